@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "app/cli/CliCommands.h"
+#include "model/DNDRandom.h"
+
+std::string ExecutableDir() {
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return ".";
+  return self.parent_path().string();
+}
+
+namespace {
+void Usage() {
+  std::fprintf(stderr,
+      "usage: tamsholt3e-cli world dump|build|check|info ...\n"
+      "       tamsholt3e-cli character dump|build|show ...\n"
+      "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n");
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  RandomizeFromClock();
+  if (argc < 2) { Usage(); return 2; }
+  const std::string group = argv[1];
+  CliArgs args(argv + 2, argv + argc);
+  try {
+    if (group == "world") return RunWorldCommand(args);
+    if (group == "character") return RunCharacterCommand(args);
+    if (group == "sheet") return RunSheetCommand(args);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tamsholt3e-cli: %s\n", e.what());
+    return 1;
+  }
+  Usage();
+  return 2;
+}
