@@ -1,0 +1,33 @@
+#pragma once
+// Every message box, question and file dialog of the program goes through
+// here. Users get the native dialogs; tests queue the next answers and file
+// names, and read back what was shown, so no dialog ever blocks a test.
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "model/DNDUserInterface.h"
+
+class QWidget;
+
+class Dialogs {
+public:
+  static void Message(QWidget* parent, const QString& text);
+  static void Warning(QWidget* parent, const QString& text);
+  static TAnswer Question(QWidget* parent, const QString& text, TQuestionKind kind);
+  // An empty result means the user cancelled.
+  static QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter);
+  static QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter);
+
+  // ---- test hooks -----------------------------------------------------------
+  // While answers or file names are queued, dialogs take them instead of
+  // showing anything. Message boxes never show while test mode is on.
+  static void SetTestMode(bool on);
+  static bool TestMode();
+  static void SetNextAnswer(TAnswer answer);
+  static void SetNextFileName(const QString& fileName);  // empty: cancelled
+  static QStringList& Shown();  // texts of messages and questions, in order
+  static void ResetTestState();
+};
