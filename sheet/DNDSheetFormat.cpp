@@ -1,0 +1,106 @@
+#include "sheet/DNDSheetFormat.h"
+
+#include <cmath>
+#include <cstdio>
+
+std::string Signed(std::int64_t n) {
+  return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
+}
+
+namespace {
+std::string PadLeft(std::string text, std::size_t width, char fill) {
+  if (text.size() < width) text.insert(0, width - text.size(), fill);
+  return text;
+}
+}  // namespace
+
+std::string Pad3(std::int64_t n) { return PadLeft(std::to_string(n), 3, ' '); }
+
+std::string Pad7(std::int64_t n) { return PadLeft(std::to_string(n), 7, '_'); }
+
+std::string RealText(double x) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
+  if (x == 0) return "0";  // no "-0"
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.15g", x);
+  return buffer;
+}
+
+std::string PadReal3(double x) { return PadLeft(RealText(x), 3, ' '); }
+
+std::string SaveText(std::int32_t saveType, std::int32_t saveEffect,
+                     std::int32_t spellResistance) {
+  static const char* const kTypes[] = {"", "Fort ", "Ref ", "Will "};
+  static const char* const kEffects[] = {"", "Part", "Half", "Nega", "Disb", "Txt"};
+  std::string text;
+  if (saveType >= 0 && saveType < 4) text += kTypes[saveType];
+  if (saveEffect >= 0 && saveEffect < 6) text += kEffects[saveEffect];
+  if (spellResistance != 0) {
+    if (!text.empty()) text += ",";
+    text += "MR";
+  }
+  return text;
+}
+
+std::string ComponentsText(std::int32_t components) {
+  static const char* const kNames[] = {"v", "s", "m", "f", "df", "xp"};
+  std::string text;
+  for (int bit = 0; bit < 6; ++bit) {
+    if (!(components & (1 << bit))) continue;
+    if (!text.empty()) text += ",";
+    text += kNames[bit];
+  }
+  return text;
+}
+
+std::string AlignmentText(std::int32_t alignment) {
+  static const char* const kNames[] = {"Lawful Good",     "Neutral Good", "Chaotic Good",
+                                       "Lawful Neutral",  "Neutral",      "Chaotic Neutral",
+                                       "Lawful Evil",     "Neutral Evil", "Chaotic Evil"};
+  for (int n = 0; n < 9; ++n)
+    if (alignment == (1 << (n + 1))) return kNames[n];
+  return std::string();
+}
+
+std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  if (width == 0) width = 1;
+  // Split into the writer's own lines (CR LF, LF or CR).
+  std::vector<std::string> paragraphs;
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      paragraphs.push_back(current);
+      current.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += (c == '\t') ? ' ' : c;
+    }
+  }
+  if (!current.empty()) paragraphs.push_back(current);
+
+  for (std::string rest : paragraphs) {
+    // Trailing blanks never decide where a line breaks.
+    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    while (rest.size() > width) {
+      // The last blank that still lets the part before it fit.
+      std::size_t cut = rest.rfind(' ', width);
+      std::size_t next;
+      if (cut == std::string::npos || rest.find_first_not_of(' ') >= cut) {
+        cut = width;  // one word longer than the line
+        next = width;
+      } else {
+        next = cut + 1;
+      }
+      std::string line = rest.substr(0, cut);
+      while (!line.empty() && line.back() == ' ') line.pop_back();
+      lines.push_back(line);
+      std::size_t start = rest.find_first_not_of(' ', next);
+      rest = start == std::string::npos ? std::string() : rest.substr(start);
+    }
+    lines.push_back(rest);
+  }
+  return lines;
+}
