@@ -1,0 +1,604 @@
+// The frame of the main window: controls, menus, navigation, notice and
+// status panels, settings and screenshots. The character and world side of
+// the window is in FrmMainCharacter.cpp.
+#include "ui/FrmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "model/DNDRandom.h"
+#include "ui/Dialogs.h"
+#include "ui/FrmPreview.h"
+#include "ui/QtText.h"
+
+#if __has_include("app/FrmHelp.h")
+#include "app/FrmHelp.h"
+#define TAMSHOLT_HAVE_HELP 1
+#endif
+#if __has_include("app/FrmAbout.h")
+#include "app/FrmAbout.h"
+#define TAMSHOLT_HAVE_ABOUT 1
+#endif
+
+namespace {
+QString programFolderOverride;
+
+struct TPageInfo {
+  const char* Caption;
+  const char* Button;
+  int Group;  // 0 General, 1 Magic, 2 Roleplay
+};
+
+const TPageInfo PageInfo[TMain::PageCount] = {
+    {"Default", "&Base", 0},      {"Abilities", "&Abilities", 0}, {"Skills", "&Skills", 0},
+    {"Feats", "&Feats", 0},       {"Speech", "&Speech", 0},       {"Class", "&Class", 0},
+    {"Shop", "&Shop", 0},         {"Equip", "&Equip", 0},         {"Magic", "&Magic", 1},
+    {"Spells", "&Spells", 1},     {"Appearance", "&Basic", 2},    {"History", "&History", 2},
+    {"Goals", "&Goals", 2},       {"Finished", "&Finished", 2},
+};
+
+// The titles the later page contents start from.
+const char* const PageTitle[TMain::PageCount] = {
+    "",           "Ability Scores", "Skills",         "Feats",
+    "Languages",  "Optional Class Abilities", "Items for sale:", "Inventory:",
+    "Arcane Specialization", "Available Spells",
+    "Character Appearance, Traits & Disadvantages", "History", "Goals in Life", "",
+};
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
+                  bool bold = false) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(x, y, w, h);
+  if (bold) l->setFont(VerdanaFont(11, true));
+  return l;
+}
+
+// A white die with five pips, for the random buttons.
+QIcon DiceIcon() {
+  QPixmap pm(18, 18);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
+  p.setBrush(Qt::black);
+  for (QPointF c : {QPointF(5.5, 5.5), QPointF(12.5, 5.5), QPointF(9, 9), QPointF(5.5, 12.5),
+                    QPointF(12.5, 12.5)})
+    p.drawEllipse(c, 1.3, 1.3);
+  return QIcon(pm);
+}
+
+QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint) {
+  auto* b = new QToolButton(parent);
+  b->setGeometry(x, y, 23, 22);
+  b->setAutoRaise(true);
+  b->setIcon(DiceIcon());
+  b->setToolTip(hint);
+  return b;
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint) {
+  auto* m = new QPlainTextEdit(parent);
+  m->setGeometry(x, y, 505, 345);
+  m->setFont(VerdanaFont(13));
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m->setToolTip(hint);
+  return m;
+}
+}  // namespace
+
+QFont VerdanaFont(int pixelHeight, bool bold) {
+  QFont f(QStringLiteral("Verdana"));
+  // Where Verdana is missing, take the closest wide sans-serif face.
+  f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
+                 QStringLiteral("Bitstream Vera Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelHeight);
+  f.setBold(bold);
+  return f;
+}
+
+QString TMain::ProgramFolder() {
+  if (!programFolderOverride.isEmpty()) return programFolderOverride;
+  return QCoreApplication::applicationDirPath();
+}
+
+void TMain::SetProgramFolder(const QString& folder) { programFolderOverride = folder; }
+
+// ---- construction -------------------------------------------------------------------
+
+TMain::TMain(QWidget* parent) : QMainWindow(parent) {
+  setWindowTitle(QStringLiteral("Tamsholt 3e"));
+  setFont(VerdanaFont(11));
+  BuildMenus();
+  auto* client = new QWidget(this);
+  client->setFixedSize(ClientWidth, ClientHeight);
+  setCentralWidget(client);
+  BuildFrame(client);
+  BuildPages();
+  // Fixed single border with only the system menu and minimise button.
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  adjustSize();
+  setFixedSize(sizeHint());
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect avail = screen->availableGeometry();
+    move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
+  }
+  SetUserInterface(this);
+  FormCreate();
+}
+
+void TMain::BuildMenus() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+  SelectCampaign1 = file->addAction(QStringLiteral("Select Campaignsetting..."), this,
+                                    [this] { SelectCampaign1Click(); });
+  file->addSeparator();
+  NewCharacter1 = file->addAction(QStringLiteral("New Character"), this,
+                                  [this] { NewCharacter1Click(); });
+  LoadCharacter1 = file->addAction(QStringLiteral("&Open..."), this,
+                                   [this] { LoadCharacter1Click(); });
+  LoadCharacter1->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  SaveCharacter1 = file->addAction(QStringLiteral("&Save"), this,
+                                   [this] { SaveCharacter1Click(); });
+  SaveCharacter1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+  SaveAs1 = file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs1Click(); });
+  file->addSeparator();
+  Export1 = file->addAction(QStringLiteral("&Export to Textfile Charactersheet..."), this,
+                            [this] { Export1Click(); });
+  Export1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+  PrintPreview1 = file->addAction(QStringLiteral("Print Preview..."));
+  PrintPreview1->setVisible(false);
+  file->addSeparator();
+  Exit1 = file->addAction(QStringLiteral("&Exit"), this, [this] { close(); });
+
+  QMenu* config = menuBar()->addMenu(QStringLiteral("Config"));
+  Preview1 = config->addAction(QStringLiteral("Character Preview Window"), this,
+                               [this] { Preview1Click(); });
+  Preview1->setCheckable(true);
+  config->addSeparator();
+  Customize1 = config->addAction(QStringLiteral("Customize Campaign... (DM only)"));
+  Customize1->setEnabled(false);  // the campaign customizer is not built yet
+
+  QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
+  DiceRoller1 = tools->addAction(QStringLiteral("&Dice Roller..."));
+  DiceRoller1->setEnabled(false);  // the dice roller is not built yet
+
+  QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+  Help1 = help->addAction(QStringLiteral("Help"), this, [this] {
+#ifdef TAMSHOLT_HAVE_HELP
+    ShowHelp(this);
+#endif
+  });
+  Help1->setShortcut(QKeySequence(Qt::Key_F1));
+  help->addSeparator();
+  About1 = help->addAction(QStringLiteral("&About..."), this, [this] {
+#ifdef TAMSHOLT_HAVE_ABOUT
+    ShowAboutBox(this);
+#endif
+  });
+}
+
+void TMain::BuildFrame(QWidget* client) {
+  // Tool bar.
+  auto* toolBar = new QFrame(client);
+  toolBar->setGeometry(0, 0, ClientWidth, 26);
+  MakeLabel(toolBar, QStringLiteral("Multiclass:"), 8, 5, 70, 16);
+  ClassSelector = new QComboBox(toolBar);
+  ClassSelector->setGeometry(80, 2, 180, 22);
+  ClassSelector->setToolTip(QStringLiteral("Character class currently being configured"));
+  MakeLabel(toolBar, QStringLiteral("Booklet:"), 276, 5, 56, 16);
+  RGroupSelector = new QComboBox(toolBar);
+  RGroupSelector->setGeometry(336, 2, 180, 22);
+  connect(RGroupSelector, &QComboBox::activated, this, [this] { RGroupSelectorChange(); });
+  auto* bevel = new QFrame(client);
+  bevel->setFrameShape(QFrame::HLine);
+  bevel->setFrameShadow(QFrame::Sunken);
+  bevel->setGeometry(0, 27, ClientWidth, 3);
+
+  // Navigation column: three headed groups of toggle buttons.
+  NavGroup = new QButtonGroup(this);
+  NavGroup->setExclusive(true);
+  const char* headings[3] = {"General", "Magic", "Roleplay"};
+  int y = 36;
+  int group = -1;
+  for (int i = 0; i < PageCount; ++i) {
+    if (PageInfo[i].Group != group) {
+      group = PageInfo[i].Group;
+      if (group > 0) y += 4;
+      auto* h = new QLabel(QString::fromLatin1(headings[group]), client);
+      h->setGeometry(6, y, 61, 15);
+      h->setAlignment(Qt::AlignCenter);
+      h->setFont(VerdanaFont(10, true));
+      h->setAutoFillBackground(true);
+      QPalette pal = h->palette();
+      pal.setColor(QPalette::Window, QColor(0xCC, 0xCC, 0xD2));
+      h->setPalette(pal);
+      y += 16;
+    }
+    auto* b = new QToolButton(client);
+    b->setText(QString::fromLatin1(PageInfo[i].Button));
+    b->setCheckable(true);
+    b->setGeometry(8, y, 57, 25);
+    b->setProperty("tag", i);
+    b->setObjectName(QStringLiteral("BtnNav%1").arg(i + 1));
+    NavGroup->addButton(b, i);
+    BtnNav[i] = b;
+    connect(b, &QToolButton::clicked, this, [this, i] {
+      Hint->hide();
+      ShowPage(i);
+    });
+    y += 25;
+  }
+
+  Pages = new QStackedWidget(client);
+  Pages->setGeometry(72, 40, ClientWidth - 72, 377);
+  Pages->setFrameShape(QFrame::NoFrame);
+
+  Panel7 = new QLabel(client);
+  Panel7->setGeometry(72, 464, 393, 21);
+  Panel7->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel7->setIndent(4);
+  Panel7->setMouseTracking(true);
+  Panel7->installEventFilter(this);
+
+  PrevBtn = new QPushButton(QStringLiteral("< Prev"), client);
+  PrevBtn->setGeometry(471, 462, 56, 25);
+  PrevBtn->setEnabled(false);
+  connect(PrevBtn, &QPushButton::clicked, this, [this] { PrevBtnClick(); });
+  NextBtn = new QPushButton(QStringLiteral("Next >"), client);
+  NextBtn->setGeometry(529, 462, 56, 25);
+  connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(); });
+
+  // The notice panel overlays the bottom area while it shows.
+  Hint = new QFrame(client);
+  Hint->setGeometry(72, 426, 401, 62);
+  Hint->setAutoFillBackground(true);
+  QPalette white = Hint->palette();
+  white.setColor(QPalette::Window, Qt::white);
+  Hint->setPalette(white);
+  Shape1 = new QFrame(Hint);
+  Shape1->setGeometry(0, 0, 401, 62);
+  Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
+  HintTitle = new QLabel(Hint);
+  HintTitle->setGeometry(6, 3, 390, 16);
+  HintTitle->setFont(VerdanaFont(11, true));
+  HintText = new QLabel(Hint);
+  HintText->setGeometry(6, 19, 390, 41);
+  HintText->setWordWrap(true);
+  HintText->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  for (QWidget* w : {static_cast<QWidget*>(Hint), static_cast<QWidget*>(Shape1),
+                     static_cast<QWidget*>(HintTitle), static_cast<QWidget*>(HintText)})
+    w->installEventFilter(this);
+  Hint->hide();
+}
+
+QWidget* TMain::AddPage(int index, const QString& title) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromLatin1(PageInfo[index].Caption));
+  if (!title.isEmpty()) MakeLabel(page, title, 8, 4, 440, 18, true);
+  Pages->addWidget(page);
+  return page;
+}
+
+void TMain::BuildPages() {
+  for (int i = 0; i < PageCount; ++i) {
+    QWidget* page = AddPage(i, QString::fromLatin1(PageTitle[i]));
+    switch (i) {
+      case 0: {
+        MakeLabel(page, QStringLiteral("Name"), 8, 4, 100, 16, true);
+        Name = new QLineEdit(page);
+        Name->setGeometry(8, 21, 200, 22);
+        Name->setToolTip(QStringLiteral(
+            "Your character's name. Click the dice to roll several names and select one."));
+        connect(Name, &QLineEdit::textEdited, this, [this] { NameChange(); });
+        MakeLabel(page, QStringLiteral("Gender"), 246, 4, 100, 16, true);
+        GenderSelector = new QComboBox(page);
+        GenderSelector->setGeometry(246, 21, 120, 22);
+        GenderSelector->addItems({QStringLiteral("Male"), QStringLiteral("Female"),
+                                  QStringLiteral("Neuter")});
+        connect(GenderSelector, &QComboBox::activated, this, [this] { GenderSelectorChange(); });
+        MakeLabel(page, QStringLiteral("Race"), 8, 48, 100, 16, true);
+        RaceSelector = new QComboBox(page);
+        RaceSelector->setGeometry(8, 65, 200, 22);
+        connect(RaceSelector, &QComboBox::activated, this, [this] { RaceSelectorChange(); });
+        MakeLabel(page, QStringLiteral("Alignment"), 246, 48, 100, 16, true);
+        Alignment = new QComboBox(page);
+        Alignment->setGeometry(246, 65, 200, 22);
+        Alignment->setMaxVisibleItems(9);
+        Alignment->setToolTip(QStringLiteral(
+            "Your characters alignment. Click the dice to select a random alignment. Note that "
+            "your class affects the possible alignments"));
+        connect(Alignment, &QComboBox::activated, this, [this] { AlignmentChange(); });
+        MakeLabel(page, QStringLiteral("Available Classes"), 8, 96, 225, 16, true);
+        MakeLabel(page, QStringLiteral("Classes"), 246, 96, 200, 16, true);
+        MakeLabel(page, QStringLiteral("Lvl"), 446, 96, 30, 16, true);
+        ShowLevel = new QLabel(page);
+        ShowLevel->setGeometry(476, 94, 32, 20);
+        ShowLevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        ShowLevel->setAlignment(Qt::AlignCenter);
+        break;
+      }
+      case 10:
+        MakeDiceButton(page, 486, 2, QStringLiteral("Add a random trait"));
+        PersonalityTraits = MakeMemo(
+            page, 4, 28,
+            QStringLiteral("Describe how your character acts and looks like. Click the dice to "
+                           "add a random trait."));
+        break;
+      case 11:
+        HistoryDiceBtn = MakeDiceButton(page, 486, 2, QStringLiteral("Generate a random history"));
+        HistoryTxt = MakeMemo(
+            page, 4, 28,
+            QStringLiteral("Describe how your character came to be as he/she is now. Use the "
+                           "dice to roll a random history."));
+        break;
+      case 12:
+        GoalsDiceBtn = MakeDiceButton(page, 486, 2, QString());
+        GoalsDiceBtn->hide();
+        Goals = MakeMemo(page, 4, 28,
+                         QStringLiteral("Describe what your character wants to gain from "
+                                        "adventuring, and what your character wants to "
+                                        "become."));
+        break;
+      case 13:
+        FinishedText = new QLabel(
+            QStringLiteral("Finished rolling your character! You can now save and generate a "
+                           "character sheet using the options in the 'File' and 'Character "
+                           "Sheet' menu. Use the back button below or the menu buttons to the "
+                           "left to change/add settings."),
+            page);
+        FinishedText->setGeometry(40, 120, 430, 120);
+        FinishedText->setWordWrap(true);
+        FinishedText->setAlignment(Qt::AlignCenter);
+        break;
+      default: break;
+    }
+  }
+  connect(Pages, &QStackedWidget::currentChanged, this, [this](int i) { PagesPageChanged(i); });
+}
+
+// ---- navigation ------------------------------------------------------------------------
+
+int TMain::CurrentPage() const { return Pages->currentIndex(); }
+
+void TMain::ShowPage(int index) {
+  if (index < 0 || index >= PageCount) return;
+  if (Pages->currentIndex() == index)
+    PagesPageChanged(index);  // the entry action runs on every showing
+  else
+    Pages->setCurrentIndex(index);
+}
+
+void TMain::PrevBtnClick() {
+  if (CurrentPage() > 0) ShowPage(CurrentPage() - 1);
+}
+
+void TMain::NextBtnClick() {
+  if (CurrentPage() < PageCount - 1) ShowPage(CurrentPage() + 1);
+}
+
+void TMain::PagesPageChanged(int index) {
+  PrevBtn->setEnabled(index != 0);
+  NextBtn->setEnabled(index != PageCount - 1);
+  if (index >= 0 && index < PageCount) BtnNav[index]->setChecked(true);
+  PageEntryAction(index);
+}
+
+// ---- notice and status panels -----------------------------------------------------------
+
+void TMain::NoticeChanged(const TNoticeState& state) {
+  if (!state.Visible) {
+    HintTitle->clear();
+    Hint->hide();
+    return;
+  }
+  HintTitle->setText(ToQt(state.Title));
+  HintText->setText(ToQt(state.Text));
+  Hint->show();
+  Hint->raise();
+}
+
+void TMain::ShowMessage(const std::string& text) { Dialogs::Message(this, ToQt(text)); }
+
+TAnswer TMain::Ask(const std::string& text, TQuestionKind kind) {
+  return Dialogs::Question(this, ToQt(text), kind);
+}
+
+void TMain::ShowStatus(const QString& text) {
+  if (Panel7->text() != text) Panel7->setText(text);
+}
+
+bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Panel7) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
+      ShowCampaignStatus();
+    else if (event->type() == QEvent::MouseButtonRelease)
+      SelectCampaign1Click();
+  } else if (watched == Hint || watched == Shape1 || watched == HintTitle ||
+             watched == HintText) {
+    if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove) Hint->hide();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- settings ---------------------------------------------------------------------------
+
+void TMain::LoadSettings() {
+  QSettings settings(QStringLiteral("Tamsholt3e"));
+  SetWorldFileName(settings.value(QStringLiteral("lastcampaign")).toString());
+  bool okX = false, okY = false;
+  int x = settings.value(QStringLiteral("CharPreviewX")).toInt(&okX);
+  int y = settings.value(QStringLiteral("CharPreviewY")).toInt(&okY);
+  QVariant shown = settings.value(QStringLiteral("CharPreview"));
+  bool okShown = shown.isValid() && shown.canConvert<bool>();
+  if (okX && okY && okShown) {
+    PreviewLeft = x;
+    PreviewTop = y;
+    SetPreviewVisible(shown.toBool());
+    return;
+  }
+  // No remembered preview: put it under the main window when that fits.
+  QRect frame = frameGeometry();
+  QScreen* screen = QGuiApplication::primaryScreen();
+  int screenHeight = screen ? screen->geometry().height() : 0;
+  if (frame.height() + 100 < screenHeight) {
+    PreviewLeft = frame.left();
+    PreviewTop = frame.top() + frame.height();
+    SetPreviewVisible(true);
+  }
+}
+
+void TMain::SaveSettings() {
+  QSettings settings(QStringLiteral("Tamsholt3e"));
+  settings.setValue(QStringLiteral("lastcampaign"), WorldFileName());
+  settings.setValue(QStringLiteral("CharPreview"), Preview1->isChecked());
+  if (Preview) {
+    PreviewLeft = Preview->x();
+    PreviewTop = Preview->y();
+  }
+  settings.setValue(QStringLiteral("CharPreviewX"), PreviewLeft);
+  settings.setValue(QStringLiteral("CharPreviewY"), PreviewTop);
+  settings.sync();
+}
+
+// ---- preview --------------------------------------------------------------------------
+
+void TMain::Preview1Click() { SetPreviewVisible(!Preview1->isChecked()); }
+
+void TMain::SetPreviewVisible(bool visible) {
+  Preview1->setChecked(visible);
+  if (!visible) {
+    if (Preview) {
+      TPreview* p = Preview;
+      p->close();  // reports back through PreviewClosed
+      if (Preview == p) Preview = nullptr;
+    }
+    return;
+  }
+  if (!Preview) Preview = new TPreview(this);
+  QPoint corner = frameGeometry().topLeft();
+  Preview->move(PreviewLeft != 0 ? PreviewLeft : corner.x() + 64,
+                PreviewTop != 0 ? PreviewTop : corner.y() + 64);
+  Preview->Update();
+  Preview->show();
+}
+
+void TMain::PreviewClosed(int left, int top) {
+  PreviewLeft = left;
+  PreviewTop = top;
+  Preview1->setChecked(false);
+  if (Preview) {
+    Preview->deleteLater();
+    Preview = nullptr;
+  }
+}
+
+// ---- show and close ------------------------------------------------------------------
+
+void TMain::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (FirstShow) {
+    FirstShow = false;
+    StartNewCharacter();
+    RefreshCharacter();
+  }
+}
+
+void TMain::closeEvent(QCloseEvent* event) {
+  if (FormCloseQuery()) {
+    if (Preview) Preview->hide();
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+// ---- screenshots ------------------------------------------------------------------------
+
+int TMain::SaveScreenshots(const QString& dir) {
+  QDir().mkpath(dir);
+  int before = CurrentPage();
+  int result = 0;
+  for (int i = 0; i < PageCount; ++i) {
+    ShowPage(i);
+    QCoreApplication::processEvents();
+    QPixmap shot = grab();
+    QString file = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1, 2, 10, QChar('0')));
+    if (!shot.save(file, "PNG")) result = 1;
+  }
+  ShowPage(before);
+  return result;
+}
+
+// ---- random names ---------------------------------------------------------------------------
+
+namespace {
+const char* const Syllables[38] = {
+    "",    "ly", "bor", "es",  "ick", "mot", "da",  "an", "ge", "sin", "rd", "pa", "tri",
+    "deh", "de", "fer", "in",  "ru",  "be",  "en",  "ni", "ie", "ls",  "an", "dre", "che",
+    "lt",  "ba", "ker", "bu",  "re",  "np",  "au",  "il", "ian", "kim", "ko", "os",
+};
+const char* const FirstSyllables[3] = {"rave", "cyn", "deir"};
+
+bool IsVowel(QChar c) {
+  return QStringLiteral("AEIOUYaeiouy").contains(c);
+}
+
+QChar RandomLetter() { return QChar('a' + Random(26)); }
+QChar RandomVowel() { return QStringLiteral("aeouiy").at(Random(6)); }
+}  // namespace
+
+void TMain::BuildRandomName() {
+  QString name(QChar('A' + Random(26)));
+  int count = Random(3) + 2;
+  int previous = -1;
+  for (int s = 0; s < count; ++s) {
+    int i;
+    do i = Random(41);
+    while (i == previous);
+    if (i == 0)
+      name += QString::fromLatin1(FirstSyllables[Random(3)]);
+    else if (i <= 37)
+      name += QString::fromLatin1(Syllables[i]);
+    else
+      name += RandomLetter();
+    previous = i;
+  }
+  // No letter may repeat its neighbour.
+  for (int p = 1; p < name.size(); ++p)
+    while (name[p] == name[p - 1]) name[p] = RandomLetter();
+  // Keep it pronounceable: a vowel early on, never three consonants in a row.
+  if (!IsVowel(name[0]) && !IsVowel(name[1])) name[1] = RandomVowel();
+  int consonants = 0;
+  for (int p = 0; p < name.size(); ++p) {
+    if (IsVowel(name[p])) {
+      consonants = 0;
+    } else if (++consonants > 2) {
+      name[p - 1] = RandomVowel();
+    }
+  }
+  RandomNameText = name;
+}

@@ -1,0 +1,171 @@
+#pragma once
+// The main window: a fixed-size wizard of fourteen pages in which the one
+// character is built. It owns the character, loads the campaign world at
+// start-up, keeps every page in step through RefreshCharacter, and carries
+// the file, settings and tool menus. It is also the core's user interface:
+// notices land in its notice panel, messages and questions go through Dialogs.
+#include <QMainWindow>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "model/DNDUserInterface.h"
+
+class QAction;
+class QButtonGroup;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QToolButton;
+class TCharacter;
+class TPreview;
+
+class TMain : public QMainWindow, public TUserInterface {
+  Q_OBJECT
+
+public:
+  static constexpr int PageCount = 14;
+  static constexpr int ClientWidth = 589;
+  static constexpr int ClientHeight = 492;
+
+  explicit TMain(QWidget* parent = nullptr);
+  ~TMain() override;
+
+  // Shows each page in turn and saves the whole window as DIR/page-NN.png
+  // (NN = 01 .. 14). 0 on success, 1 when a file could not be written.
+  int SaveScreenshots(const QString& dir);
+
+  // The folder that holds campaigns, characters and charactersheets: the
+  // executable's folder, unless a test or tool sets another before the
+  // window is created.
+  static QString ProgramFolder();
+  static void SetProgramFolder(const QString& folder);
+
+  // ---- TUserInterface ---------------------------------------------------------
+  void NoticeChanged(const TNoticeState& state) override;
+  void ShowMessage(const std::string& text) override;
+  TAnswer Ask(const std::string& text, TQuestionKind kind) override;
+
+  // ---- window routines --------------------------------------------------------
+  void RefreshCharacter();
+  void StartNewCharacter();
+  void UpdateCaption();
+  void FillBooklets();
+  void FillRaces();
+  void ShowStatus(const QString& text);
+  void SetPreviewVisible(bool visible);
+  void ShowCampaignStatus();
+  // Writes a new syllable name into RandomNameText.
+  void BuildRandomName();
+  // Shows page `index` (0 .. 13) and runs its entry action.
+  void ShowPage(int index);
+  int CurrentPage() const;
+
+  // ---- file commands (also the menu actions) --------------------------------------
+  void NewCharacter1Click();
+  void LoadCharacter1Click();
+  void SaveCharacter1Click();
+  void SaveAs1Click();
+  void SelectCampaign1Click();
+  void Export1Click();
+  void Preview1Click();
+
+  // The preview window calls this when it closes.
+  void PreviewClosed(int left, int top);
+
+  // ---- state ----------------------------------------------------------------------
+  TCharacter* Character = nullptr;  // owned; created once, reset, never replaced
+  bool Updating = false;
+  QString CurrentFile;
+  bool SaveCancelled = false;
+  int PreviewLeft = 0;
+  int PreviewTop = 0;
+  QString RandomNameText;
+  // The six values of the last ability roll, highest first; handed out by
+  // the abilities page.
+  std::array<int, 6> RolledScores{};
+
+  // ---- controls -------------------------------------------------------------------
+  QComboBox* ClassSelector = nullptr;
+  QComboBox* RGroupSelector = nullptr;
+  std::array<QToolButton*, PageCount> BtnNav{};
+  QButtonGroup* NavGroup = nullptr;
+  QStackedWidget* Pages = nullptr;
+  QLabel* Panel7 = nullptr;
+  QPushButton* PrevBtn = nullptr;
+  QPushButton* NextBtn = nullptr;
+  QFrame* Hint = nullptr;
+  QFrame* Shape1 = nullptr;
+  QLabel* HintTitle = nullptr;
+  QLabel* HintText = nullptr;
+  // page 0
+  QLineEdit* Name = nullptr;
+  QComboBox* GenderSelector = nullptr;
+  QComboBox* RaceSelector = nullptr;
+  QComboBox* Alignment = nullptr;
+  QLabel* ShowLevel = nullptr;
+  // pages 10 .. 13
+  QPlainTextEdit* PersonalityTraits = nullptr;
+  QPlainTextEdit* HistoryTxt = nullptr;
+  QPlainTextEdit* Goals = nullptr;
+  QToolButton* HistoryDiceBtn = nullptr;
+  QToolButton* GoalsDiceBtn = nullptr;
+  QLabel* FinishedText = nullptr;
+  // menu
+  QAction* SelectCampaign1 = nullptr;
+  QAction* NewCharacter1 = nullptr;
+  QAction* LoadCharacter1 = nullptr;
+  QAction* SaveCharacter1 = nullptr;
+  QAction* SaveAs1 = nullptr;
+  QAction* Export1 = nullptr;
+  QAction* PrintPreview1 = nullptr;
+  QAction* Exit1 = nullptr;
+  QAction* Preview1 = nullptr;
+  QAction* Customize1 = nullptr;
+  QAction* DiceRoller1 = nullptr;
+  QAction* Help1 = nullptr;
+  QAction* About1 = nullptr;
+
+  TPreview* Preview = nullptr;
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+  void FormCreate();
+  void PageEntryAction(int index);
+  QString WorldFileName() const;
+  void SetWorldFileName(const QString& path);
+  void BuildMenus();
+  void BuildFrame(QWidget* client);
+  void BuildPages();
+  QWidget* AddPage(int index, const QString& title);
+  void LoadSettings();
+  void SaveSettings();
+  void LoadStartCampaign();
+  void PagesPageChanged(int index);
+  void PrevBtnClick();
+  void NextBtnClick();
+  void RaceSelectorChange();
+  void NameChange();
+  void GenderSelectorChange();
+  void AlignmentChange();
+  void RollAbilities();
+  void ShowCharacterLevel();
+  void RGroupSelectorChange();
+  bool LoadWorld(const QString& path);
+  // true when the window may close
+  bool FormCloseQuery();
+
+  bool FirstShow = true;
+};
+
+// Shared by all windows: "Verdana" at `pixelHeight`, or the machine's
+// sans-serif font where Verdana is missing.
+QFont VerdanaFont(int pixelHeight, bool bold = false);
