@@ -1,0 +1,136 @@
+#include "app/FrmSplashg.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+#include <QRadialGradient>
+#include <QScreen>
+#include <QTimer>
+#include <QtMath>
+
+TStartOptions ParseStartOptions(const QStringList& arguments) {
+  TStartOptions options;
+  // Case matters: "NoSplash" still shows the picture.
+  options.ShowSplash = arguments.isEmpty() || arguments.first() != QLatin1String("nosplash");
+  for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
+    if (arguments[i] == QLatin1String("--screenshots")) options.ScreenshotDir = arguments[i + 1];
+  return options;
+}
+
+namespace {
+// A twenty-sided die seen from above: a hexagon with its inner triangle.
+void DrawDie(QPainter& p, QPointF centre, double radius, const QColor& ink) {
+  QPolygonF hexagon;
+  for (int i = 0; i < 6; ++i) {
+    double a = qDegreesToRadians(90.0 + 60.0 * i);
+    hexagon << centre + QPointF(radius * qCos(a), -radius * qSin(a));
+  }
+  QPolygonF inner;
+  for (int i = 0; i < 3; ++i) {
+    double a = qDegreesToRadians(90.0 + 120.0 * i);
+    inner << centre + QPointF(0.62 * radius * qCos(a), -0.62 * radius * qSin(a));
+  }
+  QRadialGradient shine(centre - QPointF(radius / 3, radius / 3), radius * 1.4);
+  shine.setColorAt(0, QColor(0xF4, 0xE3, 0xB5));
+  shine.setColorAt(1, QColor(0xB0, 0x7A, 0x30));
+  p.setBrush(shine);
+  p.setPen(QPen(ink, radius / 22.0));
+  p.drawPolygon(hexagon);
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(inner);
+  for (int i = 0; i < 3; ++i) {
+    p.drawLine(inner[i], hexagon[(2 * i) % 6]);
+    p.drawLine(inner[i], hexagon[(2 * i + 1) % 6]);
+    p.drawLine(inner[i], hexagon[(2 * i + 5) % 6]);
+  }
+}
+
+QFont PictureFont(int pixelSize, bool bold) {
+  QFont font(QStringLiteral("Verdana"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  return font;
+}
+}  // namespace
+
+QPixmap SplashPicture() {
+  QPixmap pixmap(TSplash::PictureWidth, TSplash::PictureHeight);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient sky(0, 0, 0, TSplash::PictureHeight);
+  sky.setColorAt(0, QColor(0x1E, 0x22, 0x3A));
+  sky.setColorAt(1, QColor(0x4A, 0x2C, 0x1A));
+  p.fillRect(pixmap.rect(), sky);
+  p.setPen(QPen(QColor(0xC8, 0xA0, 0x50), 3));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(4.5, 4.5, TSplash::PictureWidth - 9, TSplash::PictureHeight - 9));
+
+  DrawDie(p, QPointF(TSplash::PictureWidth / 2.0, 130), 80, QColor(0x3A, 0x22, 0x10));
+  p.setPen(QColor(0x3A, 0x22, 0x10));
+  p.setFont(PictureFont(28, true));
+  p.drawText(QRectF(112, 125, 100, 40), Qt::AlignCenter, QStringLiteral("20"));
+
+  p.setPen(QColor(0xF4, 0xE3, 0xB5));
+  p.setFont(PictureFont(34, true));
+  p.drawText(QRectF(0, 228, TSplash::PictureWidth, 44), Qt::AlignCenter, QStringLiteral("Tamsholt 3e"));
+  p.setFont(PictureFont(15, false));
+  p.drawText(QRectF(0, 272, TSplash::PictureWidth, 24), Qt::AlignCenter,
+             QStringLiteral("Character Generator"));
+  p.setPen(QColor(0xC8, 0xA0, 0x50));
+  p.setFont(PictureFont(12, false));
+  p.drawText(QRectF(0, 310, TSplash::PictureWidth, 20), Qt::AlignCenter, QStringLiteral("Loading..."));
+  return pixmap;
+}
+
+QPixmap ProgramIcon(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  DrawDie(p, QPointF(size / 2.0, size / 2.0), size * 0.48, QColor(0x3A, 0x22, 0x10));
+  return pixmap;
+}
+
+TSplash::TSplash(QWidget* parent)
+    : QDialog(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
+      picture(new QLabel(this)),
+      timer(new QTimer(this)) {
+  setWindowTitle(QStringLiteral("Tamsholt 3e"));
+  picture->setPixmap(SplashPicture());
+  picture->setGeometry(0, 0, PictureWidth, PictureHeight);
+  setFixedSize(PictureWidth, PictureHeight);
+  timer->setSingleShot(true);
+  timer->setInterval(DisplayMilliseconds);
+  connect(timer, &QTimer::timeout, this, &TSplash::TimerTimer);
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TSplash::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  timer->start();
+}
+
+void TSplash::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+
+void TSplash::closeEvent(QCloseEvent* event) {
+  if (timedOut) event->accept();
+  else event->ignore();
+}
+
+void TSplash::TimerTimer() {
+  timedOut = true;
+  accept();
+}
+
+void ShowSplash() {
+  TSplash splash;
+  splash.exec();
+}

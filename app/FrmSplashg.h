@@ -1,0 +1,47 @@
+#pragma once
+// The start-up picture and the reading of the command line.
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QLabel;
+class QTimer;
+
+// What the command line asks for. `arguments` excludes the program name.
+struct TStartOptions {
+  bool ShowSplash = true;   // false only when the first argument is exactly "nosplash"
+  QString ScreenshotDir;    // set by "--screenshots DIR"
+};
+TStartOptions ParseStartOptions(const QStringList& arguments);
+
+// Borderless picture centred on the desktop; its timer closes it 2 s after it
+// is shown. Nothing else closes it.
+class TSplash : public QDialog {
+  Q_OBJECT
+public:
+  static constexpr int DisplayMilliseconds = 2000;
+  static constexpr int PictureWidth = 325;
+  static constexpr int PictureHeight = 350;
+
+  explicit TSplash(QWidget* parent = nullptr);
+  QTimer* Timer() const { return timer; }
+  QLabel* Picture() const { return picture; }
+
+protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;  // Escape must not close it
+  void closeEvent(QCloseEvent* event) override;
+
+private:
+  void TimerTimer();
+  QLabel* picture;
+  QTimer* timer;
+  bool timedOut = false;
+};
+
+// The splash step of the program entry: shows the splash modally and frees it.
+void ShowSplash();
+
+// The picture on the splash window (also the source of the program icon).
+QPixmap SplashPicture();
+QPixmap ProgramIcon(int size);

@@ -1,0 +1,269 @@
+// The shell: command line, splash window, about box and help window.
+#include <QDesktopServices>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QtTest>
+
+#include "app/FrmAbout.h"
+#include "app/FrmHelp.h"
+#include "app/FrmSplashg.h"
+#include "ui/Dialogs.h"
+
+// Catches what the about box hands to the desktop instead of opening a browser.
+class UrlRecorder : public QObject {
+  Q_OBJECT
+public:
+  QList<QUrl> opened;
+public slots:
+  void Open(const QUrl& url) { opened << url; }
+};
+
+class TestShell : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir settingsDir;
+
+  // Set TAMSHOLT_SHOT_DIR to keep pictures of the windows for looking at them.
+  static void KeepPicture(QWidget* window, const char* name) {
+    const QString dir = qEnvironmentVariable("TAMSHOLT_SHOT_DIR");
+    if (!dir.isEmpty()) window->grab().save(QDir(dir).filePath(QLatin1String(name)));
+  }
+
+  // A label shows its whole text when its wanted size fits in the space it has.
+  static void VerifyFits(const QLabel* label) {
+    QVERIFY2(label->isVisible(), qPrintable(label->text()));
+    const QSize hint = label->sizeHint();
+    if (label->wordWrap())
+      QVERIFY2(label->heightForWidth(label->width()) <= label->height(), qPrintable(label->text()));
+    else
+      QVERIFY2(hint.width() <= label->width() && hint.height() <= label->height(),
+               qPrintable(label->text()));
+  }
+
+private slots:
+  void initTestCase() {
+    QVERIFY(settingsDir.isValid());
+    QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
+    QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    Dialogs::SetTestMode(true);
+  }
+
+  void init() {
+    Dialogs::ResetTestState();
+    QSettings().clear();
+  }
+
+  // ---- command line --------------------------------------------------------
+  void startOptions_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("splash");
+    QTest::addColumn<QString>("screenshots");
+    QTest::newRow("none") << QStringList{} << true << QString();
+    QTest::newRow("nosplash") << QStringList{"nosplash"} << false << QString();
+    QTest::newRow("other case") << QStringList{"NoSplash"} << true << QString();
+    QTest::newRow("upper case") << QStringList{"NOSPLASH"} << true << QString();
+    QTest::newRow("not first") << QStringList{"x", "nosplash"} << true << QString();
+    QTest::newRow("prefix only") << QStringList{"nosplashx"} << true << QString();
+    QTest::newRow("screenshots") << QStringList{"nosplash", "--screenshots", "/tmp/shots"} << false
+                                 << QString("/tmp/shots");
+    QTest::newRow("screenshots without folder") << QStringList{"nosplash", "--screenshots"} << false
+                                                << QString();
+  }
+
+  void startOptions() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, splash);
+    QFETCH(QString, screenshots);
+    const TStartOptions options = ParseStartOptions(arguments);
+    QCOMPARE(options.ShowSplash, splash);
+    QCOMPARE(options.ScreenshotDir, screenshots);
+  }
+
+  // ---- splash ----------------------------------------------------------------
+  void splashTimerStartsWhenShownAndClosesIt() {
+    TSplash splash;
+    QCOMPARE(splash.size(), QSize(325, 350));
+    QCOMPARE(splash.Picture()->pixmap().size(), QSize(325, 350));
+    QVERIFY(splash.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(splash.Timer()->interval(), 2000);
+    QVERIFY(splash.Timer()->isSingleShot());
+    QVERIFY(!splash.Timer()->isActive());
+
+    splash.show();
+    QVERIFY(splash.Timer()->isActive());
+    // Neither Escape nor a close request ends it early.
+    QTest::keyClick(&splash, Qt::Key_Escape);
+    QVERIFY(!splash.close());
+    QVERIFY(splash.isVisible());
+
+    splash.Timer()->start(1);  // let the one tick come now
+    QTRY_VERIFY(!splash.isVisible());
+    QCOMPARE(splash.result(), int(QDialog::Accepted));
+  }
+
+  void splashPictureIsDrawn() {
+    TSplash splash;
+    KeepPicture(&splash, "splash.png");
+    const QImage picture = SplashPicture().toImage();
+    QCOMPARE(picture.size(), QSize(325, 350));
+    // Not a flat fill: the title and the die are on it.
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); y += 5)
+      for (int x = 0; x < picture.width(); x += 5) colours.insert(picture.pixel(x, y));
+    QVERIFY(colours.size() > 20);
+    QVERIFY(!ProgramIcon(32).isNull());
+  }
+
+  // ---- about box ---------------------------------------------------------------
+  void aboutBoxDefaults() {
+    TAbout about;
+    QCOMPARE(about.windowTitle(), QString("About"));
+    QCOMPARE(about.TitleLabel()->text(), QString("Tamsholt 3E - Character Generator"));
+    QCOMPARE(about.VersionLabel()->text(), QString("Version 0.2b"));
+    QVERIFY(!about.AuthorLabel()->text().isEmpty());
+    QVERIFY(!about.DistributionLabel()->text().isEmpty());
+    QVERIFY(about.OkButton()->isDefault());
+    QCOMPARE(about.OkButton()->text(), QString("OK"));
+    QCOMPARE(about.minimumSize(), about.maximumSize());  // fixed size
+    QCOMPARE(about.WebUrl(), QUrl("https://tamsholt3e.example.org"));
+    QCOMPARE(about.MailUrl(), QUrl("mailto:tamsholt3e@example.org?subject=Tamsholt"));
+  }
+
+  void aboutBoxTextsComeFromSettings() {
+    {
+      QSettings settings;
+      settings.setValue("About/Author", "Made by Ada Quill");
+      settings.setValue("About/Distribution", "Share it freely. See");
+      settings.setValue("About/Web", "www.quill.test");
+      settings.setValue("About/Mail", "ada@quill.test");
+    }
+    TAbout about;
+    QCOMPARE(about.AuthorLabel()->text(), QString("Made by Ada Quill"));
+    QCOMPARE(about.DistributionLabel()->text(), QString("Share it freely. See"));
+    QVERIFY(about.WebLabel()->text().contains("www.quill.test"));
+    QVERIFY(about.MailLabel()->text().contains("ada@quill.test"));
+    QCOMPARE(about.MailUrl(), QUrl("mailto:ada@quill.test?subject=Tamsholt"));
+    QCOMPARE(about.WebUrl().host(), QString("www.quill.test"));
+    // Whatever the settings say, the version stays the program's.
+    QCOMPARE(about.VersionLabel()->text(), QString("Version 0.2b"));
+  }
+
+  void aboutBoxTextsWithMarkupStayPlain() {
+    QSettings().setValue("About/Mail", "<b>me</b>@x.test");
+    TAbout about;
+    QVERIFY(about.MailLabel()->text().contains("&lt;b&gt;"));
+  }
+
+  void aboutLinksOpenWithTheDesktop() {
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("https", &recorder, "Open");
+    QDesktopServices::setUrlHandler("mailto", &recorder, "Open");
+    TAbout about;
+    emit about.WebLabel()->linkActivated("#");
+    emit about.MailLabel()->linkActivated("#");
+    QDesktopServices::unsetUrlHandler("https");
+    QDesktopServices::unsetUrlHandler("mailto");
+    QCOMPARE(recorder.opened.size(), 2);
+    QCOMPARE(recorder.opened[0], QUrl("https://tamsholt3e.example.org"));
+    QCOMPARE(recorder.opened[1], QUrl("mailto:tamsholt3e@example.org?subject=Tamsholt"));
+  }
+
+  void aboutBoxShowsEverythingUncut() {
+    TAbout about;
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    for (QLabel* label : {about.TitleLabel(), about.VersionLabel(), about.AuthorLabel(),
+                          about.DistributionLabel(), about.WebLabel(), about.MailLabel()})
+      VerifyFits(label);
+    QVERIFY(about.rect().contains(about.OkButton()->geometry()));
+    KeepPicture(&about, "about.png");
+  }
+
+  void showAboutBoxIsModalAndClosesOnOk() {
+    QWidget owner;
+    owner.setGeometry(100, 100, 589, 492);
+    owner.show();
+    bool sawModal = false;
+    QTimer::singleShot(0, [&] {
+      auto* box = qobject_cast<TAbout*>(QApplication::activeModalWidget());
+      sawModal = box != nullptr;
+      if (box) QTest::mouseClick(box->OkButton(), Qt::LeftButton);
+    });
+    ShowAboutBox(&owner);  // returns only once OK is clicked
+    QVERIFY(sawModal);
+    QVERIFY(owner.findChildren<TAbout*>().isEmpty());  // freed afterwards
+  }
+
+  // ---- help ------------------------------------------------------------------------
+  void helpFileSitsBesideTheProgram() {
+    QCOMPARE(QFileInfo(HelpFilePath()).fileName(), QString("tamsholt3e.html"));
+    QCOMPARE(QFileInfo(HelpFilePath()).absolutePath(),
+             QFileInfo(QCoreApplication::applicationDirPath()).absoluteFilePath());
+  }
+
+  void helpWindowShowsTheGuide() {
+    QVERIFY2(QFile::exists(HelpFilePath()), qPrintable(HelpFilePath()));
+    QWidget owner;
+    ShowHelp(&owner);
+    THelp* help = owner.findChild<THelp*>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(Dialogs::Shown().isEmpty());
+    const QString text = help->Browser()->toPlainText();
+    // The guide covers the start, every page of the wizard, the sheet, the customizer and the files.
+    for (const char* heading :
+         {"Getting started", "Base", "Abilities", "Skills", "Feats", "Speech", "Class", "Shop",
+          "Equip", "Magic", "Spells", "Basic (appearance)", "History", "Goals", "Finished",
+          "The character sheet", "The campaign customizer", "Files and folders"})
+      QVERIFY2(text.contains(QLatin1String(heading)), heading);
+
+    // Links inside the guide work, and the window comes back at the start.
+    help->Browser()->setSource(QUrl("#files"));
+    QVERIFY(help->Browser()->source().toString().endsWith("#files"));
+    help->Browser()->setSource(QUrl("#top"));
+    ShowHelp(&owner);
+    QCOMPARE(owner.findChildren<THelp*>().size(), 1);  // the same window again
+    QCOMPARE(help->Browser()->source(), QUrl::fromLocalFile(HelpFilePath()));
+    KeepPicture(help, "help.png");
+  }
+
+  void missingHelpFileIsReported() {
+    QTemporaryDir empty;
+    const QString missing = empty.filePath("tamsholt3e.html");
+    QWidget owner;
+    QCOMPARE(ShowHelpFile(&owner, missing), nullptr);
+    QCOMPARE(Dialogs::Shown().size(), 1);
+    QVERIFY(Dialogs::Shown().first().contains(QDir::toNativeSeparators(missing)));
+  }
+
+  // ---- the program itself ---------------------------------------------------------------
+  void programSavesScreenshotsAndQuits() {
+    const QString program = QDir(TEST_BIN_DIR).filePath("tamsholt3e");
+    if (!QFile::exists(program)) QSKIP("the program is not built");
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(program, {"nosplash", "--screenshots", home.filePath("shots")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(QFile::exists(home.filePath("shots/page-01.png")));
+    QImage first(home.filePath("shots/page-01.png"));
+    QVERIFY(first.width() >= 589 && first.height() >= 492);
+  }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
