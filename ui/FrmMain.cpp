@@ -14,6 +14,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -141,11 +142,18 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                  Qt::MSWindowsFixedSizeDialogHint);
-  adjustSize();
-  setFixedSize(sizeHint());
+  ensurePolished();
+  menuBar()->ensurePolished();
+  if (layout()) layout()->activate();
+  setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+  // The native window exists from here on, so its frame counts in every
+  // position below (the preview goes under the whole window).
+  winId();
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect avail = screen->availableGeometry();
-    move(avail.x() + (avail.width() - width()) / 2, avail.y() + (avail.height() - height()) / 2);
+    QSize outer = frameGeometry().size();
+    move(avail.x() + (avail.width() - outer.width()) / 2,
+         avail.y() + (avail.height() - outer.height()) / 2);
   }
   SetUserInterface(this);
   FormCreate();
@@ -175,9 +183,10 @@ void TMain::BuildMenus() {
   Exit1 = file->addAction(QStringLiteral("&Exit"), this, [this] { close(); });
 
   QMenu* config = menuBar()->addMenu(QStringLiteral("Config"));
-  Preview1 = config->addAction(QStringLiteral("Character Preview Window"), this,
-                               [this] { Preview1Click(); });
+  Preview1 = config->addAction(QStringLiteral("Character Preview Window"));
   Preview1->setCheckable(true);
+  // The action has already flipped its tick when this runs.
+  connect(Preview1, &QAction::triggered, this, [this](bool checked) { SetPreviewVisible(checked); });
   config->addSeparator();
   Customize1 = config->addAction(QStringLiteral("Customize Campaign... (DM only)"));
   Customize1->setEnabled(false);  // the campaign customizer is not built yet
