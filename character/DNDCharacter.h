@@ -1,0 +1,244 @@
+#pragma once
+// The character being built: what the player chose, and every value derived
+// from it. The gathered totals live in the inherited effect parts and are
+// rebuilt by Recalculate; the queries below read them.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/DNDStream.h"
+
+#include "model/DNDClasses.h"
+#include "model/DNDItems.h"
+#include "model/DNDObjects.h"
+#include "model/DNDSpells.h"
+#include "model/DNDWeapons.h"
+
+class TWorld;
+
+// "Lawful Good" ... "Chaotic Evil" for an alignment code 2^(n+1); empty for 0
+// or any other value.
+std::string AlignmentName(int32_t alignment);
+// Alignment code of alignment n (0 Lawful Good ... 8 Chaotic Evil).
+int32_t AlignmentCode(int n);
+
+class TCharacter : public TAffected {
+public:
+  TCharacter();
+  ~TCharacter() override;
+  TCharacter(const TCharacter&) = delete;
+  TCharacter& operator=(const TCharacter&) = delete;
+
+  static constexpr const char* Magic = "TamsholtCharacterfilev1.00";
+
+  // ---- what the player chose ------------------------------------------
+  // File name (no folder) of the campaign world the character belongs to.
+  std::string CampaignFile;
+  TBaseRace* Race = nullptr;
+  // Trained classes in the order they were first added; the character owns them.
+  TClassList Classes;
+  // Base ability scores and, in its FreeLanguages, the learned languages.
+  TAffected BaseEffects;
+  int32_t Alignment = 0;
+  // Ability index chosen at levels 4, 8, 12, 16 and 20: element 0 is the
+  // level-4 choice.
+  std::array<int32_t, 5> AbilityIncreases{};
+  // General feats learned; the character owns the entries.
+  TFeatList LearnedFeats;
+  std::string Specialisation;
+  std::string ProhibitedSchools;
+  std::string ExcludedDomains;
+  std::string ReservedText;
+  std::string Domain1;
+  std::string Domain2;
+  int32_t Gender = 0;
+  int32_t RollMethod = 0;
+  TMoney Money;
+  // Carried items; the character owns them (copies, never catalogue items).
+  TItemList Inventory;
+  // "Combat kit 1" to "Combat kit 4"; only kit 1 counts anywhere.
+  std::array<TItemList, 4> CombatKits;
+  int32_t DualWield = 0;
+  int32_t TwoHandedWield = 0;
+  // Set by EquippedWeapon: the off-hand weapon is the second head of a double weapon.
+  bool OffHandIsSecondHead = false;
+  // Set by the main window's refresh; never cleared.
+  bool Modified = false;
+  // The three free texts, lines separated by CR LF. New Character keeps them.
+  std::string Personality;
+  std::string History;
+  std::string Goals;
+
+  // Folder that holds the campaign worlds ("campaigns" beside the program).
+  // A character file's campaign name is only ever looked up inside it.
+  std::string CampaignsFolder = "campaigns";
+
+  // ---- editing ----------------------------------------------------------
+  void Reset();
+  void SetRace(TBaseRace* race);
+  TTrainedClass* AddClass(TBaseClass* cls);
+  void RollStartingMoney();
+  TTrainedSkill* AddSkillRank(TBaseClass* cls, TBaseSkill* skill, const std::string& parameter);
+  void RefreshCrossClass();
+  TTrainedFeat* LearnFeat(TBaseFeat* feat, const std::string& parameter);
+  TTrainedFeat* LearnBonusFeat(TBaseFeat* feat, const std::string& parameter, TTrainedClass* cls);
+  TTrainedFeat* FindLearnedFeat(const TBaseFeat* feat, const std::string& parameter,
+                                bool& alreadyFree) const;
+  TTrainedFeat* HasFeat(const TBaseFeat* feat, const std::string& parameter) const;
+  void AddLanguage(TLanguage* language);
+  void RemoveLanguage(TLanguage* language);
+  TTrainedSpell* AddSpell(TBaseClass* cls, TBaseSpell* spell, int32_t spellLevel);
+  void FillAutomaticSpells(TTrainedClass* cls);
+  // Rebuilds the gathered totals. Returns at once while another recalculation
+  // runs (of any character); the guard is released also when it throws.
+  void Recalculate();
+  void ApplyMulticlassAttacks();
+  // The trained class for a catalogue class, or nullptr.
+  TTrainedClass* FindClass(const TBaseClass* cls) const;
+
+  // ---- the character file ----------------------------------------------
+  // Writes through a temporary file beside `path` and a rename; on failure the
+  // old file is untouched, a message is shown and false is returned.
+  bool SaveToFile(const std::string& path);
+  // Reads a character file into this (freshly reset) character; switches the
+  // global world to the character's campaign world when that is not the one
+  // loaded. A refused file leaves the character as it was and returns false
+  // after showing a message.
+  bool LoadFromFile(const std::string& path);
+  // The file's bytes, as SaveToFile writes them.
+  std::string SaveToBytes();
+  // Reads from bytes; `fileName` names the source in messages.
+  bool LoadFromBytes(const std::string& bytes, const std::string& fileName);
+  // Path of the campaign world the character names: CampaignsFolder plus the
+  // name without any folder part.
+  std::string CampaignPath() const;
+
+  // ---- levels and abilities ---------------------------------------------
+  int32_t ClassLevelTotal() const;
+  int32_t CharacterLevel() const;
+  int32_t AbilityBonusPoints() const;
+  // Total score by index 0 STR ... 5 CHA (any other index: CHA).
+  int32_t AbilityScore(int index) const;
+  int32_t AbilityModifier(int index) const;
+  // Size index of the race; Medium-size (4) without a race.
+  int32_t RaceSize() const;
+  int32_t SizeModifier() const;
+  int32_t MovementSpeed() const;
+
+  // ---- armour class, saves, initiative, hit points ----------------------
+  int32_t TotalArmorClass() const;
+  int32_t DexterityToAC() const;
+  int32_t WisdomToAC() const;
+  int32_t ArmorAC() const;
+  int32_t ShieldAC() const;
+  int32_t FortitudeSave() const;
+  int32_t ReflexSave() const;
+  int32_t WillSave() const;
+  int32_t SaveBonusFromCharisma() const;
+  int32_t InitiativeBonus() const;
+  int32_t InitiativeMisc() const;
+  int32_t HitPointsBase() const;
+  int32_t HitPointsTotal() const;
+  int32_t HitPointsFromConstitution() const;
+
+  // ---- attacks ---------------------------------------------------------
+  int32_t BaseAttack(int i) const;
+  int32_t UnarmedBaseAttack(int i) const;
+  std::string BaseAttackText() const;
+  int32_t MeleeAttack() const;
+  int32_t RangedAttack() const;
+
+  // ---- skills, feats, languages -----------------------------------------
+  int32_t ClassSkillPoints(const TTrainedClass* cls) const;
+  int32_t TotalSkillPoints() const;
+  int32_t RanksSpentInClass(const TTrainedClass* cls) const;
+  int32_t RanksSpent() const;
+  double RanksHeld(const TBaseSkill* skill) const;
+  double MaxRanks(const TBaseSkill* skill) const;
+  bool CrossClassForAll(const TBaseSkill* skill) const;
+  int32_t FeatAllowance() const;
+  int32_t LearnedFeatCount() const;
+  int32_t BonusFeatAllowance(const TTrainedClass* cls) const;
+  int32_t BonusFeatsLearned(const TTrainedClass* cls) const;
+  int32_t ClassAbilitiesChosen(const TTrainedClass* cls) const;
+  int32_t LanguageAllowance() const;
+  int32_t SkillKeyModifier(const TBaseSkill* skill) const;
+  double TrainedSkillTotal(const TTrainedSkill* entry) const;
+  double UntrainedSkillTotal(const TBaseSkill* skill) const;
+  bool SkillOnSheet(const TBaseSkill* skill) const;
+
+  // ---- magic -----------------------------------------------------------
+  // Spells per day as text, with "+bonus" for bonus spells (e.g. "3+1").
+  std::string SpellsPerDayText(const TTrainedClass* cls, int level) const;
+  int32_t KnownSpellLimit(const TTrainedClass* cls, int level) const;
+  int32_t SpellDC(const TTrainedClass* cls, int level) const;
+  bool CanSpecialise() const;
+  bool CanSelectDomains() const;
+  bool AlignmentForbidden(int n) const;
+
+  // ---- equipment (shop and equipment pages) -----------------------------
+  // Buys a copy of a catalogue item into the inventory; refused (notice "You
+  // need more money if you want to buy that.") when the purse is short.
+  bool Buy(const TDNDItem* item, bool free);
+  // Removes an inventory item (and refunds its cost unless `free`).
+  void Sell(TDNDItem* item, bool free);
+  // Moves an inventory item into kit 0..3; asks before a fourth weapon.
+  // Returns false when the player cancelled or the arguments are invalid.
+  bool Equip(TDNDItem* item, int kit);
+  // Moves a kit item back into the inventory.
+  void Unequip(TDNDItem* item, int kit);
+  // n = -1: the unarmed strike; n >= 0: the n-th weapon of combat kit 1.
+  TDNDItem* EquippedWeapon(int n);
+  TDNDItem* WornArmor() const;
+  TDNDItem* WornShield() const;
+  // Validates DualWield and TwoHandedWield (switching both off after a
+  // message when impossible) and describes the wielded weapons.
+  std::string CheckWielding();
+  // The two check boxes of the equipment page: set the switch, then validate.
+  std::string SetDualWield(bool on);
+  std::string SetTwoHandedWield(bool on);
+  int32_t WeaponAttackBonus(const TDNDItem* item, int hand);
+  int32_t WeaponDamageBonus(const TDNDItem* item, int hand) const;
+  std::string WeaponAttackText(int n);
+  std::string WeaponDamageText(int n);
+  std::string WeaponCriticalText(int n);
+  std::string WeaponRangeText(int n);
+  std::string WeaponWeightText(int n);
+  std::string WeaponSizeText(int n);
+  bool HasWeaponFinesse(const TDNDItem* item) const;
+  bool IsProficientWith(const TDNDItem* item) const;
+  bool HasWeaponFocus(const TDNDItem* item) const;
+  bool HasWeaponSpecialization(const TDNDItem* item) const;
+  bool HasTwoWeaponFighting() const;
+  bool HasImprovedTwoWeaponFighting() const;
+  bool HasAmbidexterity() const;
+  bool OffHandIsLight();
+  int32_t PrimaryHandPenalty();
+  int32_t OffHandPenalty();
+  int32_t UnarmedDamageDice() const;
+  int32_t UnarmedDamageDie() const;
+  // Load multiplier by size, as a real number (1/8 ... 16).
+  double LoadMultiplier() const;
+  int32_t LightLoad() const;
+  int32_t MediumLoad() const;
+  int32_t HeavyLoad() const;
+
+  // What the model's requirement checks ask of a character.
+  bool IsCharacter() const override { return true; }
+  const TFeatList* CharacterLearnedFeats() const override { return &LearnedFeats; }
+  const TClassList* CharacterClasses() const override { return &Classes; }
+
+private:
+  void WireChanges();
+  void Changed();
+  void DestroyClassesAndFeats();
+  void ClearItems();
+  void WriteBody(TDNDStream& stream);
+  void ReadBody(TDNDStream& stream, TWorld& ownRecordWorld, bool switchWorld);
+  int32_t Load(int column) const;
+  bool OffHandIsLightFor(const TDNDItem* offHand) const;
+
+  std::unique_ptr<TDNDItem> UnarmedStrike;
+};
