@@ -8,6 +8,8 @@ bool testMode = false;
 std::deque<TAnswer> nextAnswers;
 std::deque<QString> nextFileNames;
 QStringList shown;
+QString lastDialogDir;
+QString lastDialogFilter;
 
 TAnswer FromButton(int button) {
   switch (button) {
@@ -60,6 +62,8 @@ TAnswer Dialogs::Question(QWidget* parent, const QString& text, TQuestionKind ki
 
 QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) {
+  lastDialogDir = dir;
+  lastDialogFilter = filter;
   QString name;
   if (TakeFileName(name) || testMode) return name;
   return QFileDialog::getOpenFileName(parent, caption, dir, filter);
@@ -67,6 +71,8 @@ QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QSt
 
 QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) {
+  lastDialogDir = dir;
+  lastDialogFilter = filter;
   QString name;
   if (TakeFileName(name) || testMode) return name;
   // The program asks its own overwrite question.
@@ -79,9 +85,13 @@ bool Dialogs::TestMode() { return testMode; }
 void Dialogs::SetNextAnswer(TAnswer answer) { nextAnswers.push_back(answer); }
 void Dialogs::SetNextFileName(const QString& fileName) { nextFileNames.push_back(fileName); }
 QStringList& Dialogs::Shown() { return shown; }
+QString Dialogs::LastFileDialogDir() { return lastDialogDir; }
+QString Dialogs::LastFileDialogFilter() { return lastDialogFilter; }
 
 void Dialogs::ResetTestState() {
   nextAnswers.clear();
   nextFileNames.clear();
   shown.clear();
+  lastDialogDir.clear();
+  lastDialogFilter.clear();
 }

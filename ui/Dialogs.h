@@ -29,5 +29,8 @@ public:
   static void SetNextAnswer(TAnswer answer);
   static void SetNextFileName(const QString& fileName);  // empty: cancelled
   static QStringList& Shown();  // texts of messages and questions, in order
+  // Folder (or preset file) and filter the last file dialog was opened with.
+  static QString LastFileDialogDir();
+  static QString LastFileDialogFilter();
   static void ResetTestState();
 };

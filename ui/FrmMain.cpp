@@ -62,7 +62,7 @@ const TPageInfo PageInfo[TMain::PageCount] = {
 const char* const PageTitle[TMain::PageCount] = {
     "",           "Ability Scores", "Skills",         "Feats",
     "Languages",  "Optional Class Abilities", "Items for sale:", "Inventory:",
-    "Arcane Specialization", "Available Spells",
+    "", "Available Spells",
     "Character Appearance, Traits & Disadvantages", "History", "Goals in Life", "",
 };
 
@@ -348,6 +348,17 @@ void TMain::BuildPages() {
         ShowLevel->setGeometry(476, 94, 32, 20);
         ShowLevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         ShowLevel->setAlignment(Qt::AlignCenter);
+        break;
+      }
+      case 8: {
+        SpecializationPanel = new QFrame(page);
+        SpecializationPanel->setGeometry(4, 0, 505, 120);
+        MakeLabel(SpecializationPanel, QStringLiteral("Arcane Specialization"), 4, 4, 300, 18, true);
+        DomainPanel = new QFrame(page);
+        DomainPanel->setGeometry(4, 130, 505, 120);
+        MakeLabel(DomainPanel, QStringLiteral("Divine Domains"), 4, 4, 300, 18, true);
+        SpecializationPanel->hide();
+        DomainPanel->hide();
         break;
       }
       case 10:

@@ -23,6 +23,7 @@ class QStackedWidget;
 class QToolButton;
 class TCharacter;
 class TPreview;
+class TTrainedClass;
 
 class TMain : public QMainWindow, public TUserInterface {
   Q_OBJECT
@@ -59,6 +60,8 @@ public:
   void ShowStatus(const QString& text);
   void SetPreviewVisible(bool visible);
   void ShowCampaignStatus();
+  void RefreshClassSelector();
+  void FillAlignments();
   // Writes a new syllable name into RandomNameText.
   void BuildRandomName();
   // Shows page `index` (0 .. 13) and runs its entry action.
@@ -85,6 +88,14 @@ public:
   int PreviewLeft = 0;
   int PreviewTop = 0;
   QString RandomNameText;
+  // The trained class the class-dependent pages configure (ClassSelector).
+  TTrainedClass* ConfiguredClass = nullptr;
+  // Counters the page entry actions recompute.
+  int TotalSkillPoints = 0;
+  int ClassSkillPoints = 0;
+  int FeatPointsLeft = 0;
+  int BonusFeatPointsLeft = 0;
+  int ClassAbilityPointsLeft = 0;
   // The six values of the last ability roll, highest first; handed out by
   // the abilities page.
   std::array<int, 6> RolledScores{};
@@ -115,6 +126,9 @@ public:
   QToolButton* HistoryDiceBtn = nullptr;
   QToolButton* GoalsDiceBtn = nullptr;
   QLabel* FinishedText = nullptr;
+  // page 8
+  QFrame* SpecializationPanel = nullptr;
+  QFrame* DomainPanel = nullptr;
   // menu
   QAction* SelectCampaign1 = nullptr;
   QAction* NewCharacter1 = nullptr;
@@ -159,6 +173,13 @@ private:
   void RollAbilities();
   void ShowCharacterLevel();
   void RGroupSelectorChange();
+  void ClassSelectorChange();
+  // Copies the three free texts between their boxes and the character.
+  void TextsToCharacter();
+  void TextsFromCharacter();
+  // Runs a command; a rules error is shown instead of ending the program.
+  template <class F>
+  void Guarded(F&& command);
   bool LoadWorld(const QString& path);
   // true when the window may close
   bool FormCloseQuery();
