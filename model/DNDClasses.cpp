@@ -1,0 +1,372 @@
+#include "model/DNDClasses.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cctype>
+#include <cmath>
+
+#include "model/DNDRandom.h"
+#include "model/DNDStream.h"
+
+namespace {
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+void CheckLevelNumber(int level) {
+  if (level < 1 || level > TBaseClass::LevelCount) throw DNDException("Level out of Range");
+}
+
+// Object record (24 bytes) plus the ability's own fields.
+constexpr std::size_t MinClassAbilityRecord = 29;
+constexpr std::size_t MinObjectRecord = 24;
+}  // namespace
+
+// ---- class and race abilities ------------------------------------------------------------
+
+void TClassAbility::SaveToStream(TDNDStream& s) const {
+  TDNDObject::SaveToStream(s);
+  s.WriteInteger(AbilityGroup);
+  s.WriteBool(Optional);
+}
+
+void TClassAbility::LoadFromStream(TDNDStream& s) {
+  TDNDObject::LoadFromStream(s);
+  AbilityGroup = s.ReadInteger();
+  Optional = s.ReadBool();
+}
+
+void TClassAbilityList::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(Count());
+  for (TClassAbility* a : *this) a->SaveToStream(s);
+}
+
+void TClassAbilityList::LoadFromStream(TDNDStream& s) {
+  std::int32_t count = s.ReadCount("class ability count", MinClassAbilityRecord);
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* a = new TClassAbility;
+    Add(a);  // held before reading, so that a failed read frees it with the list
+    a->LoadFromStream(s);
+  }
+}
+
+void TRaceAbilityList::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(Count());
+  for (TRaceAbility* a : *this) a->SaveToStream(s);
+}
+
+void TRaceAbilityList::LoadFromStream(TDNDStream& s) {
+  std::int32_t count = s.ReadCount("race ability count", MinObjectRecord);
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* a = new TRaceAbility;
+    Add(a);
+    a->LoadFromStream(s);
+  }
+}
+
+// ---- levels ----------------------------------------------------------------------------------
+
+TLevel::~TLevel() { ClassAbilities.FreeAll(); }
+
+void TLevel::SaveToStream(TDNDStream& s) const {
+  TAffected::SaveToStream(s);
+  ClassAbilities.SaveToStream(s);
+}
+
+void TLevel::LoadFromStream(TDNDStream& s) {
+  TAffected::LoadFromStream(s);
+  ClassAbilities.LoadFromStream(s);
+}
+
+// ---- catalogue class ----------------------------------------------------------------------
+
+TBaseClass::TBaseClass() {
+  TOtherPoints& first = Levels[0].Points;
+  for (int i = 0; i < TOtherPoints::AttackCount; ++i) {
+    first.SetToHit(i, -1);
+    first.SetBareHandToHit(i, -1);
+  }
+  for (int i = 0; i < TOtherPoints::SpellLevelCount; ++i) {
+    first.SetArcane(i, -1);
+    first.SetDivine(i, -1);
+    first.SetKnownArcane(i, -1);
+  }
+}
+
+TLevel& TBaseClass::LevelAt(int level) {
+  CheckLevelNumber(level);
+  return Levels[static_cast<std::size_t>(level - 1)];
+}
+
+const TLevel& TBaseClass::LevelAt(int level) const {
+  CheckLevelNumber(level);
+  return Levels[static_cast<std::size_t>(level - 1)];
+}
+
+void TBaseClass::ClearEffects() {
+  for (TLevel& l : Levels) l.ClearEffects();
+  CharismaToSaves = false;
+  WisdomToArmorClass = false;
+  DomainBonusSpell = false;
+}
+
+// A level record is at least an affected record; 100 bytes is far below it.
+static constexpr std::size_t MinLevelRecord = 100;
+
+void TBaseClass::SaveToStream(TDNDStream& s) const {
+  TAffected::SaveToStream(s);
+  CrossClassSkills.SaveToStream(s);
+  MainSkills.SaveToStream(s);
+  s.WriteInteger(LevelCount);
+  for (const TLevel& l : Levels) l.SaveToStream(s);
+  s.WriteInteger(ForbiddenAlignments);
+  s.WriteBool(CanSpecialise);
+  s.WriteBool(CanSelectDomains);
+  s.WriteInteger(HitDie);
+  s.WriteInteger(CastingAbility);
+  s.WriteBool(CharismaToSaves);
+  s.WriteBool(WisdomToArmorClass);
+  s.WriteBool(DomainBonusSpell);
+  s.WriteInteger(GoldDice);
+  s.WriteInteger(GoldDie);
+  s.WriteInteger(GoldMultiplier);
+  s.WriteInteger(MonkSpeed);
+  s.WriteInteger(MonkAttacks);
+  s.WriteInteger(AllClassSpells);
+  s.WriteInteger(MaxLevels);
+  s.WriteBool(DivineSpells);
+  s.WriteInteger(ParentCaster);
+  s.WriteByte(Reserved);
+  s.WriteString(RaceLimit);
+  s.WriteStringList(PrestigeScript);
+}
+
+void TBaseClass::LoadFromStream(TDNDStream& s) {
+  TAffected::LoadFromStream(s);
+  CrossClassSkills.LoadFromStream(s);
+  MainSkills.LoadFromStream(s);
+  std::size_t at = s.Position();
+  std::int32_t count = s.ReadCount("level count", MinLevelRecord);
+  if (count > LevelCount) s.FailAt("level count " + std::to_string(count) + " above 20", at);
+  for (std::int32_t i = 0; i < count; ++i) Levels[static_cast<std::size_t>(i)].LoadFromStream(s);
+  ForbiddenAlignments = s.ReadInteger();
+  CanSpecialise = s.ReadBool();
+  CanSelectDomains = s.ReadBool();
+  HitDie = s.ReadInteger();
+  CastingAbility = s.ReadInteger();
+  CharismaToSaves = s.ReadBool();
+  WisdomToArmorClass = s.ReadBool();
+  DomainBonusSpell = s.ReadBool();
+  GoldDice = s.ReadInteger();
+  GoldDie = s.ReadInteger();
+  GoldMultiplier = s.ReadInteger();
+  MonkSpeed = s.ReadInteger();
+  MonkAttacks = s.ReadInteger();
+  AllClassSpells = s.ReadInteger();
+  MaxLevels = s.ReadInteger();
+  DivineSpells = s.ReadBool();
+  ParentCaster = s.ReadInteger();
+  Reserved = s.ReadByte();
+  RaceLimit = s.ReadString();
+  s.ReadStringList(PrestigeScript);
+}
+
+// ---- trained class --------------------------------------------------------------------------
+
+TTrainedClass::TTrainedClass(TBaseClass* baseClass, TClassList* owner)
+    : BaseClass(baseClass), Owner(owner) {
+  Minimum = 1.0;
+  Maximum = 20.0;
+  Step = 1.0;
+  SetLevel(1);
+  if (Owner) {
+    Owner->Add(this);
+    OnChange = [list = Owner] {
+      if (list->OnChange) list->OnChange();
+    };
+  }
+}
+
+TTrainedClass::~TTrainedClass() {
+  if (Owner) Owner->Extract(this);
+  BoughtSkills.FreeAll();
+  KnownSpells.FreeAll();
+  LearnedBonusFeats.FreeAll();
+  ChosenAbilities.FreeAll();
+}
+
+std::int32_t TTrainedClass::HitPointRoll(int level) const {
+  CheckLevelNumber(level);
+  return HitPointRolls[static_cast<std::size_t>(level - 1)];
+}
+
+void TTrainedClass::SetHitPointRoll(int level, std::int32_t roll) {
+  CheckLevelNumber(level);
+  HitPointRolls[static_cast<std::size_t>(level - 1)] = roll;
+}
+
+double TTrainedClass::GetValue() const { return Level; }
+
+void TTrainedClass::SetValue(double value) {
+  // Values far outside the level range still land on a 32-bit level.
+  double r = std::round(value);
+  if (!(r >= -2147483648.0)) r = -2147483648.0;
+  if (r > 2147483647.0) r = 2147483647.0;
+  SetLevel(static_cast<std::int32_t>(r));
+  Value = value;
+}
+
+std::string TTrainedClass::GetName() const {
+  return BaseClass ? BaseClass->GetName() : std::string("UnAssigned");
+}
+
+void TTrainedClass::SetLevel(std::int32_t level) {
+  Level = level;
+  if (level > Maximum) Level = static_cast<std::int32_t>(std::lround(Maximum));
+  if (!BaseClass) return;
+  int top = std::min<int>(Level, TBaseClass::LevelCount);
+  for (int i = 1; i <= top; ++i) {
+    std::int32_t& roll = HitPointRolls[static_cast<std::size_t>(i - 1)];
+    if (roll == 0) roll = BaseClass->HitDie < 1 ? 1 : RollDie(BaseClass->HitDie);
+  }
+}
+
+void TTrainedClass::ApplyTo(TAffected& character) {
+  TAffected::ClearEffects();
+  character.Points.SetLevel(CheckedAdd(character.Points.Level, Level));
+  character.Skills.AddSkills(BoughtSkills);
+  if (BaseClass) {
+    AddEffects(*this, *BaseClass);
+    AddEffects(character, *BaseClass);
+  }
+  if (Level > TBaseClass::LevelCount) throw DNDException("Level higher than maximum levels");
+  FreeAbilities.Clear();
+  SelectableAbilities.Clear();
+  if (!BaseClass) return;
+
+  for (int i = 1; i <= Level; ++i) {
+    const TLevel& l = BaseClass->LevelAt(i);
+    AddEffects(character, l);
+    AddEffects(*this, l);
+  }
+
+  // Levels of other classes that advance this class's spellcasting.
+  std::int32_t extra = 0;
+  const std::string myName = Lower(GetName());
+  if (const TClassList* classes = character.CharacterClasses()) {
+    for (TTrainedClass* c : *classes) {
+      if (!c->BaseClass || Lower(c->CasterClassName) != myName) continue;
+      int top = std::min<int>(c->Level, TBaseClass::LevelCount);
+      for (int i = 1; i <= top; ++i)
+        extra = CheckedAdd(extra, c->BaseClass->LevelAt(i).Points.ExtraCasterLevel);
+    }
+  }
+  if (extra > 0) {
+    // The table ends at level 20; extra levels beyond it add nothing.
+    int top = std::min<std::int64_t>(static_cast<std::int64_t>(Level) + extra,
+                                     TBaseClass::LevelCount);
+    for (int i = Level + 1; i <= top; ++i)
+      for (int sl = 0; sl < TOtherPoints::SpellLevelCount; ++sl)
+        Points.SetArcane(sl, CheckedAdd(Points.GetArcane(sl), BaseClass->LevelAt(i).Points.GetArcane(sl)));
+  }
+
+  std::bitset<256> seen;
+  for (int i = Level; i >= 1; --i) {
+    for (TClassAbility* a : BaseClass->LevelAt(i).ClassAbilities) {
+      if (a->Optional) {
+        SelectableAbilities.Add(a);
+      } else if (a->AbilityGroup > 0) {
+        if (a->AbilityGroup > 255) throw DNDException("Ability group out of Range");
+        if (seen[static_cast<std::size_t>(a->AbilityGroup)]) continue;
+        seen[static_cast<std::size_t>(a->AbilityGroup)] = true;
+        FreeAbilities.Add(a);
+      } else {
+        FreeAbilities.Add(a);
+      }
+    }
+  }
+}
+
+void TTrainedClass::SaveToStream(TDNDStream& s) const {
+  TAffected::SaveToStream(s);
+  s.WriteReference(BaseClass);
+  s.WriteInteger(Level);
+  BoughtSkills.SaveToStream(s);
+  LearnedBonusFeats.SaveToStream(s);
+  KnownSpells.SaveToStream(s);
+  ChosenAbilities.SaveToStream(s);
+  for (std::int32_t roll : HitPointRolls) s.WriteInteger(roll);
+  s.WriteString(CasterClassName);
+}
+
+void TTrainedClass::LoadFromStream(TDNDStream& s) {
+  TAffected::LoadFromStream(s);
+  BaseClass = s.ReadClassReference();
+  Level = s.ReadInteger();
+  BoughtSkills.LoadFromStream(s);
+  LearnedBonusFeats.LoadFromStream(s);
+  KnownSpells.LoadFromStream(s);
+  ChosenAbilities.LoadFromStream(s);
+  for (std::int32_t& roll : HitPointRolls) roll = s.ReadInteger();
+  CasterClassName = s.ReadString();
+}
+
+bool IsCrossClassSkill(const TTrainedClass& cls, const TBaseSkill* skill) {
+  return cls.BaseClass && cls.BaseClass->CrossClassSkills.Contains(skill);
+}
+
+// ---- class list -------------------------------------------------------------------------------
+
+TTrainedClass* TClassList::FindByClass(const TBaseClass* cls) const {
+  for (TTrainedClass* c : *this)
+    if (c->BaseClass == cls) return c;
+  return nullptr;
+}
+
+void TClassList::ApplyAll(TAffected& character) {
+  // A copy: ApplyTo does not change the list, but a listener might.
+  std::vector<TPrimalDNDObject*> members = Raw();
+  for (TPrimalDNDObject* c : members) static_cast<TTrainedClass*>(c)->ApplyTo(character);
+}
+
+void TClassList::FillStrings(std::vector<std::pair<std::string, TTrainedClass*>>& strings) const {
+  strings.clear();
+  for (TTrainedClass* c : *this) strings.emplace_back(c->GetName(), c);
+}
+
+void TClassList::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(Count());
+  for (TTrainedClass* c : *this) c->SaveToStream(s);
+}
+
+void TClassList::LoadFromStream(TDNDStream& s) {
+  std::int32_t count = s.ReadCount("class count", MinLevelRecord);
+  FreeAll();
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* c = new TTrainedClass(nullptr, this);
+    c->LoadFromStream(s);
+  }
+}
+
+// ---- race ------------------------------------------------------------------------------------
+
+TBaseRace::~TBaseRace() { RaceAbilities.FreeAll(); }
+
+void TBaseRace::SaveToStream(TDNDStream& s) const {
+  TAffected::SaveToStream(s);
+  s.WriteString(FavoredClass);
+  s.WriteInteger(Size);
+  RaceAbilities.SaveToStream(s);
+  s.WriteInteger(RaceFlags);
+  s.WriteInteger(LevelCost);
+}
+
+void TBaseRace::LoadFromStream(TDNDStream& s) {
+  TAffected::LoadFromStream(s);
+  FavoredClass = s.ReadString();
+  Size = s.ReadInteger();
+  RaceAbilities.LoadFromStream(s);
+  RaceFlags = s.ReadInteger();
+  LevelCost = s.ReadInteger();
+}

@@ -1,0 +1,153 @@
+#pragma once
+// Classes with their 20-level progression, trained classes of a character,
+// and races.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "model/DNDObjects.h"
+#include "model/DNDSpells.h"
+
+class TClassAbility : public TDNDObject {
+public:
+  std::int32_t AbilityGroup = 0;  // 0 none, else 1..255
+  bool Optional = false;
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+class TRaceAbility : public TDNDObject {};
+
+// Reading appends to the list (it is not emptied first).
+class TClassAbilityList : public TDNDListOf<TClassAbility> {
+public:
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+class TRaceAbilityList : public TDNDListOf<TRaceAbility> {
+public:
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+// One level of a class: the increments a character gains at that level.
+class TLevel : public TAffected {
+public:
+  ~TLevel() override;
+  TClassAbilityList ClassAbilities;  // owned
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+class TBaseClass : public TAffected {
+public:
+  static constexpr int LevelCount = 20;
+
+  TBaseClass();
+
+  TBaseSkillList CrossClassSkills;
+  TBaseSkillList MainSkills;
+  // Levels[0] is level 1; LevelAt(n) takes the level number 1..20.
+  std::array<TLevel, LevelCount> Levels;
+  std::int32_t CastingAbility = 0;
+  std::int32_t ForbiddenAlignments = 0;
+  bool CanSpecialise = false;
+  bool CanSelectDomains = false;
+  bool CharismaToSaves = false;
+  bool WisdomToArmorClass = false;
+  bool DomainBonusSpell = false;
+  std::int32_t HitDie = 0;
+  std::int32_t GoldDice = 0;
+  std::int32_t GoldDie = 0;
+  std::int32_t GoldMultiplier = 0;
+  std::int32_t MonkSpeed = 0;
+  std::int32_t MonkAttacks = 0;
+  std::int32_t AllClassSpells = 0;
+  std::int32_t MaxLevels = 0;
+  bool DivineSpells = false;
+  std::int32_t ParentCaster = 0;  // 0 No, 1 Arcane, 2 Divine, 3 Any
+  std::uint8_t Reserved = 0;
+  std::string RaceLimit;
+  std::vector<std::string> PrestigeScript;
+
+  // Level number 1..20; DNDException "Level out of Range" otherwise.
+  TLevel& LevelAt(int level);
+  const TLevel& LevelAt(int level) const;
+
+  // Clears the 20 levels and the three flags; the base effects stay.
+  void ClearEffects() override;
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+class TTrainedClass : public TAffected {
+public:
+  // Level 1 (rolled), appended to `owner` (when given) and wired to its OnChange.
+  TTrainedClass(TBaseClass* baseClass, TClassList* owner);
+  ~TTrainedClass() override;
+
+  TBaseClass* BaseClass = nullptr;
+  TClassList* Owner = nullptr;
+  std::int32_t Level = 0;
+  TSkillList BoughtSkills;            // owned
+  TSpellList KnownSpells;             // owned
+  TFeatList LearnedBonusFeats;        // owned
+  TClassAbilityList ChosenAbilities;  // owned
+  TClassAbilityList FreeAbilities;        // references, rebuilt by ApplyTo
+  TClassAbilityList SelectableAbilities;  // references, rebuilt by ApplyTo
+  // HitPointRolls[0] is level 1; 0 means not rolled.
+  std::array<std::int32_t, TBaseClass::LevelCount> HitPointRolls{};
+  std::string CasterClassName;
+
+  // Level number 1..20; DNDException "Level out of Range" otherwise.
+  std::int32_t HitPointRoll(int level) const;
+  void SetHitPointRoll(int level, std::int32_t roll);
+
+  double GetValue() const override;
+  void SetValue(double value) override;
+  std::string GetName() const override;  // "UnAssigned" without a class
+
+  // Stores the level (above 20 -> 20) and rolls the levels not yet rolled.
+  void SetLevel(std::int32_t level);
+  // Adds this class to the character and rebuilds its own totals, class
+  // abilities and spell progression.
+  void ApplyTo(TAffected& character);
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+bool IsCrossClassSkill(const TTrainedClass& cls, const TBaseSkill* skill);
+
+class TClassList : public TDNDListOf<TTrainedClass> {
+public:
+  TNotifyEvent OnChange;
+  TTrainedClass* FindByClass(const TBaseClass* cls) const;
+  void ApplyAll(TAffected& character);
+  void FillStrings(std::vector<std::pair<std::string, TTrainedClass*>>& strings) const;
+  // Record list; reading destroys the entries held before.
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+enum : std::int32_t {
+  rfBonusSkillPoint = 1,  // one bonus skill point per level, added to the first class
+};
+
+class TBaseRace : public TAffected {
+public:
+  ~TBaseRace() override;
+  std::string FavoredClass;
+  std::int32_t Size = 0;
+  TRaceAbilityList RaceAbilities;  // owned
+  std::int32_t RaceFlags = 0;
+  std::int32_t LevelCost = 0;
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};

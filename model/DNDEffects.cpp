@@ -1,0 +1,471 @@
+// Effect sets: abilities, saves, other points, the effect set itself,
+// AddEffects and the requirement check.
+#include <string>
+
+#include "model/DNDClasses.h"
+#include "model/DNDObjects.h"
+#include "model/DNDRandom.h"
+#include "model/DNDStream.h"
+#include "model/DNDUserInterface.h"
+#include "model/DNDWeapons.h"
+
+// ---- dice ------------------------------------------------------------------------
+
+int AbilityModifier(std::int32_t score) { return score / 2 - 5; }
+
+int Roll4d6DropLowest() {
+  int d[4];
+  for (int& x : d) x = RollDie(6);
+  int low = 0;
+  for (int i = 1; i < 4; ++i)
+    if (d[i] < d[low]) low = i;
+  int sum = 0;
+  for (int i = 0; i < 4; ++i)
+    if (i != low) sum += d[i];
+  return sum;
+}
+
+int Roll5d6DropTwoLowest() {
+  int d[5];
+  for (int& x : d) x = RollDie(6);
+  int low = 0;
+  for (int i = 1; i < 5; ++i)
+    if (d[i] < d[low]) low = i;
+  int second = -1;
+  for (int i = 0; i < 5; ++i) {
+    if (i == low) continue;
+    if (second < 0 || d[i] < d[second]) second = i;
+  }
+  int sum = 0;
+  for (int i = 0; i < 5; ++i)
+    if (i != low && i != second) sum += d[i];
+  return sum;
+}
+
+// ---- abilities -------------------------------------------------------------------
+
+namespace {
+template <class F>
+void StoreAndNotify(std::int32_t& field, std::int32_t v, const F& notify) {
+  if (field == v) return;
+  field = v;
+  notify();
+}
+}  // namespace
+
+void TAbilities::SetStrength(std::int32_t v) { StoreAndNotify(Strength, v, [&] { if (OnChange) OnChange(); }); }
+void TAbilities::SetDexterity(std::int32_t v) { StoreAndNotify(Dexterity, v, [&] { if (OnChange) OnChange(); }); }
+void TAbilities::SetConstitution(std::int32_t v) { StoreAndNotify(Constitution, v, [&] { if (OnChange) OnChange(); }); }
+void TAbilities::SetIntelligence(std::int32_t v) { StoreAndNotify(Intelligence, v, [&] { if (OnChange) OnChange(); }); }
+void TAbilities::SetWisdom(std::int32_t v) { StoreAndNotify(Wisdom, v, [&] { if (OnChange) OnChange(); }); }
+void TAbilities::SetCharisma(std::int32_t v) { StoreAndNotify(Charisma, v, [&] { if (OnChange) OnChange(); }); }
+
+std::int32_t TAbilities::Get(int index) const {
+  switch (index) {
+    case 0: return Strength;
+    case 1: return Dexterity;
+    case 2: return Constitution;
+    case 3: return Intelligence;
+    case 4: return Wisdom;
+    case 5: return Charisma;
+  }
+  throw DNDException("Ability index out of Range");
+}
+
+void TAbilities::Set(int index, std::int32_t v) {
+  switch (index) {
+    case 0: SetStrength(v); return;
+    case 1: SetDexterity(v); return;
+    case 2: SetConstitution(v); return;
+    case 3: SetIntelligence(v); return;
+    case 4: SetWisdom(v); return;
+    case 5: SetCharisma(v); return;
+  }
+  throw DNDException("Ability index out of Range");
+}
+
+int TAbilities::StrengthModifier() const { return AbilityModifier(Strength); }
+int TAbilities::DexterityModifier() const { return AbilityModifier(Dexterity); }
+int TAbilities::ConstitutionModifier() const { return AbilityModifier(Constitution); }
+int TAbilities::IntelligenceModifier() const { return AbilityModifier(Intelligence); }
+int TAbilities::WisdomModifier() const { return AbilityModifier(Wisdom); }
+int TAbilities::CharismaModifier() const { return AbilityModifier(Charisma); }
+
+void TAbilities::RollAll() {
+  // Stored directly so that OnChange fires once for the whole roll.
+  Strength = Roll4d6DropLowest();
+  Dexterity = Roll4d6DropLowest();
+  Constitution = Roll4d6DropLowest();
+  Intelligence = Roll4d6DropLowest();
+  Wisdom = Roll4d6DropLowest();
+  Charisma = Roll4d6DropLowest();
+  if (OnChange) OnChange();
+}
+
+bool TAbilities::Meets(const TAbilities& candidate) const {
+  static const char* const labels[6] = {"Str ", "Dex ", "Con ", "Int ", "Wis ", "Cha "};
+  for (int i = 0; i < 6; ++i) {
+    if (candidate.Get(i) < Get(i)) {
+      PostNotice(labels[i] + std::to_string(Get(i)) + "+");
+      return false;
+    }
+  }
+  return true;
+}
+
+void TAbilities::Add(const TAbilities& other) {
+  // Read first: `other` may be this very object.
+  std::int32_t s = CheckedAdd(Strength, other.Strength);
+  std::int32_t d = CheckedAdd(Dexterity, other.Dexterity);
+  std::int32_t c = CheckedAdd(Constitution, other.Constitution);
+  std::int32_t i = CheckedAdd(Intelligence, other.Intelligence);
+  std::int32_t w = CheckedAdd(Wisdom, other.Wisdom);
+  std::int32_t h = CheckedAdd(Charisma, other.Charisma);
+  Strength = s; Dexterity = d; Constitution = c; Intelligence = i; Wisdom = w; Charisma = h;
+}
+
+void TAbilities::Clear() {
+  Strength = Dexterity = Constitution = Intelligence = Wisdom = Charisma = 0;
+}
+
+void TAbilities::SaveToStream(TDNDStream& stream) const {
+  for (int i = 0; i < 6; ++i) stream.WriteInteger(Get(i));
+}
+
+void TAbilities::LoadFromStream(TDNDStream& stream) {
+  Strength = stream.ReadInteger();
+  Dexterity = stream.ReadInteger();
+  Constitution = stream.ReadInteger();
+  Intelligence = stream.ReadInteger();
+  Wisdom = stream.ReadInteger();
+  Charisma = stream.ReadInteger();
+}
+
+// ---- saves -------------------------------------------------------------------------
+
+void TSavingThrows::SetFortitude(std::int32_t v) { StoreAndNotify(Fortitude, v, [&] { if (OnChange) OnChange(v); }); }
+void TSavingThrows::SetWillpower(std::int32_t v) { StoreAndNotify(Willpower, v, [&] { if (OnChange) OnChange(v); }); }
+void TSavingThrows::SetReflex(std::int32_t v) { StoreAndNotify(Reflex, v, [&] { if (OnChange) OnChange(v); }); }
+
+bool TSavingThrows::Meets(const TSavingThrows& candidate) const {
+  bool result = true;
+  if (candidate.Willpower < Willpower) {
+    PostNotice("Willpower " + std::to_string(Willpower));
+    result = false;
+  }
+  if (candidate.Fortitude < Fortitude) {
+    PostNotice("Fortitude " + std::to_string(Fortitude));
+    result = false;
+  }
+  if (candidate.Reflex < Reflex) {
+    PostNotice("Refex " + std::to_string(Reflex));  // the program's own spelling
+    result = false;
+  }
+  return result;
+}
+
+void TSavingThrows::Add(const TSavingThrows& other) {
+  std::int32_t f = CheckedAdd(Fortitude, other.Fortitude);
+  std::int32_t w = CheckedAdd(Willpower, other.Willpower);
+  std::int32_t r = CheckedAdd(Reflex, other.Reflex);
+  Fortitude = f; Willpower = w; Reflex = r;
+}
+
+void TSavingThrows::Clear() { Fortitude = Willpower = Reflex = 0; }
+
+void TSavingThrows::SaveToStream(TDNDStream& stream) const {
+  stream.WriteInteger(Fortitude);
+  stream.WriteInteger(Reflex);
+  stream.WriteInteger(Willpower);
+}
+
+void TSavingThrows::LoadFromStream(TDNDStream& stream) {
+  Fortitude = stream.ReadInteger();
+  Reflex = stream.ReadInteger();
+  Willpower = stream.ReadInteger();
+}
+
+// ---- other points --------------------------------------------------------------------
+
+#define OTHER_POINTS_SETTER(field)                                        \
+  void TOtherPoints::Set##field(std::int32_t v) {                         \
+    StoreAndNotify(field, v, [&] { if (OnChange) OnChange(v); });         \
+  }
+OTHER_POINTS_SETTER(SkillPoints)
+OTHER_POINTS_SETTER(Feats)
+OTHER_POINTS_SETTER(BonusFeatCount)
+OTHER_POINTS_SETTER(ClassAbilities)
+OTHER_POINTS_SETTER(HitPoints)
+OTHER_POINTS_SETTER(ArmorClass)
+OTHER_POINTS_SETTER(Level)
+OTHER_POINTS_SETTER(Speed)
+OTHER_POINTS_SETTER(Initiative)
+OTHER_POINTS_SETTER(ExtraCasterLevel)
+#undef OTHER_POINTS_SETTER
+
+#define OTHER_POINTS_TABLE(field, size)                                              \
+  std::int32_t TOtherPoints::Get##field(int i) const {                               \
+    if (i < 0 || i >= (size)) throw DNDException("Get" #field " out of Range");     \
+    return field[static_cast<std::size_t>(i)];                                       \
+  }                                                                                  \
+  void TOtherPoints::Set##field(int i, std::int32_t v) {                            \
+    if (i < 0 || i >= (size)) throw DNDException("Set" #field " out of Range");     \
+    StoreAndNotify(field[static_cast<std::size_t>(i)], v,                            \
+                   [&] { if (OnChange) OnChange(i); });                              \
+  }
+OTHER_POINTS_TABLE(ToHit, AttackCount)
+OTHER_POINTS_TABLE(Damage, AttackCount)
+OTHER_POINTS_TABLE(BareHandToHit, AttackCount)
+OTHER_POINTS_TABLE(Arcane, SpellLevelCount)
+OTHER_POINTS_TABLE(KnownArcane, SpellLevelCount)
+OTHER_POINTS_TABLE(Divine, SpellLevelCount)
+#undef OTHER_POINTS_TABLE
+
+bool TOtherPoints::Meets(const TOtherPoints& c) const {
+  return c.SkillPoints >= SkillPoints && c.Feats >= Feats &&
+         c.BonusFeatCount >= BonusFeatCount && c.Speed >= Speed &&
+         c.HitPoints >= HitPoints && c.ArmorClass >= ArmorClass && c.Level >= Level;
+}
+
+void TOtherPoints::Add(const TOtherPoints& o) {
+  // Work on a copy so that a failing sum leaves this object unchanged and
+  // adding an object to itself doubles it.
+  TOtherPoints sum;
+  sum.SkillPoints = CheckedAdd(SkillPoints, o.SkillPoints);
+  sum.Feats = CheckedAdd(Feats, o.Feats);
+  sum.BonusFeatCount = CheckedAdd(BonusFeatCount, o.BonusFeatCount);
+  sum.ClassAbilities = CheckedAdd(ClassAbilities, o.ClassAbilities);
+  sum.HitPoints = CheckedAdd(HitPoints, o.HitPoints);
+  sum.ArmorClass = CheckedAdd(ArmorClass, o.ArmorClass);
+  sum.Level = CheckedAdd(Level, o.Level);
+  sum.Speed = CheckedAdd(Speed, o.Speed);
+  sum.Initiative = CheckedAdd(Initiative, o.Initiative);
+  sum.ExtraCasterLevel = CheckedAdd(ExtraCasterLevel, o.ExtraCasterLevel);
+  for (std::size_t i = 0; i < AttackCount; ++i) {
+    sum.ToHit[i] = CheckedAdd(ToHit[i], o.ToHit[i]);
+    sum.BareHandToHit[i] = CheckedAdd(BareHandToHit[i], o.BareHandToHit[i]);
+    sum.Damage[i] = CheckedAdd(Damage[i], o.Damage[i]);
+  }
+  for (std::size_t i = 0; i < SpellLevelCount; ++i) {
+    sum.Arcane[i] = CheckedAdd(Arcane[i], o.Arcane[i]);
+    sum.KnownArcane[i] = CheckedAdd(KnownArcane[i], o.KnownArcane[i]);
+    sum.Divine[i] = CheckedAdd(Divine[i], o.Divine[i]);
+  }
+  SkillPoints = sum.SkillPoints;
+  Feats = sum.Feats;
+  BonusFeatCount = sum.BonusFeatCount;
+  ClassAbilities = sum.ClassAbilities;
+  HitPoints = sum.HitPoints;
+  ArmorClass = sum.ArmorClass;
+  Level = sum.Level;
+  Speed = sum.Speed;
+  Initiative = sum.Initiative;
+  ExtraCasterLevel = sum.ExtraCasterLevel;
+  ToHit = sum.ToHit;
+  BareHandToHit = sum.BareHandToHit;
+  Damage = sum.Damage;
+  Arcane = sum.Arcane;
+  KnownArcane = sum.KnownArcane;
+  Divine = sum.Divine;
+}
+
+void TOtherPoints::Clear() {
+  SkillPoints = Feats = BonusFeatCount = ClassAbilities = HitPoints = ArmorClass = 0;
+  Level = Speed = Initiative = ExtraCasterLevel = 0;
+  ToHit.fill(0);
+  Damage.fill(0);
+  BareHandToHit.fill(0);
+  Arcane.fill(0);
+  KnownArcane.fill(0);
+  Divine.fill(0);
+}
+
+void TOtherPoints::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(SkillPoints);
+  s.WriteInteger(Feats);
+  s.WriteInteger(BonusFeatCount);
+  s.WriteInteger(HitPoints);
+  s.WriteInteger(ArmorClass);
+  s.WriteInteger(Level);
+  s.WriteInteger(Speed);
+  s.WriteInteger(ClassAbilities);
+  s.WriteInteger(Initiative);
+  s.WriteInteger(ExtraCasterLevel);
+  s.WriteInteger(AttackCount);
+  for (std::size_t i = 0; i < AttackCount; ++i) {
+    s.WriteInteger(ToHit[i]);
+    s.WriteInteger(Damage[i]);
+    s.WriteInteger(BareHandToHit[i]);
+  }
+  s.WriteInteger(SpellLevelCount - 1);
+  for (std::size_t i = 0; i < SpellLevelCount; ++i) {
+    s.WriteInteger(Arcane[i]);
+    s.WriteInteger(KnownArcane[i]);
+  }
+}
+
+void TOtherPoints::LoadFromStream(TDNDStream& s) {
+  SkillPoints = s.ReadInteger();
+  Feats = s.ReadInteger();
+  BonusFeatCount = s.ReadInteger();
+  HitPoints = s.ReadInteger();
+  ArmorClass = s.ReadInteger();
+  Level = s.ReadInteger();
+  Speed = s.ReadInteger();
+  ClassAbilities = s.ReadInteger();
+  Initiative = s.ReadInteger();
+  ExtraCasterLevel = s.ReadInteger();
+  std::size_t at = s.Position();
+  std::int32_t attacks = s.ReadInteger();
+  if (attacks < 0) s.FailAt("negative attack count " + std::to_string(attacks), at);
+  if (attacks > AttackCount) s.FailAt("SetToHit out of Range", at);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(attacks); ++i) {
+    ToHit[i] = s.ReadInteger();
+    Damage[i] = s.ReadInteger();
+    BareHandToHit[i] = s.ReadInteger();
+  }
+  at = s.Position();
+  std::int32_t highest = s.ReadInteger();
+  if (highest >= SpellLevelCount) s.FailAt("SetArcane out of Range", at);
+  for (std::int32_t i = 0; i <= highest; ++i) {
+    Arcane[static_cast<std::size_t>(i)] = s.ReadInteger();
+    KnownArcane[static_cast<std::size_t>(i)] = s.ReadInteger();
+  }
+}
+
+// ---- effect sets ------------------------------------------------------------------------
+
+TAffected::TAffected() : Prerequisites(std::make_unique<TPrerequisites>()) { Wire(); }
+
+TAffected::TAffected(NoPrerequisites) { Wire(); }
+
+TAffected::~TAffected() { Skills.FreeAll(); }
+
+void TAffected::Wire() {
+  Saves.OnChange = [this](int) { FireChange(); };
+  Abilities.OnChange = [this] { FireChange(); };
+  Skills.OnChange = [this] { FireChange(); };
+  Points.OnChange = [this](int) { FireChange(); };
+}
+
+void TAffected::FireChange() {
+  if (OnChange) OnChange();
+}
+
+void TAffected::ClearEffects() {
+  Points.Clear();
+  Skills.FreeAll();
+  Abilities.Clear();
+  Saves.Clear();
+  FreeFeats.Clear();
+  SelectableFeats.Clear();
+  BonusFeats.Clear();
+  FreeLanguages.Clear();
+  BonusLanguages.Clear();
+  SelectableWeapons.Clear();
+  FreeWeapons.Clear();
+}
+
+void AddEffects(TAffected& target, const TAffected& source) {
+  target.Points.Add(source.Points);
+  target.FreeLanguages.AddAll(source.FreeLanguages);
+  target.Skills.AddSkills(source.Skills);
+  target.FreeFeats.AddAll(source.FreeFeats);
+  target.SelectableFeats.AddAll(source.SelectableFeats);
+  target.BonusFeats.AddAll(source.BonusFeats);
+  target.Abilities.Add(source.Abilities);
+  target.Saves.Add(source.Saves);
+  target.BonusLanguages.AddAll(source.BonusLanguages);
+  target.FreeWeapons.AddAll(source.FreeWeapons);
+  target.SelectableWeapons.AddAll(source.SelectableWeapons);
+}
+
+namespace {
+bool FeatListHas(const TFeatList* list, const TBaseFeat* feat) {
+  if (!list) return false;
+  for (TTrainedFeat* f : *list)
+    if (f->Feat == feat) return true;
+  return false;
+}
+}  // namespace
+
+bool TAffected::CheckRequirements(const TAffected& character) const {
+  PostNotice();
+  if (!Prerequisites) return true;
+  const TPrerequisites& r = *Prerequisites;
+  bool result = r.Saves.Meets(character.Saves) && r.Abilities.Meets(character.Abilities) &&
+                r.Points.Meets(character.Points);
+  if (!character.IsCharacter()) return result;
+
+  const TOtherPoints& p = character.Points;
+  if (r.Points.GetToHit(0) > 0 && p.GetToHit(0) < r.Points.GetToHit(0)) {
+    PostNotice("Base Attack Bonus +" + std::to_string(r.Points.GetToHit(0)));
+    result = false;
+  }
+  if (r.Points.GetBareHandToHit(0) > 0) {
+    std::int32_t unarmed =
+        p.GetBareHandToHit(0) == -1 ? p.GetToHit(0) : p.GetBareHandToHit(0);
+    if (unarmed < r.Points.GetBareHandToHit(0)) {
+      PostNotice("Base Unarmed Attack Bonus +" + std::to_string(r.Points.GetBareHandToHit(0)));
+      result = false;
+    }
+  }
+  const TClassList* classes = character.CharacterClasses();
+  for (TBaseFeat* feat : r.FreeFeats) {
+    bool present = FeatListHas(character.CharacterLearnedFeats(), feat);
+    if (!present && classes)
+      for (TTrainedClass* c : *classes)
+        if (FeatListHas(&c->LearnedBonusFeats, feat)) { present = true; break; }
+    if (!present) present = character.FreeFeats.Contains(feat);
+    if (!present) {
+      PostNotice(feat->GetName());
+      result = false;
+    }
+  }
+  for (TTrainedSkill* need : r.Skills) {
+    bool met = false;
+    for (TTrainedSkill* have : character.Skills)
+      if (have->Skill == need->Skill && have->Parameter == need->Parameter &&
+          have->Ranks >= need->Ranks) {
+        met = true;
+        break;
+      }
+    if (!met) {
+      PostNotice(need->GetName() + "(" + FloatToStr(need->Ranks) + ")");
+      result = false;
+    }
+  }
+  return result;
+}
+
+void TAffected::SaveToStream(TDNDStream& s) const {
+  TDNDObject::SaveToStream(s);
+  Points.SaveToStream(s);
+  Abilities.SaveToStream(s);
+  Saves.SaveToStream(s);
+  FreeLanguages.SaveToStream(s);
+  FreeFeats.SaveToStream(s);
+  SelectableFeats.SaveToStream(s);
+  BonusFeats.SaveToStream(s);
+  Skills.SaveToStream(s);
+  BonusLanguages.SaveToStream(s);
+  FreeWeapons.SaveToStream(s);
+  SelectableWeapons.SaveToStream(s);
+  if (Prerequisites) Prerequisites->SaveToStream(s);
+}
+
+void TAffected::LoadFromStream(TDNDStream& s) {
+  TDNDObject::LoadFromStream(s);
+  Points.LoadFromStream(s);
+  Abilities.LoadFromStream(s);
+  Saves.LoadFromStream(s);
+  FreeLanguages.LoadFromStream(s);
+  FreeFeats.LoadFromStream(s);
+  SelectableFeats.LoadFromStream(s);
+  BonusFeats.LoadFromStream(s);
+  Skills.LoadFromStream(s);
+  BonusLanguages.LoadFromStream(s);
+  FreeWeapons.LoadFromStream(s);
+  SelectableWeapons.LoadFromStream(s);
+  if (Prerequisites) Prerequisites->LoadFromStream(s);
+}

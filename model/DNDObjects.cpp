@@ -1,0 +1,191 @@
+#include "model/DNDObjects.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+
+// ---- helpers -------------------------------------------------------------------
+
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_add_overflow(a, b, &r)) throw EIntOverflow();
+  return r;
+}
+
+std::int32_t CheckedSub(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_sub_overflow(a, b, &r)) throw EIntOverflow();
+  return r;
+}
+
+std::int32_t CheckedMul(std::int32_t a, std::int32_t b) {
+  std::int32_t r;
+  if (__builtin_mul_overflow(a, b, &r)) throw EIntOverflow();
+  return r;
+}
+
+std::string FloatToStr(double value) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (value == 0.0) return "0";  // also -0
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.15g", value);
+  std::string text = buffer;
+  std::size_t e = text.find('e');
+  if (e == std::string::npos) return text;
+  // 1e+20 -> 1E20, 1e-05 -> 1E-5
+  std::string mantissa = text.substr(0, e);
+  int exponent = std::atoi(text.c_str() + e + 1);
+  return mantissa + "E" + std::to_string(exponent);
+}
+
+std::string NameWithParameter(const std::string& name, const std::string& parameter) {
+  if (parameter.empty()) return name;
+  return name + " (" + parameter + ")";
+}
+
+const std::array<const char*, 6> AbilityAbbreviations = {"STR", "DEX", "CON",
+                                                         "INT", "WIS", "CHA"};
+const std::array<const char*, 9> SizeNames = {"Diminutive", "Fine",  "Tiny",
+                                              "Small",      "Medium-size", "Large",
+                                              "Huge",       "Gargantuan",  "Colossal"};
+const std::array<const char*, 9> AlignmentNames = {
+    "Lawful Good",  "Neutral Good", "Chaotic Good", "Lawful Neutral", "Neutral",
+    "Chaotic Neutral", "Lawful Evil", "Neutral Evil", "Chaotic Evil"};
+
+// ---- objects ---------------------------------------------------------------------
+
+namespace {
+std::uint64_t nameRevision = 1;
+std::uint64_t listRevisionCounter = 0;
+}  // namespace
+
+std::uint64_t NameRevision() { return nameRevision; }
+
+void TPrimalDNDObject::SetValue(double value) { Value = value; }
+
+void TPrimalDNDObject::SetName(const std::string& name) {
+  if (name == Name) return;
+  Name = name;
+  ++nameRevision;
+}
+
+void TPrimalDNDObject::SetDescription(const std::string& description) {
+  Description = description;
+}
+
+double TPrimalDNDObject::GetValue() const { return Value; }
+std::string TPrimalDNDObject::GetName() const { return Name; }
+std::string TPrimalDNDObject::GetDescription() const { return Description; }
+double TPrimalDNDObject::GetDisplayValue() const { return GetValue(); }
+
+void TPrimalDNDObject::Increase() {
+  double v = GetValue();
+  SetValue(v + Step);
+  if (GetValue() > Maximum) SetValue(Maximum);
+}
+
+void TPrimalDNDObject::Decrease() {
+  double v = GetValue();
+  SetValue(v - Step);
+  if (!(GetValue() >= Minimum)) SetValue(Minimum);
+}
+
+bool TPrimalDNDObject::IsValid() const { return true; }
+bool TPrimalDNDObject::AtMaximum() const { return GetValue() >= Maximum; }
+bool TPrimalDNDObject::AtMinimum() const { return !(GetValue() > Minimum); }
+
+// ---- lists -----------------------------------------------------------------------
+
+TPrimalDNDList::TPrimalDNDList() : FRevision(++listRevisionCounter) {}
+
+void TPrimalDNDList::Touch() { FRevision = ++listRevisionCounter; }
+
+TPrimalDNDObject* TPrimalDNDList::Items(int index) const {
+  if (index < 0 || index >= Count())
+    throw DNDException("List index out of bounds (" + std::to_string(index) + ")");
+  return FItems[static_cast<std::size_t>(index)];
+}
+
+int TPrimalDNDList::Add(TPrimalDNDObject* object) {
+  FItems.push_back(object);
+  Touch();
+  return Count() - 1;
+}
+
+void TPrimalDNDList::Insert(int index, TPrimalDNDObject* object) {
+  if (index < 0 || index > Count())
+    throw DNDException("List index out of bounds (" + std::to_string(index) + ")");
+  FItems.insert(FItems.begin() + index, object);
+  Touch();
+}
+
+TPrimalDNDObject* TPrimalDNDList::Extract(const TPrimalDNDObject* object) {
+  int i = IndexOf(object);
+  if (i < 0) return nullptr;
+  TPrimalDNDObject* found = FItems[static_cast<std::size_t>(i)];
+  FItems.erase(FItems.begin() + i);
+  Touch();
+  return found;
+}
+
+void TPrimalDNDList::Delete(int index) {
+  Items(index);  // range check
+  FItems.erase(FItems.begin() + index);
+  Touch();
+}
+
+void TPrimalDNDList::Clear() {
+  FItems.clear();
+  Touch();
+}
+
+int TPrimalDNDList::IndexOf(const TPrimalDNDObject* object) const {
+  for (std::size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i] == object) return static_cast<int>(i);
+  return -1;
+}
+
+bool TPrimalDNDList::Contains(const TPrimalDNDObject* object) const {
+  return IndexOf(object) >= 0;
+}
+
+int TPrimalDNDList::AddUnique(TPrimalDNDObject* object) {
+  int i = IndexOf(object);
+  if (i >= 0) return i;
+  return Add(object);
+}
+
+void TPrimalDNDList::AddAll(const TPrimalDNDList& other) {
+  if (&other == this) return;  // every member is already present
+  for (TPrimalDNDObject* o : other.FItems) AddUnique(o);
+}
+
+void TPrimalDNDList::Exchange(int a, int b) {
+  Items(a);
+  Items(b);
+  std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
+  Touch();
+}
+
+void TPrimalDNDList::Move(int from, int to) {
+  TPrimalDNDObject* o = Items(from);
+  Items(to);
+  FItems.erase(FItems.begin() + from);
+  FItems.insert(FItems.begin() + to, o);
+  Touch();
+}
+
+void TPrimalDNDList::SwapMembers(TPrimalDNDList& other) {
+  FItems.swap(other.FItems);
+  Touch();
+  other.Touch();
+}
+
+// ---- store -----------------------------------------------------------------------
+
+TCatalogueStore& CatalogueStore() {
+  static TCatalogueStore store;
+  return store;
+}

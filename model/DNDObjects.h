@@ -1,0 +1,521 @@
+#pragma once
+// The rules object core: every rules object, the lists of them, the effect
+// sets with their requirements, and skills, feats, languages and domains.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class TDNDStream;
+class TWorld;
+
+// ---- errors ------------------------------------------------------------------
+
+// The model's exception: index and level errors ("SetToHit out of Range",
+// "Level higher than maximum levels") and the stream read errors.
+class DNDException : public std::runtime_error {
+public:
+  explicit DNDException(const std::string& message) : std::runtime_error(message) {}
+  std::string Message() const { return what(); }
+};
+
+// A 32-bit sum or product that does not fit: raised instead of wrapping.
+class EIntOverflow : public DNDException {
+public:
+  EIntOverflow() : DNDException("Integer overflow") {}
+};
+
+// Checked 32-bit arithmetic; throws EIntOverflow.
+std::int32_t CheckedAdd(std::int32_t a, std::int32_t b);
+std::int32_t CheckedSub(std::int32_t a, std::int32_t b);
+std::int32_t CheckedMul(std::int32_t a, std::int32_t b);
+
+// The general number format of texts: 5 -> "5", 2.5 -> "2.5", at most 15
+// significant digits, no trailing zeros, exponent form "1E20" / "1E-5".
+std::string FloatToStr(double value);
+
+// Names by index, in rules order.
+extern const std::array<const char*, 6> AbilityAbbreviations;  // "STR" ... "CHA"
+extern const std::array<const char*, 9> SizeNames;              // "Diminutive" ... "Colossal"
+extern const std::array<const char*, 9> AlignmentNames;         // "Lawful Good" ... "Chaotic Evil"
+
+using TNotifyEvent = std::function<void()>;
+using TIntNotifyEvent = std::function<void(int)>;
+
+// ---- objects -------------------------------------------------------------------
+
+class TPrimalDNDObject {
+public:
+  TPrimalDNDObject() = default;
+  virtual ~TPrimalDNDObject() = default;
+  TPrimalDNDObject(const TPrimalDNDObject&) = delete;
+  TPrimalDNDObject& operator=(const TPrimalDNDObject&) = delete;
+
+  std::int32_t Tag = 0;
+  double Value = 0.0;
+  std::int32_t Group = 0;
+  double Step = 1.0;
+  double Minimum = 0.0;
+  double Maximum = 100.0;
+
+  virtual void SetValue(double value);
+  virtual void SetName(const std::string& name);
+  virtual void SetDescription(const std::string& description);
+  virtual double GetValue() const;
+  virtual std::string GetName() const;
+  virtual std::string GetDescription() const;
+  virtual double GetDisplayValue() const;
+  virtual void Increase();
+  virtual void Decrease();
+  virtual bool IsValid() const;
+  virtual bool AtMaximum() const;
+  virtual bool AtMinimum() const;
+
+protected:
+  // Name and Description are reached through SetName/GetName so that the
+  // world's name index notices every rename.
+  std::string Name;
+  std::string Description;
+  friend class TWorld;
+};
+
+// Bumped whenever any object's name actually changes; the world's lookup
+// index is trusted only while it is unchanged.
+std::uint64_t NameRevision();
+
+class TDNDObject : public TPrimalDNDObject {
+public:
+  // Tag, Group, Value, Name, Description.
+  virtual void SaveToStream(TDNDStream& stream) const;
+  virtual void LoadFromStream(TDNDStream& stream);
+};
+
+// ---- lists ---------------------------------------------------------------------
+
+// An indexed list of object references. It never owns its members.
+class TPrimalDNDList {
+public:
+  TPrimalDNDList();
+  virtual ~TPrimalDNDList() = default;
+  TPrimalDNDList(const TPrimalDNDList&) = delete;
+  TPrimalDNDList& operator=(const TPrimalDNDList&) = delete;
+
+  int Count() const { return static_cast<int>(FItems.size()); }
+  bool Empty() const { return FItems.empty(); }
+  // Raises DNDException "List index out of bounds (i)".
+  TPrimalDNDObject* Items(int index) const;
+  int Add(TPrimalDNDObject* object);
+  void Insert(int index, TPrimalDNDObject* object);
+  // Removes the first occurrence; answers the object, or nullptr when absent.
+  TPrimalDNDObject* Extract(const TPrimalDNDObject* object);
+  void Delete(int index);
+  void Clear();
+  int IndexOf(const TPrimalDNDObject* object) const;
+  bool Contains(const TPrimalDNDObject* object) const;
+  int AddUnique(TPrimalDNDObject* object);
+  void AddAll(const TPrimalDNDList& other);
+  void Exchange(int a, int b);
+  void Move(int from, int to);
+  // Swaps the members of two lists (both count as changed).
+  void SwapMembers(TPrimalDNDList& other);
+
+  // Changes with every structural change of the list; never repeats a value.
+  std::uint64_t Revision() const { return FRevision; }
+
+  const std::vector<TPrimalDNDObject*>& Raw() const { return FItems; }
+
+protected:
+  void Touch();
+  std::vector<TPrimalDNDObject*> FItems;
+  std::uint64_t FRevision;
+};
+
+class TDNDList : public TPrimalDNDList {};
+
+// A list whose members are all of class T. Iterating while members are
+// removed (for example by destroying them) is not allowed.
+template <class T>
+class TDNDListOf : public TDNDList {
+public:
+  T* Items(int index) const { return static_cast<T*>(TPrimalDNDList::Items(index)); }
+  T* First() const { return Empty() ? nullptr : static_cast<T*>(FItems.front()); }
+  T* Last() const { return Empty() ? nullptr : static_cast<T*>(FItems.back()); }
+
+  class iterator {
+  public:
+    explicit iterator(std::vector<TPrimalDNDObject*>::const_iterator it) : It(it) {}
+    T* operator*() const { return static_cast<T*>(*It); }
+    iterator& operator++() { ++It; return *this; }
+    bool operator==(const iterator& o) const { return It == o.It; }
+    bool operator!=(const iterator& o) const { return It != o.It; }
+  private:
+    std::vector<TPrimalDNDObject*>::const_iterator It;
+  };
+  iterator begin() const { return iterator(FItems.begin()); }
+  iterator end() const { return iterator(FItems.end()); }
+
+  // Destroys every member and empties the list. Only for a list of value
+  // objects held by the list's owner; never for references.
+  void FreeAll() {
+    std::vector<TPrimalDNDObject*> members;
+    members.swap(FItems);
+    Touch();
+    for (TPrimalDNDObject* m : members) delete m;
+  }
+};
+
+// A list of catalogue references, streamed as a name list (count, then each
+// member's name, optionally followed by its record). Reading resolves names
+// with the stream's world lookups; the world's own master list is rebuilt by
+// the lookups alone.
+template <class T>
+class TCatalogueListOf : public TDNDListOf<T> {
+public:
+  void SaveToStream(TDNDStream& stream, bool withRecords = false) const;
+  void LoadFromStream(TDNDStream& stream, bool withRecords = false);
+};
+
+class TBaseSkill;
+class TBaseFeat;
+class TLanguage;
+class TDomain;
+class TBaseRace;
+class TBaseClass;
+class TBaseSpell;
+class TWeapon;
+
+class TBaseSkillList : public TCatalogueListOf<TBaseSkill> {};
+class TBaseFeatList : public TCatalogueListOf<TBaseFeat> {};
+class TLanguageList : public TCatalogueListOf<TLanguage> {};
+class TDomainList : public TCatalogueListOf<TDomain> {};
+class TBaseRaceList : public TCatalogueListOf<TBaseRace> {};
+class TBaseClassList : public TCatalogueListOf<TBaseClass> {};
+class TBaseSpellList : public TCatalogueListOf<TBaseSpell> {};
+class TWeaponList : public TCatalogueListOf<TWeapon> {};
+
+extern template class TCatalogueListOf<TBaseSkill>;
+extern template class TCatalogueListOf<TBaseFeat>;
+extern template class TCatalogueListOf<TLanguage>;
+extern template class TCatalogueListOf<TDomain>;
+extern template class TCatalogueListOf<TBaseRace>;
+extern template class TCatalogueListOf<TBaseClass>;
+extern template class TCatalogueListOf<TBaseSpell>;
+extern template class TCatalogueListOf<TWeapon>;
+
+// ---- catalogue store -------------------------------------------------------------
+
+// Catalogue objects live here until the program ends, so that anything that
+// still refers to an object a world reload dropped keeps a valid object.
+class TCatalogueStore {
+public:
+  template <class T>
+  T* Create() {
+    auto object = std::make_unique<T>();
+    T* result = object.get();
+    Objects.push_back(std::move(object));
+    return result;
+  }
+  std::size_t Count() const { return Objects.size(); }
+
+private:
+  std::vector<std::unique_ptr<TPrimalDNDObject>> Objects;
+};
+
+TCatalogueStore& CatalogueStore();
+
+// A new catalogue object (for editors), kept until the program ends.
+template <class T>
+T* NewCatalogueObject() {
+  return CatalogueStore().Create<T>();
+}
+
+// ---- effect parts -------------------------------------------------------------------
+
+int AbilityModifier(std::int32_t score);  // score div 2 - 5, truncating toward zero
+
+int Roll4d6DropLowest();
+int Roll5d6DropTwoLowest();
+
+class TAbilities {
+public:
+  std::int32_t Strength = 0;
+  std::int32_t Dexterity = 0;
+  std::int32_t Constitution = 0;
+  std::int32_t Intelligence = 0;
+  std::int32_t Wisdom = 0;
+  std::int32_t Charisma = 0;
+  TNotifyEvent OnChange;
+
+  // Store a different value and fire OnChange.
+  void SetStrength(std::int32_t v);
+  void SetDexterity(std::int32_t v);
+  void SetConstitution(std::int32_t v);
+  void SetIntelligence(std::int32_t v);
+  void SetWisdom(std::int32_t v);
+  void SetCharisma(std::int32_t v);
+  // By ability index 0 STR ... 5 CHA; DNDException for another index.
+  std::int32_t Get(int index) const;
+  void Set(int index, std::int32_t v);
+
+  int StrengthModifier() const;
+  int DexterityModifier() const;
+  int ConstitutionModifier() const;
+  int IntelligenceModifier() const;
+  int WisdomModifier() const;
+  int CharismaModifier() const;
+
+  void RollAll();
+  // Reports the first score the candidate lacks ("Str 13+").
+  bool Meets(const TAbilities& candidate) const;
+  void Add(const TAbilities& other);
+  void Clear();
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+class TSavingThrows {
+public:
+  std::int32_t Fortitude = 0;
+  std::int32_t Willpower = 0;
+  std::int32_t Reflex = 0;
+  TIntNotifyEvent OnChange;
+
+  void SetFortitude(std::int32_t v);
+  void SetWillpower(std::int32_t v);
+  void SetReflex(std::int32_t v);
+  // Reports every failing save, Willpower, Fortitude, Reflex.
+  bool Meets(const TSavingThrows& candidate) const;
+  void Add(const TSavingThrows& other);
+  void Clear();
+  // Fortitude, Reflex, Willpower.
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+class TOtherPoints {
+public:
+  static constexpr int AttackCount = 5;
+  static constexpr int SpellLevelCount = 10;
+
+  std::int32_t SkillPoints = 0;
+  std::int32_t Feats = 0;
+  std::int32_t BonusFeatCount = 0;
+  std::int32_t ClassAbilities = 0;
+  std::int32_t HitPoints = 0;
+  std::int32_t ArmorClass = 0;
+  std::int32_t Level = 0;
+  std::int32_t Speed = 0;
+  std::int32_t Initiative = 0;
+  std::int32_t ExtraCasterLevel = 0;
+  TIntNotifyEvent OnChange;
+
+  void SetSkillPoints(std::int32_t v);
+  void SetFeats(std::int32_t v);
+  void SetBonusFeatCount(std::int32_t v);
+  void SetClassAbilities(std::int32_t v);
+  void SetHitPoints(std::int32_t v);
+  void SetArmorClass(std::int32_t v);
+  void SetLevel(std::int32_t v);
+  void SetSpeed(std::int32_t v);
+  void SetInitiative(std::int32_t v);
+  void SetExtraCasterLevel(std::int32_t v);
+
+  // Attack tables index 0..4, spell tables 0..9; DNDException
+  // "GetToHit out of Range" and so on for another index.
+  std::int32_t GetToHit(int i) const;
+  void SetToHit(int i, std::int32_t v);
+  std::int32_t GetDamage(int i) const;
+  void SetDamage(int i, std::int32_t v);
+  std::int32_t GetBareHandToHit(int i) const;
+  void SetBareHandToHit(int i, std::int32_t v);
+  std::int32_t GetArcane(int i) const;
+  void SetArcane(int i, std::int32_t v);
+  std::int32_t GetKnownArcane(int i) const;
+  void SetKnownArcane(int i, std::int32_t v);
+  std::int32_t GetDivine(int i) const;
+  void SetDivine(int i, std::int32_t v);
+
+  // Compares SkillPoints, Feats, BonusFeatCount, Speed, HitPoints,
+  // ArmorClass and Level; reports nothing.
+  bool Meets(const TOtherPoints& candidate) const;
+  // Checked 32-bit sums of every field and table entry.
+  void Add(const TOtherPoints& other);
+  void Clear();
+  // Divine is not streamed. A read attack count above 5 or highest spell
+  // level above 9 is a read error.
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+
+private:
+  std::array<std::int32_t, AttackCount> ToHit{};
+  std::array<std::int32_t, AttackCount> Damage{};
+  std::array<std::int32_t, AttackCount> BareHandToHit{};
+  std::array<std::int32_t, SpellLevelCount> Arcane{};
+  std::array<std::int32_t, SpellLevelCount> KnownArcane{};
+  std::array<std::int32_t, SpellLevelCount> Divine{};
+};
+
+// ---- trained skills and feats (value objects) ---------------------------------------
+
+class TTrainedSkill;
+class TTrainedFeat;
+class TFeatList;
+class TClassList;
+
+class TSkillList : public TDNDListOf<TTrainedSkill> {
+public:
+  TNotifyEvent OnChange;
+  // Merge one entry: same skill and parameter gains its display value, else
+  // a new plain (not cross-class) entry with that value.
+  void AddSkill(const TTrainedSkill& entry);
+  // AddSkill for each entry; fires OnChange once when `other` is not empty.
+  // Adding a list to itself merges a snapshot of its entries.
+  void AddSkills(const TSkillList& other);
+  TTrainedSkill* FindBySkill(const TBaseSkill* skill) const;
+  // Record list; reading destroys the entries held before.
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+class TFeatList : public TDNDListOf<TTrainedFeat> {
+public:
+  void SaveToStream(TDNDStream& stream) const;
+  void LoadFromStream(TDNDStream& stream);
+};
+
+// ---- effect sets ------------------------------------------------------------------------
+
+class TPrerequisites;
+
+class TAffected : public TDNDObject {
+public:
+  TAffected();
+  ~TAffected() override;
+
+  TSavingThrows Saves;
+  TAbilities Abilities;
+  TSkillList Skills;  // owned with its entries
+  TOtherPoints Points;
+  TNotifyEvent OnChange;
+  // Requirements; nullptr when this object is itself a TPrerequisites.
+  std::unique_ptr<TPrerequisites> Prerequisites;
+  TBaseFeatList FreeFeats;
+  TBaseFeatList SelectableFeats;
+  TBaseFeatList BonusFeats;
+  TLanguageList FreeLanguages;
+  TLanguageList BonusLanguages;
+  TWeaponList SelectableWeapons;
+  TWeaponList FreeWeapons;
+
+  virtual void ClearEffects();
+  // Tests `character` against Prerequisites and posts what is missing.
+  virtual bool CheckRequirements(const TAffected& character) const;
+
+  // A character answers these (the model sees it only through them).
+  virtual bool IsCharacter() const { return false; }
+  // Feats the player learned, and the trained classes (with their bonus feats).
+  virtual const TFeatList* CharacterLearnedFeats() const { return nullptr; }
+  virtual const TClassList* CharacterClasses() const { return nullptr; }
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+
+protected:
+  struct NoPrerequisites {};
+  explicit TAffected(NoPrerequisites);
+  void FireChange();
+
+private:
+  void Wire();
+};
+
+class TPrerequisites : public TAffected {
+public:
+  TPrerequisites() : TAffected(NoPrerequisites{}) {}
+};
+
+// Adds the source effect set into the target (points, languages, skills,
+// feats, abilities, saves, the other lists); prerequisites are not combined.
+// Raises EIntOverflow when a sum does not fit.
+void AddEffects(TAffected& target, const TAffected& source);
+
+// ---- skills, feats, languages, domains -----------------------------------------------------
+
+class TBaseSkill : public TAffected {
+public:
+  std::int32_t KeyAbility = 0;
+  bool ArmorCheckPenalty = false;
+  bool TrainedOnly = false;
+  std::vector<std::string> Parameters;
+  TBaseSkillList Synergies;
+
+  // The record holds no inherited part: KeyAbility, the two flags,
+  // Parameters and Synergies only.
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+class TTrainedSkill : public TDNDObject {
+public:
+  // Appends itself to `owner` (when given); destruction removes it.
+  TTrainedSkill(TBaseSkill* skill, TSkillList* owner);
+  ~TTrainedSkill() override;
+
+  double Ranks = 1.0;
+  TBaseSkill* Skill = nullptr;
+  TSkillList* Owner = nullptr;
+  bool CrossClass = false;
+  std::string Parameter;
+
+  void SetValue(double value) override;
+  double GetValue() const override;
+  std::string GetName() const override;
+  // Ranks / 2 for a cross-class entry.
+  double GetDisplayValue() const override;
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+// ParameterSources bits.
+enum : std::int32_t {
+  psDoNotForceUniques = 1,
+  psWorldSkills = 2,
+  psClassSimpleWeapons = 4,
+  psClassMartialWeapons = 8,
+  psClassExoticWeapons = 16,
+};
+
+class TBaseFeat : public TAffected {
+public:
+  std::vector<std::string> Parameters;
+  std::int32_t ParameterSources = 0;
+  std::string DrawFromFeat;
+
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+class TTrainedFeat : public TDNDObject {
+public:
+  TTrainedFeat(TBaseFeat* feat, TFeatList* owner);
+  ~TTrainedFeat() override;
+
+  std::string Parameter;
+  TBaseFeat* Feat = nullptr;
+  TFeatList* Owner = nullptr;
+
+  std::string GetName() const override;
+  void SaveToStream(TDNDStream& stream) const override;
+  void LoadFromStream(TDNDStream& stream) override;
+};
+
+class TLanguage : public TDNDObject {};
+class TDomain : public TDNDObject {};
+
+// "Name (Parameter)", or the bare name when the parameter is empty.
+std::string NameWithParameter(const std::string& name, const std::string& parameter);

@@ -1,0 +1,172 @@
+// Skills, feats, languages and domains.
+#include <vector>
+
+#include "model/DNDObjects.h"
+#include "model/DNDStream.h"
+
+// ---- catalogue skill ----------------------------------------------------------------
+
+void TBaseSkill::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(KeyAbility);
+  s.WriteBool(ArmorCheckPenalty);
+  s.WriteBool(TrainedOnly);
+  s.WriteStringList(Parameters);
+  Synergies.SaveToStream(s);
+}
+
+void TBaseSkill::LoadFromStream(TDNDStream& s) {
+  KeyAbility = s.ReadInteger();
+  ArmorCheckPenalty = s.ReadBool();
+  TrainedOnly = s.ReadBool();
+  s.ReadStringList(Parameters);
+  Synergies.LoadFromStream(s);
+}
+
+// ---- trained skill -----------------------------------------------------------------
+
+TTrainedSkill::TTrainedSkill(TBaseSkill* skill, TSkillList* owner) : Skill(skill), Owner(owner) {
+  if (Owner) Owner->Add(this);
+}
+
+TTrainedSkill::~TTrainedSkill() {
+  if (Owner) Owner->Extract(this);
+}
+
+void TTrainedSkill::SetValue(double value) { Ranks = value; }
+double TTrainedSkill::GetValue() const { return Ranks; }
+
+std::string TTrainedSkill::GetName() const {
+  if (!Skill) return std::string();
+  return NameWithParameter(Skill->GetName(), Parameter);
+}
+
+double TTrainedSkill::GetDisplayValue() const { return CrossClass ? Ranks / 2 : Ranks; }
+
+void TTrainedSkill::SaveToStream(TDNDStream& s) const {
+  TDNDObject::SaveToStream(s);
+  s.WriteDouble(Ranks);
+  s.WriteReference(Skill);
+  s.WriteBool(CrossClass);
+  s.WriteString(Parameter);
+}
+
+void TTrainedSkill::LoadFromStream(TDNDStream& s) {
+  TDNDObject::LoadFromStream(s);
+  Ranks = s.ReadDouble();
+  Skill = s.ReadSkillReference();
+  CrossClass = s.ReadBool();
+  Parameter = s.ReadString();
+}
+
+// ---- skill list ---------------------------------------------------------------------
+
+void TSkillList::AddSkill(const TTrainedSkill& entry) {
+  for (TTrainedSkill* mine : *this) {
+    if (mine->Skill == entry.Skill && mine->Parameter == entry.Parameter) {
+      mine->Ranks += entry.GetDisplayValue();
+      return;
+    }
+  }
+  auto* added = new TTrainedSkill(entry.Skill, this);
+  added->Parameter = entry.Parameter;
+  added->Ranks = entry.GetDisplayValue();
+}
+
+void TSkillList::AddSkills(const TSkillList& other) {
+  if (other.Empty()) return;
+  // A snapshot of the values, so that merging a list into itself adds each
+  // entry once and sees no entries it creates.
+  struct Snapshot {
+    TBaseSkill* Skill;
+    std::string Parameter;
+    double Value;
+  };
+  std::vector<Snapshot> entries;
+  for (TTrainedSkill* e : other) entries.push_back({e->Skill, e->Parameter, e->GetDisplayValue()});
+  for (const Snapshot& e : entries) {
+    TTrainedSkill probe(e.Skill, nullptr);
+    probe.Parameter = e.Parameter;
+    probe.Ranks = e.Value;
+    AddSkill(probe);
+  }
+  if (OnChange) OnChange();
+}
+
+TTrainedSkill* TSkillList::FindBySkill(const TBaseSkill* skill) const {
+  for (TTrainedSkill* e : *this)
+    if (e->Skill == skill) return e;
+  return nullptr;
+}
+
+void TSkillList::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(Count());
+  for (TTrainedSkill* e : *this) e->SaveToStream(s);
+}
+
+// The smallest record of a trained skill, feat or spell: the object record
+// (24 bytes) and at least one more primitive.
+static constexpr std::size_t MinTrainedRecord = 28;
+
+void TSkillList::LoadFromStream(TDNDStream& s) {
+  std::int32_t count = s.ReadCount("skill count", MinTrainedRecord);
+  FreeAll();
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* e = new TTrainedSkill(nullptr, this);
+    e->LoadFromStream(s);
+  }
+}
+
+// ---- feats -------------------------------------------------------------------------------
+
+void TBaseFeat::SaveToStream(TDNDStream& s) const {
+  TAffected::SaveToStream(s);
+  s.WriteStringList(Parameters);
+  s.WriteInteger(ParameterSources);
+  s.WriteString(DrawFromFeat);
+}
+
+void TBaseFeat::LoadFromStream(TDNDStream& s) {
+  TAffected::LoadFromStream(s);
+  s.ReadStringList(Parameters);
+  ParameterSources = s.ReadInteger();
+  DrawFromFeat = s.ReadString();
+}
+
+TTrainedFeat::TTrainedFeat(TBaseFeat* feat, TFeatList* owner) : Feat(feat), Owner(owner) {
+  if (Owner) Owner->Add(this);
+}
+
+TTrainedFeat::~TTrainedFeat() {
+  if (Owner) Owner->Extract(this);
+}
+
+std::string TTrainedFeat::GetName() const {
+  if (!Feat) return std::string();
+  return NameWithParameter(Feat->GetName(), Parameter);
+}
+
+void TTrainedFeat::SaveToStream(TDNDStream& s) const {
+  TDNDObject::SaveToStream(s);
+  s.WriteString(Parameter);
+  s.WriteReference(Feat);
+}
+
+void TTrainedFeat::LoadFromStream(TDNDStream& s) {
+  TDNDObject::LoadFromStream(s);
+  Parameter = s.ReadString();
+  Feat = s.ReadFeatReference();
+}
+
+void TFeatList::SaveToStream(TDNDStream& s) const {
+  s.WriteInteger(Count());
+  for (TTrainedFeat* e : *this) e->SaveToStream(s);
+}
+
+void TFeatList::LoadFromStream(TDNDStream& s) {
+  std::int32_t count = s.ReadCount("feat count", MinTrainedRecord);
+  FreeAll();
+  for (std::int32_t i = 0; i < count; ++i) {
+    auto* e = new TTrainedFeat(nullptr, this);
+    e->LoadFromStream(s);
+  }
+}

@@ -1,0 +1,216 @@
+#include "model/DNDStream.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "world/DNDWorld.h"
+
+EDNDReadError::EDNDReadError(const std::string& fileName, const std::string& what,
+                             std::size_t offset)
+    : DNDException(fileName + ": " + what + " at byte " + std::to_string(offset)),
+      FileName(fileName),
+      What(what),
+      Offset(offset) {}
+
+EDNDFileError::EDNDFileError(const std::string& path)
+    : DNDException("Cannot open file " + path) {}
+
+TDNDStream::TDNDStream() : FWorld(&World()) {}
+
+TDNDStream::TDNDStream(std::string bytes, std::string fileName)
+    : FData(std::move(bytes)), FFileName(std::move(fileName)), FWorld(&World()) {}
+
+TDNDStream TDNDStream::OpenRead(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw EDNDFileError(path);
+  std::ostringstream buffer;
+  buffer << in.rdbuf();
+  if (in.bad()) throw EDNDFileError(path);
+  return TDNDStream(buffer.str(), path);
+}
+
+void TDNDStream::Fail(const std::string& what) const { FailAt(what, FPosition); }
+
+void TDNDStream::FailAt(const std::string& what, std::size_t offset) const {
+  throw EDNDReadError(FFileName, what, offset);
+}
+
+void TDNDStream::Need(std::size_t bytes, const char* what) {
+  if (bytes > Remaining())
+    Fail(std::string("unexpected end of file reading ") + what);
+}
+
+void TDNDStream::WriteInteger(std::int32_t value) {
+  std::uint32_t u = static_cast<std::uint32_t>(value);
+  char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+               static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
+  FData.append(b, 4);
+}
+
+std::int32_t TDNDStream::ReadInteger() {
+  Need(4, "an integer");
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(FData.data() + FPosition);
+  std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                    (static_cast<std::uint32_t>(p[2]) << 16) |
+                    (static_cast<std::uint32_t>(p[3]) << 24);
+  FPosition += 4;
+  return static_cast<std::int32_t>(u);
+}
+
+void TDNDStream::WriteDouble(double value) {
+  std::uint64_t u;
+  std::memcpy(&u, &value, 8);
+  char b[8];
+  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+  FData.append(b, 8);
+}
+
+double TDNDStream::ReadDouble() {
+  Need(8, "a double");
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(FData.data() + FPosition);
+  std::uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(p[i]) << (8 * i);
+  FPosition += 8;
+  double value;
+  std::memcpy(&value, &u, 8);
+  return value;
+}
+
+void TDNDStream::WriteByte(std::uint8_t value) { FData.push_back(static_cast<char>(value)); }
+
+std::uint8_t TDNDStream::ReadByte() {
+  Need(1, "a byte");
+  return static_cast<std::uint8_t>(FData[FPosition++]);
+}
+
+void TDNDStream::WriteString(const std::string& value) {
+  if (value.size() > 0x7FFFFFFFu) throw EIntOverflow();
+  WriteInteger(static_cast<std::int32_t>(value.size()));
+  FData.append(value);
+}
+
+std::string TDNDStream::ReadString() {
+  std::size_t start = FPosition;
+  std::int32_t length = ReadInteger();
+  if (length < 0) FailAt("negative string length " + std::to_string(length), start);
+  if (static_cast<std::size_t>(length) > Remaining())
+    FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
+  std::string value = FData.substr(FPosition, static_cast<std::size_t>(length));
+  FPosition += static_cast<std::size_t>(length);
+  return value;
+}
+
+void TDNDStream::WriteStringList(const std::vector<std::string>& strings) {
+  if (strings.size() > 0x7FFFFFFFu) throw EIntOverflow();
+  WriteInteger(static_cast<std::int32_t>(strings.size()));
+  for (const std::string& s : strings) WriteString(s);
+}
+
+void TDNDStream::ReadStringList(std::vector<std::string>& strings) {
+  std::int32_t count = ReadCount("string list count", 4);
+  strings.clear();
+  for (std::int32_t i = 0; i < count; ++i) strings.push_back(ReadString());
+}
+
+std::int32_t TDNDStream::ReadCount(const char* what, std::size_t minBytesEach) {
+  std::size_t start = FPosition;
+  std::int32_t count = ReadInteger();
+  if (count < 0) FailAt(std::string("negative ") + what + " " + std::to_string(count), start);
+  if (minBytesEach == 0) minBytesEach = 1;
+  if (static_cast<std::size_t>(count) > Remaining() / minBytesEach)
+    FailAt(std::string(what) + " " + std::to_string(count) + " beyond the end of the file",
+           start);
+  return count;
+}
+
+void TDNDStream::WriteReference(const TPrimalDNDObject* object) {
+  WriteString(object ? object->GetName() : std::string());
+}
+
+TBaseClass* TDNDStream::ReadClassReference() {
+  std::string name = ReadString();
+  if (name.empty()) return nullptr;
+  return FWorld->FindOrCreateClass(name);
+}
+
+TBaseSkill* TDNDStream::ReadSkillReference() { return FWorld->FindOrCreateSkill(ReadString()); }
+TBaseFeat* TDNDStream::ReadFeatReference() { return FWorld->FindOrCreateFeat(ReadString()); }
+TBaseSpell* TDNDStream::ReadSpellReference() { return FWorld->FindOrCreateSpell(ReadString()); }
+TBaseRace* TDNDStream::ReadRaceReference() { return FWorld->FindOrCreateRace(ReadString()); }
+TLanguage* TDNDStream::ReadLanguageReference() {
+  return FWorld->FindOrCreateLanguage(ReadString());
+}
+TDomain* TDNDStream::ReadDomainReference() { return FWorld->FindOrCreateDomain(ReadString()); }
+TWeapon* TDNDStream::ReadWeaponReference() { return FWorld->FindOrCreateWeapon(ReadString()); }
+
+// ---- the object record and name lists ----------------------------------------------
+
+void TDNDObject::SaveToStream(TDNDStream& stream) const {
+  stream.WriteInteger(Tag);
+  stream.WriteInteger(Group);
+  stream.WriteDouble(Value);
+  stream.WriteString(Name);
+  stream.WriteString(Description);
+}
+
+void TDNDObject::LoadFromStream(TDNDStream& stream) {
+  Tag = stream.ReadInteger();
+  Group = stream.ReadInteger();
+  Value = stream.ReadDouble();
+  SetName(stream.ReadString());
+  Description = stream.ReadString();
+}
+
+namespace {
+TBaseSkill* LookUp(TWorld& w, const std::string& n, TBaseSkill*) { return w.FindOrCreateSkill(n); }
+TBaseFeat* LookUp(TWorld& w, const std::string& n, TBaseFeat*) { return w.FindOrCreateFeat(n); }
+TLanguage* LookUp(TWorld& w, const std::string& n, TLanguage*) { return w.FindOrCreateLanguage(n); }
+TDomain* LookUp(TWorld& w, const std::string& n, TDomain*) { return w.FindOrCreateDomain(n); }
+TBaseRace* LookUp(TWorld& w, const std::string& n, TBaseRace*) { return w.FindOrCreateRace(n); }
+TBaseClass* LookUp(TWorld& w, const std::string& n, TBaseClass*) { return w.FindOrCreateClass(n); }
+TBaseSpell* LookUp(TWorld& w, const std::string& n, TBaseSpell*) { return w.FindOrCreateSpell(n); }
+TWeapon* LookUp(TWorld& w, const std::string& n, TWeapon*) { return w.FindOrCreateWeapon(n); }
+
+const TPrimalDNDList& Master(TWorld& w, TBaseSkill*) { return w.Skills; }
+const TPrimalDNDList& Master(TWorld& w, TBaseFeat*) { return w.Feats; }
+const TPrimalDNDList& Master(TWorld& w, TLanguage*) { return w.Languages; }
+const TPrimalDNDList& Master(TWorld& w, TDomain*) { return w.Domains; }
+const TPrimalDNDList& Master(TWorld& w, TBaseRace*) { return w.Races; }
+const TPrimalDNDList& Master(TWorld& w, TBaseClass*) { return w.Classes; }
+const TPrimalDNDList& Master(TWorld& w, TBaseSpell*) { return w.Spells; }
+const TPrimalDNDList& Master(TWorld& w, TWeapon*) { return w.Weapons; }
+}  // namespace
+
+template <class T>
+void TCatalogueListOf<T>::SaveToStream(TDNDStream& stream, bool withRecords) const {
+  stream.WriteInteger(this->Count());
+  for (T* member : *this) {
+    stream.WriteString(member->GetName());
+    if (withRecords) member->SaveToStream(stream);
+  }
+}
+
+template <class T>
+void TCatalogueListOf<T>::LoadFromStream(TDNDStream& stream, bool withRecords) {
+  std::int32_t count = stream.ReadCount("name list count", 4);
+  TWorld& world = stream.GetWorld();
+  const bool isMaster = this == &Master(world, static_cast<T*>(nullptr));
+  this->Clear();
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string name = stream.ReadString();
+    T* object = LookUp(world, name, static_cast<T*>(nullptr));
+    if (withRecords) object->LoadFromStream(stream);
+    if (!isMaster) this->Add(object);
+  }
+}
+
+template class TCatalogueListOf<TBaseSkill>;
+template class TCatalogueListOf<TBaseFeat>;
+template class TCatalogueListOf<TLanguage>;
+template class TCatalogueListOf<TDomain>;
+template class TCatalogueListOf<TBaseRace>;
+template class TCatalogueListOf<TBaseClass>;
+template class TCatalogueListOf<TBaseSpell>;
+template class TCatalogueListOf<TWeapon>;

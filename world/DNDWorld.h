@@ -1,0 +1,105 @@
+#pragma once
+// The campaign world: the master lists of every catalogue, the campaign's
+// texts and resource groups, and the find-or-create lookups by name.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/DNDClasses.h"
+#include "model/DNDItems.h"
+#include "model/DNDObjects.h"
+#include "model/DNDSpells.h"
+#include "model/DNDStream.h"
+#include "model/DNDWeapons.h"
+
+class TWorld {
+public:
+  static constexpr const char* Magic = "TamsholtWorldfilev1.00";
+
+  TWorld();
+  ~TWorld();
+  TWorld(const TWorld&) = delete;
+  TWorld& operator=(const TWorld&) = delete;
+
+  TBaseRaceList Races;
+  TBaseClassList Classes;
+  TBaseSkillList Skills;
+  TBaseFeatList Feats;
+  TLanguageList Languages;
+  TBaseSpellList Spells;
+  TDomainList Domains;
+  TWeaponList Weapons;
+  TItemList Items;  // the shop catalogue; its items live in the catalogue store
+  std::string Author;
+  std::string Email;
+  std::string Url;
+  std::string CampaignName;
+  std::string FileName;
+  std::vector<std::string> ResourceGroups;
+  std::int32_t CurrentGroup = 0;
+
+  // Fired after a successful load, for the main window's "Campaign: "
+  // panel and its group selector.
+  std::function<void()> OnLoaded;
+
+  // First entry of that exact (case-sensitive) name in list order; when
+  // there is none, a new object with its defaults, that name and
+  // CurrentGroup, appended to the master list.
+  TBaseRace* FindOrCreateRace(const std::string& name);
+  TBaseClass* FindOrCreateClass(const std::string& name);
+  TBaseSkill* FindOrCreateSkill(const std::string& name);
+  TBaseFeat* FindOrCreateFeat(const std::string& name);
+  TLanguage* FindOrCreateLanguage(const std::string& name);
+  TBaseSpell* FindOrCreateSpell(const std::string& name);
+  TDomain* FindOrCreateDomain(const std::string& name);
+  TWeapon* FindOrCreateWeapon(const std::string& name);
+  TDNDItem* FindOrCreateItem(const std::string& name);
+  // Answers none for every name.
+  TPrimalDNDObject* FindNone(const std::string& name) const;
+
+  // The first entry of that name, or none; creates nothing.
+  TBaseRace* FindRace(const std::string& name);
+  TBaseClass* FindClass(const std::string& name);
+  TBaseSkill* FindSkill(const std::string& name);
+  TBaseFeat* FindFeat(const std::string& name);
+  TLanguage* FindLanguage(const std::string& name);
+  TBaseSpell* FindSpell(const std::string& name);
+  TDomain* FindDomain(const std::string& name);
+  TWeapon* FindWeapon(const std::string& name);
+  TDNDItem* FindItem(const std::string& name);
+
+  // Empties every list and text (FileName included) and the groups;
+  // CurrentGroup stays. The objects stay alive.
+  void Clear();
+  // Exchanges master lists, texts, groups and FileName (not CurrentGroup
+  // or OnLoaded) with another world.
+  void SwapContents(TWorld& other);
+
+  // The world file (implemented with the file operations).
+  bool LoadFromFile(const std::string& path);
+  bool SaveToFile(const std::string& path);
+  // Sections after the magic and version.
+  void LoadFromStream(TDNDStream& stream);
+  void SaveToStream(TDNDStream& stream);
+
+private:
+  // Name -> first entry, trusted only while the list revision and the
+  // global name revision are the ones it was built for.
+  struct TNameIndex {
+    std::unordered_map<std::string, TPrimalDNDObject*> Map;
+    std::uint64_t ListRevision = 0;
+    std::uint64_t NameRevision = 0;
+    bool Built = false;
+  };
+  TPrimalDNDObject* Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
+  template <class T>
+  T* FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
+
+  TNameIndex RaceIndex, ClassIndex, SkillIndex, FeatIndex, LanguageIndex, SpellIndex,
+      DomainIndex, WeaponIndex, ItemIndex;
+};
+
+// The one global world; it lives until the program ends.
+TWorld& World();
