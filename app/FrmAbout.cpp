@@ -29,7 +29,7 @@ QString LinkText(const QString& text) {
 }  // namespace
 
 TAboutTexts ReadAboutTexts() {
-  QSettings settings;
+  QSettings settings(QStringLiteral("Tamsholt3e"));
   settings.beginGroup(QStringLiteral("About"));
   auto read = [&](const char* key, const char* fallback) {
     QString value = settings.value(QLatin1String(key)).toString();

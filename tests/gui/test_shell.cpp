@@ -59,7 +59,7 @@ private slots:
 
   void init() {
     Dialogs::ResetTestState();
-    QSettings().clear();
+    QSettings("Tamsholt3e").clear();
   }
 
   // ---- command line --------------------------------------------------------
@@ -140,7 +140,7 @@ private slots:
 
   void aboutBoxTextsComeFromSettings() {
     {
-      QSettings settings;
+      QSettings settings("Tamsholt3e");
       settings.setValue("About/Author", "Made by Ada Quill");
       settings.setValue("About/Distribution", "Share it freely. See");
       settings.setValue("About/Web", "www.quill.test");
@@ -158,7 +158,7 @@ private slots:
   }
 
   void aboutBoxTextsWithMarkupStayPlain() {
-    QSettings().setValue("About/Mail", "<b>me</b>@x.test");
+    QSettings("Tamsholt3e").setValue("About/Mail", "<b>me</b>@x.test");
     TAbout about;
     QVERIFY(about.MailLabel()->text().contains("&lt;b&gt;"));
   }

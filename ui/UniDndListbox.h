@@ -1,0 +1,117 @@
+#pragma once
+// The one list widget of every window: tall striped rows of rules objects with
+// the name centred, an optional number column and optional up/down arrows per
+// row. It keeps no selection. A click on a row is an action reported through
+// OnSelect; an arrow steps the object's value through its own Increase and
+// Decrease. It reads the bound list and never changes or owns it.
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QPainter;
+class QScrollBar;
+class TPrimalDNDObject;
+class TPrimalDNDList;
+class TDNDListBox;
+
+using TItemEvent = std::function<void(TDNDListBox* control, TPrimalDNDObject* item)>;
+// `atMax` enters false; set it true to refuse the increase.
+using TItemMaxEvent = std::function<void(TDNDListBox* control, TPrimalDNDObject* item, bool& atMax)>;
+// `item` is null when the list is empty or unbound.
+using TMouseMoveDNDEvent = std::function<void(TDNDListBox* sender, Qt::KeyboardModifiers shift,
+                                              int x, int y, TPrimalDNDObject* item)>;
+// `r` is the last cell drawn for the row, in the coordinates of Canvass().
+using TDNDOnPaint = std::function<void(TDNDListBox* sender, const QRect& r, TPrimalDNDObject* item)>;
+
+class TDNDListBox : public QWidget {
+  Q_OBJECT
+
+public:
+  static constexpr int RowHeight = 32;
+  static constexpr int ButtonColumnWidth = RowHeight / 2;
+  static constexpr int NumberColumnWidth = 32;
+
+  explicit TDNDListBox(QWidget* parent = nullptr);
+  ~TDNDListBox() override;
+
+  TPrimalDNDList* BoundList() const { return boundList; }
+  // Binding a different list (or none) repaints; the same list again does nothing.
+  void SetBoundList(TPrimalDNDList* list);
+
+  bool ShowNumberColumn() const { return showNumberColumn; }
+  void SetShowNumberColumn(bool show);
+  bool ShowButtons() const { return showButtons; }
+  void SetShowButtons(bool show);
+  // Objects of another resource group are drawn grey (and stay usable).
+  int Group() const { return group; }
+  void SetGroup(int group);
+
+  // The painter of the row picture; only set while an OnPaint handler runs.
+  QPainter* Canvass() const { return canvass; }
+
+  QScrollBar* ScrollBar() const { return scrollBar; }
+  // Index of the first visible object (the scroll position).
+  int FirstVisible() const;
+  // Width of the row area (W): the client width less the scroll bar, one
+  // pixel and, with buttons, the button column.
+  int TextAreaWidth() const;
+  int VisibleRows() const;
+  // The half-row arrow slot under the mouse, or -1.
+  int HotSlot() const;
+  // The object whose row is at client height `y`, or null; follows the scroll position.
+  TPrimalDNDObject* ItemAtRow(int y) const;
+
+  // The number column's text: at most four significant digits.
+  static QString FormatValue(double value);
+
+  // The whole control repaints (after the owner changed the bound list's contents).
+  void Repaint() { update(); }
+
+  TItemEvent OnSelect;
+  TItemEvent OnDecrease;
+  TItemEvent OnIncrease;
+  TItemEvent AfterDecrease;
+  TItemEvent AfterIncrease;
+  TItemMaxEvent OnMax;
+  TMouseMoveDNDEvent OnMouseMove;
+  TDNDOnPaint OnPaint;
+
+protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+private:
+  int Count() const;
+  TPrimalDNDObject* Item(int index) const;
+  int ScrollMaximum() const;
+  void UpdateScrollRange();
+  void ScrollBarChange(int position);
+  void RenderRows();
+  void DrawName(QPainter& painter, const QString& name, const QRect& cell, int row);
+  void DrawButtonSlot(QPainter& painter, int slot);
+  QRect SlotRect(int slot) const;
+  void SetHotSlot(int slot);
+  // The shared press handling; true when the event was used.
+  bool HandleMouse(QMouseEvent* event);
+  void ActOnPress(int x, int y);
+
+  TPrimalDNDList* boundList = nullptr;
+  bool showNumberColumn = true;
+  bool showButtons = true;
+  int group = 0;
+  bool created = false;
+  QScrollBar* scrollBar;
+  QPixmap bitmap;
+  QFont rowFont;
+  QPainter* canvass = nullptr;
+  std::vector<bool> hoverFlags;
+  int firstVisible = 0;
+};
