@@ -1,0 +1,553 @@
+// The rules list control, driven by mouse events as a player drives it.
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+#include "model/DNDObjects.h"
+#include "ui/UniDndListbox.h"
+
+namespace {
+
+// A rules object that can be made invalid and that logs its arrow steps.
+class TestObject : public TPrimalDNDObject {
+public:
+  explicit TestObject(const std::string& name, QStringList* log = nullptr) : log(log) { SetName(name); }
+  bool IsValid() const override { return valid; }
+  void Increase() override {
+    if (log) *log << QString("Increase %1").arg(QString::fromStdString(GetName()));
+    TPrimalDNDObject::Increase();
+  }
+  void Decrease() override {
+    if (log) *log << QString("Decrease %1").arg(QString::fromStdString(GetName()));
+    TPrimalDNDObject::Decrease();
+  }
+  bool valid = true;
+  QStringList* log;
+};
+
+QString NameOf(TPrimalDNDObject* item) {
+  return item ? QString::fromStdString(item->GetName()) : QString("none");
+}
+
+}  // namespace
+
+class TestListBox : public QObject {
+  Q_OBJECT
+
+  // Four whole rows: 4 x 32 + 2.
+  static constexpr int ListHeight = 130;
+
+  std::vector<std::unique_ptr<TestObject>> objects;
+  TPrimalDNDList list;
+  std::unique_ptr<TDNDListBox> box;
+  QStringList log;
+
+  void Fill(int count) {
+    list.Clear();
+    objects.clear();
+    for (int i = 0; i < count; ++i) {
+      objects.push_back(std::make_unique<TestObject>("Item " + std::to_string(i), &log));
+      list.Add(objects.back().get());
+    }
+  }
+
+  // Every event handler writes what it saw into the log.
+  void Record() {
+    box->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* o) { log << "Select " + NameOf(o); };
+    box->OnIncrease = [this](TDNDListBox*, TPrimalDNDObject* o) { log << "OnIncrease " + NameOf(o); };
+    box->AfterIncrease = [this](TDNDListBox*, TPrimalDNDObject* o) { log << "AfterIncrease " + NameOf(o); };
+    box->OnDecrease = [this](TDNDListBox*, TPrimalDNDObject* o) { log << "OnDecrease " + NameOf(o); };
+    box->AfterDecrease = [this](TDNDListBox*, TPrimalDNDObject* o) { log << "AfterDecrease " + NameOf(o); };
+    box->OnMax = [this](TDNDListBox*, TPrimalDNDObject* o, bool& atMax) {
+      log << QString("OnMax %1 %2").arg(NameOf(o)).arg(atMax ? "true" : "false");
+    };
+  }
+
+  void Send(QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, pos, box->mapToGlobal(pos), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(box.get(), &event);
+  }
+  void Press(QPoint pos) { Send(QEvent::MouseButtonPress, pos, Qt::LeftButton, Qt::LeftButton); }
+  void Release(QPoint pos) { Send(QEvent::MouseButtonRelease, pos, Qt::LeftButton, Qt::NoButton); }
+  void Drag(QPoint pos) { Send(QEvent::MouseMove, pos, Qt::NoButton, Qt::LeftButton); }
+  void Hover(QPoint pos) { Send(QEvent::MouseMove, pos, Qt::NoButton, Qt::NoButton); }
+  void Click(QPoint pos) {
+    Press(pos);
+    Release(pos);
+  }
+
+  int W() const { return box->TextAreaWidth(); }
+  // Points inside the cells of visible row `row`.
+  QPoint Text(int row) const { return QPoint(10, row * 32 + 16); }
+  QPoint Number(int row) const { return QPoint(W() - 10, row * 32 + 16); }
+  QPoint Up(int row) const { return QPoint(W() + 8, row * 32 + 4); }
+  QPoint Down(int row) const { return QPoint(W() + 8, row * 32 + 20); }
+
+  QImage Picture() const { return box->grab().toImage(); }
+
+  // Set TAMSHOLT_SHOT_DIR to keep pictures of the control for looking at them.
+  void KeepPicture(const char* name) const {
+    const QString dir = qEnvironmentVariable("TAMSHOLT_SHOT_DIR");
+    if (!dir.isEmpty()) box->grab().save(QDir(dir).filePath(QLatin1String(name)));
+  }
+
+private slots:
+  void init() {
+    log.clear();
+    box = std::make_unique<TDNDListBox>();
+    box->setGeometry(0, 0, 250, ListHeight);
+    Fill(3);
+    box->SetBoundList(&list);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+  }
+
+  void cleanup() {
+    box.reset();
+    list.Clear();
+    objects.clear();
+  }
+
+  // ---- geometry -------------------------------------------------------------------
+  void geometry() {
+    const int bar = box->ScrollBar()->width();
+    QVERIFY(bar > 0);
+    QCOMPARE(box->ScrollBar()->geometry(), QRect(250 - bar, 0, bar, ListHeight));
+    QCOMPARE(W(), 250 - bar - 1 - 16);
+    QCOMPARE(box->VisibleRows(), 4);
+    box->SetShowButtons(false);
+    QCOMPARE(W(), 250 - bar - 1);
+  }
+
+  void heightIsFittedToWholeRowsWhenFirstShown() {
+    TDNDListBox fresh;
+    QCOMPARE(fresh.size(), QSize(250, 250));
+    fresh.show();
+    QCOMPARE(fresh.height(), 226);  // 250 - 250 mod 32 + 2
+    TDNDListBox fitting;
+    fitting.resize(225, 290);
+    fitting.show();
+    QCOMPARE(fitting.height(), 290);
+  }
+
+  // ---- clicks on the rows ---------------------------------------------------------------
+  void clickOnRow_data() {
+    QTest::addColumn<QPoint>("where");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first row") << QPoint(10, 16) << "Select Item 0";
+    QTest::newRow("top edge of second row") << QPoint(10, 32) << "Select Item 1";
+    QTest::newRow("last object") << QPoint(100, 80) << "Select Item 2";
+    QTest::newRow("number column") << QPoint(-1, 48) << "Select Item 1";
+    QTest::newRow("below the last object") << QPoint(10, 112) << "";
+  }
+
+  void clickOnRow() {
+    QFETCH(QPoint, where);
+    QFETCH(QString, expected);
+    if (where.x() < 0) where.setX(W() - 2);
+    Record();
+    Click(where);
+    QCOMPARE(log.join(", "), expected);
+    for (auto& o : objects) QCOMPARE(o->GetValue(), 0.0);  // a row click changes no value
+  }
+
+  void clickWithoutSelectHandlerDoesNothing() {
+    Click(Text(0));
+    QVERIFY(log.isEmpty());
+    QCOMPARE(objects[0]->GetValue(), 0.0);
+  }
+
+  // ---- arrows ------------------------------------------------------------------------------
+  void upArrowIncreasesThroughTheEvents() {
+    Record();
+    Click(Up(1));
+    QCOMPARE(log, QStringList({"OnMax Item 1 false", "OnIncrease Item 1", "Increase Item 1",
+                               "AfterIncrease Item 1"}));
+    QCOMPARE(objects[1]->GetValue(), 1.0);
+    QCOMPARE(objects[0]->GetValue(), 0.0);
+  }
+
+  void downArrowDecreasesThroughTheEvents() {
+    objects[2]->SetValue(3);
+    Record();
+    Click(Down(2));
+    QCOMPARE(log, QStringList({"OnDecrease Item 2", "Decrease Item 2", "AfterDecrease Item 2"}));
+    QCOMPARE(objects[2]->GetValue(), 2.0);
+  }
+
+  void arrowsStopAtTheObjectsBounds() {
+    Record();
+    Click(Down(0));  // at the minimum: stays, the events still run
+    QCOMPARE(objects[0]->GetValue(), 0.0);
+    QCOMPARE(log, QStringList({"OnDecrease Item 0", "Decrease Item 0", "AfterDecrease Item 0"}));
+    objects[0]->Maximum = 1.5;
+    Click(Up(0));
+    Click(Up(0));
+    QCOMPARE(objects[0]->GetValue(), 1.5);
+  }
+
+  void arrowsWithoutHandlersStillStep() {
+    Click(Up(0));
+    Click(Up(0));
+    Click(Down(0));
+    QCOMPARE(objects[0]->GetValue(), 1.0);
+  }
+
+  void arrowsBelowTheLastObjectDoNothing() {
+    Record();
+    Click(Up(3));
+    Click(Down(3));
+    QVERIFY(log.isEmpty());
+  }
+
+  void vetoedIncreaseChangesNothing() {
+    Record();
+    box->OnMax = [this](TDNDListBox*, TPrimalDNDObject* o, bool& atMax) {
+      log << "OnMax " + NameOf(o);
+      atMax = true;
+    };
+    Click(Up(0));
+    QCOMPARE(log, QStringList({"OnMax Item 0"}));
+    QCOMPARE(objects[0]->GetValue(), 0.0);
+  }
+
+  void decreaseHandlerThatRemovesTheObject() {
+    Record();
+    // The handler takes the row out and frees it, as the class list does at level 1.
+    box->OnDecrease = [this](TDNDListBox*, TPrimalDNDObject* o) {
+      log << "OnDecrease " + NameOf(o);
+      list.Extract(o);
+      for (auto& owned : objects)
+        if (owned.get() == o) owned.reset();
+    };
+    Click(Down(1));
+    QCOMPARE(log, QStringList({"OnDecrease Item 1"}));
+    QCOMPARE(list.Count(), 2);
+    // The rows close up: the old third object is now the second row.
+    Click(Text(1));
+    QCOMPARE(log.last(), QString("Select Item 2"));
+  }
+
+  void decreaseHandlerThatSwapsTheObject() {
+    // Same count afterwards, but another object in the row: the new one is not stepped.
+    TestObject stranger("Stranger", &log);
+    Record();
+    box->OnDecrease = [&](TDNDListBox*, TPrimalDNDObject* o) {
+      log << "OnDecrease " + NameOf(o);
+      list.Extract(o);
+      list.Insert(1, &stranger);
+    };
+    objects[1]->SetValue(2);
+    Click(Down(1));
+    QCOMPARE(log, QStringList({"OnDecrease Item 1"}));
+    QCOMPARE(objects[1]->GetValue(), 2.0);
+    QCOMPARE(stranger.GetValue(), 0.0);
+    list.Extract(&stranger);
+  }
+
+  // ---- the press latch -----------------------------------------------------------------------
+  void heldPressActsOnce() {
+    Record();
+    Press(Text(0));
+    Drag(Text(0) + QPoint(5, 3));
+    Drag(Text(1));  // dragged onto another row
+    Drag(Up(2));    // and onto an arrow
+    Release(Up(2));
+    QCOMPARE(log, QStringList({"Select Item 0"}));
+    QCOMPARE(objects[2]->GetValue(), 0.0);
+    Click(Text(1));  // the next press acts again
+    QCOMPARE(log.last(), QString("Select Item 1"));
+  }
+
+  void heldArrowStepsOnce() {
+    Press(Up(0));
+    for (int i = 0; i < 5; ++i) Drag(Up(0) + QPoint(0, i % 2));
+    Release(Up(0));
+    QCOMPARE(objects[0]->GetValue(), 1.0);
+  }
+
+  void doubleClickActsTwice() {
+    Press(Up(0));
+    Release(Up(0));
+    Send(QEvent::MouseButtonDblClick, Up(0), Qt::LeftButton, Qt::LeftButton);
+    Release(Up(0));
+    QCOMPARE(objects[0]->GetValue(), 2.0);
+  }
+
+  void pressReleasedOutsideDoesNotSwallowTheNextClick() {
+    Record();
+    Press(Text(0));
+    Drag(QPoint(400, 400));
+    Release(QPoint(400, 400));
+    Click(Text(1));
+    QCOMPARE(log, QStringList({"Select Item 0", "Select Item 1"}));
+  }
+
+  void pressWhoseReleaseWentToADialog() {
+    // The select handler opens a window that takes the release; the next click still counts.
+    Record();
+    Press(Text(0));
+    Click(Text(2));
+    QCOMPARE(log, QStringList({"Select Item 0", "Select Item 2"}));
+  }
+
+  void otherButtonsDoNotAct() {
+    Record();
+    Send(QEvent::MouseButtonPress, Text(0), Qt::RightButton, Qt::RightButton);
+    Send(QEvent::MouseButtonRelease, Text(0), Qt::RightButton, Qt::NoButton);
+    QVERIFY(log.isEmpty());
+  }
+
+  // ---- scrolling --------------------------------------------------------------------------------
+  void scrollBarFollowsTheList() {
+    QVERIFY(!box->ScrollBar()->isEnabled());  // 3 objects fit in 4 rows
+    Fill(10);
+    box->repaint();
+    QCOMPARE(box->ScrollBar()->minimum(), 0);
+    QCOMPARE(box->ScrollBar()->maximum(), 6);  // 10 - 4 visible
+    QVERIFY(box->ScrollBar()->isEnabled());
+    QVERIFY(box->ScrollBar()->isVisible());
+  }
+
+  void scrolledClicksAndArrowsReachTheRightObject() {
+    Fill(10);
+    box->repaint();
+    Record();
+    box->ScrollBar()->setValue(3);
+    QCOMPARE(box->FirstVisible(), 3);
+    Click(Text(0));
+    Click(Up(3));
+    QCOMPARE(log.first(), QString("Select Item 3"));
+    QCOMPARE(objects[6]->GetValue(), 1.0);
+    QCOMPARE(objects[3]->GetValue(), 0.0);
+  }
+
+  void stripesStayWithTheScreenRows() {
+    Fill(10);
+    box->repaint();
+    const QImage before = Picture();
+    box->ScrollBar()->setValue(1);
+    const QImage after = Picture();
+    for (const QImage& shot : {before, after}) {
+      QCOMPARE(QColor(shot.pixel(4, 4)), QColor(0xCC, 0xCC, 0xCC));   // even screen row
+      QCOMPARE(QColor(shot.pixel(4, 36)), QColor(0xDD, 0xDD, 0xDD));  // odd screen row
+      QCOMPARE(QColor(shot.pixel(W() - 4, 4)), QColor(0xDD, 0xDD, 0xDD));
+      QCOMPARE(QColor(shot.pixel(W() - 4, 36)), QColor(0xEE, 0xEE, 0xEE));
+    }
+  }
+
+  void shrinkingListPullsTheScrollPositionBack() {
+    Fill(10);
+    box->repaint();
+    box->ScrollBar()->setValue(6);
+    Fill(5);
+    box->repaint();
+    QCOMPARE(box->ScrollBar()->maximum(), 1);
+    QCOMPARE(box->FirstVisible(), 1);
+    Record();
+    Click(Text(3));
+    QCOMPARE(log, QStringList({"Select Item 4"}));
+  }
+
+  void wheelDoesNotScroll() {
+    Fill(10);
+    box->repaint();
+    QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.get(), &wheel);
+    QCOMPARE(box->ScrollBar()->value(), 0);
+  }
+
+  // ---- empty and unbound -------------------------------------------------------------------------
+  void emptyAndUnboundLists_data() {
+    QTest::addColumn<bool>("bound");
+    QTest::newRow("empty") << true;
+    QTest::newRow("unbound") << false;
+  }
+
+  void emptyAndUnboundLists() {
+    QFETCH(bool, bound);
+    Fill(0);
+    box->SetBoundList(bound ? &list : nullptr);
+    Record();
+    TestObject sentinel("sentinel");
+    TPrimalDNDObject* reported = &sentinel;
+    bool moved = false;
+    box->OnMouseMove = [&](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* o) {
+      moved = true;
+      reported = o;
+    };
+    const QImage shot = Picture();
+    QCOMPARE(QColor(shot.pixel(0, 0)), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(QColor(shot.pixel(W() - 1, 60)), QColor(0x80, 0x80, 0x80));
+    QCOMPARE(QColor(shot.pixel(20, 20)), QColor(Qt::white));
+    QCOMPARE(QColor(shot.pixel(Up(0).x(), Up(0).y())), QColor(Qt::white));  // blank slots
+    QVERIFY(!box->ScrollBar()->isEnabled());
+    Hover(Text(1));
+    QVERIFY(moved);
+    QCOMPARE(reported, nullptr);
+    Click(Text(0));
+    Click(Up(0));
+    QVERIFY(log.isEmpty());
+  }
+
+  void rebindingShowsTheNewList() {
+    TPrimalDNDList other;
+    TestObject only("Only");
+    other.Add(&only);
+    Record();
+    box->SetBoundList(&other);
+    QCOMPARE(box->BoundList(), &other);
+    Click(Text(1));
+    Click(Text(0));
+    QCOMPARE(log, QStringList({"Select Only"}));
+    box->SetBoundList(&list);
+  }
+
+  // ---- hover and the mouse-move report ---------------------------------------------------------
+  void hoverLightsOneArrow() {
+    QCOMPARE(box->HotSlot(), -1);
+    const QColor face(0xC0, 0xC0, 0xC0);
+    QCOMPARE(QColor(Picture().pixel(W() + 2, 32 + 2)), face);
+    Hover(Up(1));
+    QCOMPARE(box->HotSlot(), 2);
+    QImage shot = Picture();
+    QCOMPARE(QColor(shot.pixel(W() + 2, 32 + 2)), QColor(Qt::white));
+    QCOMPARE(QColor(shot.pixel(W() + 2, 48 + 2)), face);  // the down arrow of the row stays
+    Hover(Down(1));
+    QCOMPARE(box->HotSlot(), 3);
+    QCOMPARE(QColor(Picture().pixel(W() + 2, 32 + 2)), face);
+    Hover(Text(1));
+    QCOMPARE(box->HotSlot(), -1);
+    Hover(Up(0));
+    QCOMPARE(box->HotSlot(), 0);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(box.get(), &leave);
+    QCOMPARE(box->HotSlot(), -1);
+  }
+
+  void hoverWithoutButtons() {
+    box->SetShowButtons(false);
+    Hover(QPoint(W() - 2, 4));
+    QCOMPARE(box->HotSlot(), -1);
+  }
+
+  void mouseMoveReportsTheObjectUnderIt() {
+    Fill(10);
+    box->repaint();
+    box->ScrollBar()->setValue(2);
+    QStringList seen;
+    box->OnMouseMove = [&](TDNDListBox*, Qt::KeyboardModifiers, int x, int y, TPrimalDNDObject* o) {
+      seen << QString("%1,%2 %3").arg(x).arg(y).arg(NameOf(o));
+    };
+    Hover(QPoint(10, 5));
+    Hover(QPoint(10, 100));
+    QCOMPARE(seen, QStringList({"10,5 Item 2", "10,100 Item 5"}));
+    Fill(3);
+    box->repaint();
+    seen.clear();
+    Hover(QPoint(10, 120));  // below the last row: the last object
+    QCOMPARE(seen, QStringList({"10,120 Item 2"}));
+  }
+
+  // ---- painting ------------------------------------------------------------------------------------
+  void rowColours() {
+    objects[1]->Group = 2;
+    objects[2]->valid = false;
+    box->SetGroup(0);
+    objects[0]->SetValue(2.5);
+    objects[1]->SetValue(12);
+    Hover(Down(0));
+    KeepPicture("listbox-colours.png");
+    Hover(Text(0));
+    QImage shot = Picture();
+    QCOMPARE(QColor(shot.pixel(4, 4)), QColor(0xCC, 0xCC, 0xCC));
+    QCOMPARE(QColor(shot.pixel(4, 36)), QColor(0x88, 0x88, 0x88));     // other group
+    QCOMPARE(QColor(shot.pixel(W() - 4, 36)), QColor(0x88, 0x88, 0x88));
+    QCOMPARE(QColor(shot.pixel(4, 68)), QColor(0xFF, 0x00, 0x00));     // invalid
+    QCOMPARE(QColor(shot.pixel(W() - 4, 68)), QColor(0xFF, 0x00, 0x00));
+    // The booklet of the second object makes that one normal and the first grey.
+    box->SetGroup(2);
+    shot = Picture();
+    QCOMPARE(QColor(shot.pixel(4, 4)), QColor(0x88, 0x88, 0x88));
+    QCOMPARE(QColor(shot.pixel(4, 36)), QColor(0xDD, 0xDD, 0xDD));
+    // A grey row is still clickable.
+    Record();
+    Click(Text(0));
+    QCOMPARE(log, QStringList({"Select Item 0"}));
+  }
+
+  void withoutNumberColumnTheNameFillsTheRow() {
+    box->SetShowNumberColumn(false);
+    QCOMPARE(QColor(Picture().pixel(W() - 4, 4)), QColor(0xCC, 0xCC, 0xCC));
+  }
+
+  void paintHandlerGetsTheLastCell_data() {
+    QTest::addColumn<bool>("numbers");
+    QTest::newRow("number column") << true;
+    QTest::newRow("name only") << false;
+  }
+
+  void paintHandlerGetsTheLastCell() {
+    QFETCH(bool, numbers);
+    box->SetShowNumberColumn(numbers);
+    QList<QRect> rects;
+    QStringList items;
+    bool hadCanvas = true;
+    box->OnPaint = [&](TDNDListBox* sender, const QRect& r, TPrimalDNDObject* o) {
+      hadCanvas = hadCanvas && sender->Canvass() != nullptr;
+      rects << r;
+      items << NameOf(o);
+      // What the handler draws lands in the row picture.
+      sender->Canvass()->fillRect(QRect(r.right() - 3, r.top() + 1, 2, 2), Qt::blue);
+    };
+    const QImage shot = Picture();
+    QVERIFY(hadCanvas);
+    QCOMPARE(box->Canvass(), nullptr);
+    QCOMPARE(items, QStringList({"Item 0", "Item 1", "Item 2"}));
+    const int left = numbers ? W() - 33 : 1;
+    const int right = numbers ? W() - 1 : W() - 1;  // exclusive
+    for (int i = 0; i < 3; ++i) QCOMPARE(rects[i], QRect(QPoint(left, i * 32 + 1), QPoint(right - 1, i * 32 + 32)));
+    QCOMPARE(QColor(shot.pixel(rects[1].right() - 2, rects[1].top() + 1)), QColor(Qt::blue));
+  }
+
+  void numberColumnFormat_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 3.0 << "3";
+    QTest::newRow("half") << 2.5 << "2.5";
+    QTest::newRow("third") << 1.0 / 3.0 << "0.3333";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("negative") << -1.5 << "-1.5";
+    QTest::newRow("twenty") << 20.0 << "20";
+    QTest::newRow("four digits") << 12.25 << "12.25";
+    QTest::newRow("rounded") << 1234.6 << "1235";
+  }
+
+  void numberColumnFormat() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(TDNDListBox::FormatValue(value), text);
+  }
+
+  void longNamesAreNotCutOff() {
+    objects[0]->SetName("Knowledge (architecture and engineering)");
+    box->resize(225, ListHeight);
+    // The name is drawn inside its own cell: the number cell and the frame stay untouched.
+    const QImage shot = Picture();
+    const QColor numberCell(0xDD, 0xDD, 0xDD);
+    for (int y = 2; y < 32; ++y) QCOMPARE(QColor(shot.pixel(W() - 31, y)), numberCell);
+    bool inked = false;
+    for (int x = 1; x < 4 && !inked; ++x)
+      for (int y = 2; y < 32 && !inked; ++y) inked = QColor(shot.pixel(x, y)) != QColor(0xCC, 0xCC, 0xCC);
+    QVERIFY(!inked);  // centred with a margin, not run over the left edge
+    KeepPicture("listbox-long-name.png");
+  }
+};
+
+QTEST_MAIN(TestListBox)
+#include "test_listbox.moc"

@@ -1,0 +1,380 @@
+#include "ui/UniDndListbox.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <algorithm>
+#include <cmath>
+
+#include "model/DNDObjects.h"
+#include "ui/QtText.h"
+
+namespace {
+// One press acts once, whichever list it lands on.
+bool pressLatch = false;
+
+const QColor FrameGray(0x80, 0x80, 0x80);
+const QColor OtherGroupCell(0x88, 0x88, 0x88);
+const QColor OtherGroupText(0xBB, 0xBB, 0xBB);
+const QColor InvalidCell(0xFF, 0x00, 0x00);
+const QColor ButtonFace(0xC0, 0xC0, 0xC0);
+
+// Names that do not fit their cell are drawn smaller, then shortened.
+constexpr int SmallestPixelSize = 8;
+}  // namespace
+
+TDNDListBox::TDNDListBox(QWidget* parent) : QWidget(parent), scrollBar(new QScrollBar(Qt::Vertical, this)) {
+  rowFont = QFont(QStringLiteral("Verdana"));
+  rowFont.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+  rowFont.setStyleHint(QFont::SansSerif);
+  rowFont.setPixelSize(11);
+  setFont(rowFont);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  scrollBar->setRange(0, 0);
+  scrollBar->setSingleStep(1);
+  scrollBar->setEnabled(false);
+  scrollBar->setFocusPolicy(Qt::NoFocus);
+  connect(scrollBar, &QScrollBar::valueChanged, this, &TDNDListBox::ScrollBarChange);
+  resize(250, 250);
+}
+
+TDNDListBox::~TDNDListBox() = default;
+
+// ---- the bound list -------------------------------------------------------------
+
+int TDNDListBox::Count() const { return boundList ? boundList->Count() : 0; }
+
+TPrimalDNDObject* TDNDListBox::Item(int index) const {
+  if (!boundList || index < 0 || index >= boundList->Count()) return nullptr;
+  return boundList->Items(index);
+}
+
+void TDNDListBox::SetBoundList(TPrimalDNDList* list) {
+  if (list == boundList) return;
+  boundList = list;
+  UpdateScrollRange();
+  update();
+}
+
+void TDNDListBox::SetShowNumberColumn(bool show) {
+  showNumberColumn = show;
+  update();
+}
+
+void TDNDListBox::SetShowButtons(bool show) {
+  if (showButtons == show) return;
+  showButtons = show;
+  SetHotSlot(-1);
+  update();
+}
+
+void TDNDListBox::SetGroup(int value) {
+  group = value;
+  update();
+}
+
+// ---- geometry ------------------------------------------------------------------------
+
+int TDNDListBox::TextAreaWidth() const {
+  int w = width() - scrollBar->width() - 1;
+  if (showButtons) w -= ButtonColumnWidth;
+  return std::max(w, 0);
+}
+
+int TDNDListBox::VisibleRows() const { return height() / RowHeight; }
+
+int TDNDListBox::FirstVisible() const { return firstVisible; }
+
+int TDNDListBox::ScrollMaximum() const { return std::max(0, Count() - VisibleRows()); }
+
+int TDNDListBox::HotSlot() const {
+  for (std::size_t k = 0; k < hoverFlags.size(); ++k)
+    if (hoverFlags[k]) return int(k);
+  return -1;
+}
+
+TPrimalDNDObject* TDNDListBox::ItemAtRow(int y) const {
+  const int count = Count();
+  if (count == 0) return nullptr;
+  // Below the last row (and above the first while dragging) the nearest object answers.
+  const int index = std::clamp(y / RowHeight + scrollBar->value(), 0, count - 1);
+  return Item(index);
+}
+
+QRect TDNDListBox::SlotRect(int slot) const {
+  return QRect(TextAreaWidth(), slot * ButtonColumnWidth, ButtonColumnWidth, ButtonColumnWidth);
+}
+
+void TDNDListBox::UpdateScrollRange() {
+  const int maximum = ScrollMaximum();
+  scrollBar->setMinimum(0);
+  scrollBar->setMaximum(maximum);  // clamps the position, which reports back
+  scrollBar->setPageStep(std::max(1, VisibleRows()));
+  scrollBar->setEnabled(maximum != 0);
+  scrollBar->setVisible(true);
+}
+
+void TDNDListBox::ScrollBarChange(int position) {
+  firstVisible = position;
+  update();
+}
+
+void TDNDListBox::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (created) return;
+  created = true;
+  // A whole number of rows plus the two frame lines.
+  const int fitted = height() - height() % RowHeight + 2;
+  if (fitted != height() && fitted > 2) resize(width(), fitted);
+}
+
+void TDNDListBox::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar);
+  scrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
+  hoverFlags.assign(std::size_t(2 * (height() / RowHeight)), false);
+  UpdateScrollRange();
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+QString TDNDListBox::FormatValue(double value) {
+  if (value == 0) value = 0;  // no "-0"
+  return QString::number(value, 'g', 4);
+}
+
+void TDNDListBox::RenderRows() {
+  const int w = TextAreaWidth();
+  if (bitmap.width() != w || bitmap.height() != height()) bitmap = QPixmap(std::max(w, 1), std::max(height(), 1));
+  QPainter p(&bitmap);
+  p.fillRect(bitmap.rect(), Qt::white);
+  p.setPen(FrameGray);
+  p.drawRect(0, 0, bitmap.width() - 1, bitmap.height() - 1);
+  if (!boundList) return;
+
+  const int visible = VisibleRows();
+  const int position = scrollBar->value();
+  const int n = std::min(visible, Count());
+  p.setFont(rowFont);
+  for (int i = 0; i < n; ++i) {
+    TPrimalDNDObject* item = Item(i + position);
+    if (!item) break;
+    const bool otherGroup = item->Group != group;
+    const bool invalid = !item->IsValid();
+    const int top = i * RowHeight + 1;
+    const int nameRight = showNumberColumn ? w - 1 - NumberColumnWidth : w - 1;
+    const QRect nameCell(1, top, std::max(nameRight - 1, 0), RowHeight);
+
+    // The stripes follow screen rows, so they stay put while scrolling.
+    QColor cell = (i % 2 == 0) ? QColor(0xCC, 0xCC, 0xCC) : QColor(0xDD, 0xDD, 0xDD);
+    if (otherGroup) cell = OtherGroupCell;
+    if (invalid) cell = InvalidCell;
+    p.fillRect(nameCell, cell);
+    const QColor ink = otherGroup ? OtherGroupText : QColor(Qt::black);
+    p.setPen(ink);
+
+    DrawName(p, ToQt(item->GetName()), nameCell, i);
+
+    QRect last = nameCell;
+    if (showNumberColumn) {
+      const QRect numberCell(w - 1 - NumberColumnWidth, top, NumberColumnWidth, RowHeight);
+      QColor numberColour = (i % 2 == 0) ? QColor(0xDD, 0xDD, 0xDD) : QColor(0xEE, 0xEE, 0xEE);
+      if (otherGroup) numberColour = OtherGroupCell;
+      if (invalid) numberColour = InvalidCell;
+      p.fillRect(numberCell, numberColour);
+      const QString number = FormatValue(item->GetDisplayValue());
+      const QFontMetrics numberMetrics(rowFont);
+      const int numberTop = i * RowHeight + RowHeight / 2 - numberMetrics.height() / 2;
+      p.drawText(w - NumberColumnWidth / 2 - numberMetrics.horizontalAdvance(number) / 2,
+                 numberTop + numberMetrics.ascent(), number);
+      last = numberCell;
+    }
+
+    if (OnPaint) {
+      p.save();
+      canvass = &p;
+      OnPaint(this, last, item);
+      canvass = nullptr;
+      p.restore();
+    }
+  }
+}
+
+void TDNDListBox::DrawName(QPainter& p, const QString& name, const QRect& cell, int row) {
+  const int w = TextAreaWidth();
+  const int room = cell.width() - 8;
+  const QFontMetrics metrics(rowFont);
+  if (metrics.horizontalAdvance(name) <= room) {
+    int x = w / 2 - metrics.horizontalAdvance(name) / 2;
+    if (showNumberColumn) x -= NumberColumnWidth / 2;
+    const int textTop = row * RowHeight + RowHeight / 2 - metrics.height() / 2;
+    p.drawText(x, textTop + metrics.ascent(), name);
+    return;
+  }
+  // Too long for one line: two centred lines, smaller if need be, and only
+  // as a last resort shortened.
+  const QRect box = cell.adjusted(4, 1, -4, -1);
+  QFont font = rowFont;
+  for (int size = rowFont.pixelSize(); size >= SmallestPixelSize; --size) {
+    font.setPixelSize(size);
+    const QFontMetrics fm(font);
+    const QRect needed = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, name);
+    if (needed.width() <= box.width() && needed.height() <= box.height()) {
+      p.setFont(font);
+      p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, name);
+      p.setFont(rowFont);
+      return;
+    }
+  }
+  p.setFont(font);
+  const QFontMetrics fm(font);
+  p.drawText(box, Qt::AlignCenter, fm.elidedText(name, Qt::ElideRight, box.width()));
+  p.setFont(rowFont);
+}
+
+void TDNDListBox::DrawButtonSlot(QPainter& p, int slot) {
+  const QRect r = SlotRect(slot);
+  const int index = slot / 2 + scrollBar->value();
+  if (!boundList || slot >= 2 * VisibleRows() || index >= Count()) {
+    p.fillRect(r, Qt::white);
+    return;
+  }
+  const bool hot = std::size_t(slot) < hoverFlags.size() && hoverFlags[std::size_t(slot)];
+  p.fillRect(r, hot ? QColor(Qt::white) : ButtonFace);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::NoBrush);
+  const int gap = ButtonColumnWidth / 4;
+  const int c = r.left() + ButtonColumnWidth / 2;
+  const int top = r.top();
+  const int bottom = r.top() + ButtonColumnWidth;
+  QPolygon triangle;
+  if (slot % 2 == 0)
+    triangle << QPoint(c, top + 5) << QPoint(c - gap, top + 9) << QPoint(c + gap, top + 9);
+  else
+    triangle << QPoint(c, bottom - 5) << QPoint(c - gap, bottom - 9) << QPoint(c + gap, bottom - 9);
+  p.drawPolygon(triangle);
+}
+
+void TDNDListBox::paintEvent(QPaintEvent*) {
+  UpdateScrollRange();
+  RenderRows();
+  QPainter p(this);
+  const int w = TextAreaWidth();
+  // The strip between the rows (or the buttons) and the scroll bar.
+  p.fillRect(QRect(w, 0, width() - scrollBar->width() - w, height()), Qt::white);
+  p.drawPixmap(0, 0, bitmap);
+  if (showButtons) {
+    const int slotCount = 2 * (VisibleRows() + 1);
+    for (int k = 0; k < slotCount; ++k) DrawButtonSlot(p, k);
+  }
+}
+
+// ---- mouse ----------------------------------------------------------------------------------
+
+void TDNDListBox::SetHotSlot(int slot) {
+  if (slot >= int(hoverFlags.size())) return;
+  if (slot >= 0 && hoverFlags[std::size_t(slot)]) return;
+  for (std::size_t k = 0; k < hoverFlags.size(); ++k) {
+    if (hoverFlags[k] && int(k) != slot) {
+      hoverFlags[k] = false;
+      update(SlotRect(int(k)));
+    }
+  }
+  if (slot >= 0) {
+    hoverFlags[std::size_t(slot)] = true;
+    update(SlotRect(slot));
+  }
+}
+
+void TDNDListBox::ActOnPress(int x, int y) {
+  const int w = TextAreaWidth();
+  const int half = y / ButtonColumnWidth;
+  const int row = half / 2;
+  TPrimalDNDList* list = boundList;
+
+  if (OnSelect && x < w && row < Count()) {
+    if (TPrimalDNDObject* item = Item(row + firstVisible)) OnSelect(this, item);
+    return;
+  }
+  if (!showButtons || x < w || x > w + ButtonColumnWidth - 1 || row >= Count()) return;
+  const int index = row + scrollBar->value();
+  TPrimalDNDObject* item = Item(index);
+  if (!item) return;
+
+  // A handler may take the object out of the list (and free it): then it is left alone.
+  auto stillThere = [&](int countBefore) {
+    return boundList == list && Count() == countBefore && Item(index) == item;
+  };
+  const int countBefore = Count();
+  if (half % 2 == 1) {
+    if (OnDecrease) OnDecrease(this, item);
+    if (stillThere(countBefore)) {
+      item->Decrease();
+      if (AfterDecrease) AfterDecrease(this, item);
+    }
+  } else {
+    bool atMax = false;
+    if (OnMax) OnMax(this, item, atMax);
+    if (!atMax) {
+      if (OnIncrease) OnIncrease(this, item);
+      if (stillThere(countBefore)) {
+        item->Increase();
+        if (AfterIncrease) AfterIncrease(this, item);
+      }
+    }
+  }
+  update();
+}
+
+bool TDNDListBox::HandleMouse(QMouseEvent* event) {
+  if (!boundList) return false;
+  const QPoint pos = event->position().toPoint();
+  if (!rect().contains(pos)) return false;
+  if (!(event->buttons() & Qt::LeftButton)) {
+    pressLatch = false;
+    return false;
+  }
+  if (pressLatch) return false;
+  pressLatch = true;
+  ActOnPress(pos.x(), pos.y());
+  return true;
+}
+
+void TDNDListBox::mousePressEvent(QMouseEvent* event) {
+  // A fresh press of the left button; a latch left over from a press whose
+  // release went elsewhere (a dialog opened by a handler) must not eat it.
+  if (event->button() == Qt::LeftButton) pressLatch = false;
+  if (!HandleMouse(event)) QWidget::mousePressEvent(event);
+}
+
+void TDNDListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second click of a double click is a click of its own.
+  if (event->button() == Qt::LeftButton) pressLatch = false;
+  if (!HandleMouse(event)) QWidget::mouseDoubleClickEvent(event);
+}
+
+void TDNDListBox::mouseReleaseEvent(QMouseEvent* event) {
+  // Also outside the control: a press dragged out of it ends there.
+  if (!(event->buttons() & Qt::LeftButton)) pressLatch = false;
+  QWidget::mouseReleaseEvent(event);
+}
+
+void TDNDListBox::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint pos = event->position().toPoint();
+  if (boundList && showButtons) {
+    const int w = TextAreaWidth();
+    int slot = pos.y() / ButtonColumnWidth;
+    if (pos.x() < w || pos.x() > w + ButtonColumnWidth - 1 || pos.y() < 0) slot = -1;
+    SetHotSlot(slot);
+  }
+  if (OnMouseMove) OnMouseMove(this, event->modifiers(), pos.x(), pos.y(), ItemAtRow(pos.y()));
+  if (!HandleMouse(event)) QWidget::mouseMoveEvent(event);
+}
+
+void TDNDListBox::leaveEvent(QEvent* event) {
+  SetHotSlot(-1);
+  QWidget::leaveEvent(event);
+}
