@@ -259,9 +259,14 @@ private slots:
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY(QFile::exists(home.filePath("shots/page-01.png")));
-    QImage first(home.filePath("shots/page-01.png"));
-    QVERIFY(first.width() >= 589 && first.height() >= 492);
+    // One picture of the whole main window per page.
+    for (int page = 1; page <= 14; ++page) {
+      const QString file = home.filePath(QString("shots/page-%1.png").arg(page, 2, 10, QChar('0')));
+      const QImage shot(file);
+      QVERIFY2(!shot.isNull(), qPrintable(file));
+      QVERIFY(shot.width() >= 589 && shot.height() >= 492);
+    }
+    QVERIFY(!QFile::exists(home.filePath("shots/page-15.png")));
   }
 };
 
