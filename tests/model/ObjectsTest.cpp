@@ -1,0 +1,242 @@
+// Rules object core: stepping and clamping, lists, lookups, helpers.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+#include "ModelFixtures.h"
+#include "model/DNDObjects.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+struct StepCase {
+  double start, step, minimum, maximum;
+  bool increase;
+  double expected;
+};
+
+class Stepping : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(Stepping, LandsOnTheBound) {
+  const StepCase& c = GetParam();
+  TDNDObject o;
+  o.Step = c.step;
+  o.Minimum = c.minimum;
+  o.Maximum = c.maximum;
+  o.SetValue(c.start);
+  if (c.increase)
+    o.Increase();
+  else
+    o.Decrease();
+  EXPECT_DOUBLE_EQ(o.GetValue(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, Stepping,
+                         ::testing::Values(StepCase{5, 1, 0, 100, true, 6},
+                                           StepCase{100, 1, 0, 100, true, 100},
+                                           StepCase{98, 5, 0, 100, true, 100},
+                                           StepCase{5, 1, 0, 100, false, 4},
+                                           StepCase{0, 1, 0, 100, false, 0},
+                                           StepCase{2, 5, 0, 100, false, 0},
+                                           StepCase{3, 0.5, 1, 20, false, 2.5}));
+
+TEST(Objects, BoundsAndDefaults) {
+  TDNDObject o;
+  EXPECT_EQ(o.Tag, 0);
+  EXPECT_EQ(o.Group, 0);
+  EXPECT_EQ(o.Step, 1.0);
+  EXPECT_EQ(o.Minimum, 0.0);
+  EXPECT_EQ(o.Maximum, 100.0);
+  EXPECT_TRUE(o.AtMinimum());
+  EXPECT_FALSE(o.AtMaximum());
+  o.SetValue(100);
+  EXPECT_TRUE(o.AtMaximum());
+  EXPECT_FALSE(o.AtMinimum());
+  EXPECT_TRUE(o.IsValid());
+  EXPECT_EQ(o.GetDisplayValue(), 100);
+}
+
+// A subclass that keeps its number elsewhere is stepped through the
+// virtual accessors (a trained class keeps its level).
+TEST(Objects, SteppingGoesThroughVirtualValue) {
+  TBaseClass cls;
+  TTrainedClass trained(&cls, nullptr);
+  trained.SetValue(19);
+  trained.Increase();
+  trained.Increase();
+  EXPECT_EQ(trained.Level, 20);
+  trained.SetValue(2);
+  trained.Decrease();
+  trained.Decrease();
+  EXPECT_EQ(trained.Level, 1);
+  EXPECT_TRUE(trained.AtMinimum());
+}
+
+TEST(Lists, NeverOwnAndKeepOrder) {
+  TLanguage a, b, c;
+  TLanguageList list;
+  EXPECT_EQ(list.AddUnique(&a), 0);
+  EXPECT_EQ(list.AddUnique(&b), 1);
+  EXPECT_EQ(list.AddUnique(&a), 0);  // already there: no change, no reorder
+  ASSERT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.Items(0), &a);
+  EXPECT_EQ(list.Items(1), &b);
+
+  TLanguageList other;
+  other.Add(&c);
+  other.Add(&a);
+  list.AddAll(other);
+  ASSERT_EQ(list.Count(), 3);
+  EXPECT_EQ(list.Items(2), &c);
+
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  a.SetName("still alive");  // members survive clearing
+  EXPECT_EQ(a.GetName(), "still alive");
+  EXPECT_THROW(list.Items(0), DNDException);
+}
+
+TEST(Lists, RevisionChangesWithEveryStructuralChange) {
+  TLanguage a, b;
+  TLanguageList list;
+  auto r0 = list.Revision();
+  list.Add(&a);
+  auto r1 = list.Revision();
+  list.Add(&b);
+  auto r2 = list.Revision();
+  list.Exchange(0, 1);
+  auto r3 = list.Revision();
+  list.Extract(&a);
+  auto r4 = list.Revision();
+  EXPECT_NE(r0, r1);
+  EXPECT_NE(r1, r2);
+  EXPECT_NE(r2, r3);
+  EXPECT_NE(r3, r4);
+  EXPECT_EQ(list.Extract(&a), nullptr);
+  EXPECT_EQ(list.Revision(), r4);  // nothing removed, nothing changed
+}
+
+// ---- lookups ------------------------------------------------------------------------
+
+TEST(Lookup, CaseSensitiveAndCreatesOnce) {
+  TWorld w;
+  w.CurrentGroup = 3;
+  TBaseSkill* climb = w.FindOrCreateSkill("Climb");
+  EXPECT_EQ(climb->GetName(), "Climb");
+  EXPECT_EQ(climb->Group, 3);
+  EXPECT_EQ(w.FindOrCreateSkill("Climb"), climb);
+  TBaseSkill* lower = w.FindOrCreateSkill("climb");
+  EXPECT_NE(lower, climb);
+  EXPECT_EQ(w.Skills.Count(), 2);
+  TBaseSkill* empty = w.FindOrCreateSkill("");
+  EXPECT_EQ(empty->GetName(), "");
+  EXPECT_EQ(w.FindOrCreateSkill(""), empty);
+  EXPECT_EQ(w.Skills.Count(), 3);
+  EXPECT_EQ(w.FindNone("Climb"), nullptr);
+}
+
+TEST(Lookup, NewObjectsHaveTheirClassDefaults) {
+  TWorld w;
+  EXPECT_EQ(w.FindOrCreateWeapon("Club")->Category, wcSimple);
+  EXPECT_EQ(w.FindOrCreateItem("Rope")->MaxDexBonus, -1);
+  EXPECT_EQ(w.FindOrCreateClass("Fighter")->LevelAt(1).Points.GetToHit(0), -1);
+  EXPECT_EQ(w.Items.Count(), 1);
+  EXPECT_EQ(w.Weapons.Count(), 1);
+}
+
+TEST(Lookup, DuplicateNamesAnswerTheFirst) {
+  TWorld w;
+  TBaseFeat a, b;
+  a.SetName("Dodge");
+  b.SetName("Dodge");
+  w.Feats.Add(&a);
+  w.Feats.Add(&b);
+  EXPECT_EQ(w.FindOrCreateFeat("Dodge"), &a);
+  w.Feats.Exchange(0, 1);  // changed directly
+  EXPECT_EQ(w.FindOrCreateFeat("Dodge"), &b);
+  EXPECT_EQ(w.Feats.Count(), 2);
+}
+
+TEST(Lookup, FollowsRenamesAndDirectChanges) {
+  TWorld w;
+  TBaseFeat* alertness = w.FindOrCreateFeat("Alertness");
+  TBaseFeat* dodge = w.FindOrCreateFeat("Dodge");
+  ASSERT_EQ(w.FindOrCreateFeat("Alertness"), alertness);  // index warm
+
+  alertness->SetName("Toughness");
+  EXPECT_EQ(w.FindOrCreateFeat("Toughness"), alertness);
+  EXPECT_EQ(w.FindFeat("Alertness"), nullptr);
+
+  // An earlier entry renamed to a later entry's name wins from now on.
+  alertness->SetName("Dodge");
+  EXPECT_EQ(w.FindOrCreateFeat("Dodge"), alertness);
+
+  // Removed from the list behind the world's back: looked up again, created anew.
+  w.Feats.Extract(alertness);
+  EXPECT_EQ(w.FindOrCreateFeat("Dodge"), dodge);
+  TBaseFeat outsider;
+  outsider.SetName("Run");
+  w.Feats.Insert(0, &outsider);
+  EXPECT_EQ(w.FindOrCreateFeat("Run"), &outsider);
+  EXPECT_EQ(w.Feats.Count(), 2);
+}
+
+TEST(Lookup, ReloadDropsButKeepsObjectsAlive) {
+  TWorld w;
+  TBaseRace* elf = w.FindOrCreateRace("Elf");
+  w.Clear();
+  EXPECT_EQ(w.Races.Count(), 0);
+  EXPECT_EQ(elf->GetName(), "Elf");  // still a valid object
+  TBaseRace* again = w.FindOrCreateRace("Elf");
+  EXPECT_NE(again, elf);
+}
+
+TEST(World, SwapContentsExchangesListsAndTexts) {
+  TWorld a, b;
+  a.FindOrCreateSkill("Climb");
+  a.CampaignName = "A";
+  a.FileName = "a.tw3";
+  a.ResourceGroups = {"Core"};
+  b.CurrentGroup = 4;
+  b.CampaignName = "B";
+  a.SwapContents(b);
+  EXPECT_EQ(a.Skills.Count(), 0);
+  EXPECT_EQ(b.Skills.Count(), 1);
+  EXPECT_EQ(a.CampaignName, "B");
+  EXPECT_EQ(b.CampaignName, "A");
+  EXPECT_EQ(b.FileName, "a.tw3");
+  EXPECT_EQ(b.ResourceGroups.size(), 1u);
+  EXPECT_EQ(b.CurrentGroup, 4);  // the group one works in is not content
+  // Lookups see the swapped lists.
+  EXPECT_EQ(b.FindOrCreateSkill("Climb"), b.Skills.Items(0));
+  EXPECT_EQ(a.FindSkill("Climb"), nullptr);
+}
+
+// ---- helpers -------------------------------------------------------------------------
+
+TEST(Helpers, FloatToStrGeneralFormat) {
+  const std::pair<double, const char*> cases[] = {
+      {5, "5"},           {2.5, "2.5"},       {-1.5, "-1.5"}, {0, "0"},
+      {-0.0, "0"},        {0.1 + 0.2, "0.3"}, {1e20, "1E20"}, {1e-5, "1E-5"},
+      {123456.75, "123456.75"}, {1.0 / 3, "0.333333333333333"},
+  };
+  for (const auto& [value, text] : cases) EXPECT_EQ(FloatToStr(value), text) << value;
+}
+
+TEST(Helpers, CheckedArithmeticDetectsOverflow) {
+  EXPECT_EQ(CheckedAdd(INT_MAX - 1, 1), INT_MAX);
+  EXPECT_THROW(CheckedAdd(INT_MAX, 1), EIntOverflow);
+  EXPECT_THROW(CheckedAdd(INT_MIN, -1), EIntOverflow);
+  EXPECT_THROW(CheckedSub(INT_MIN, 1), EIntOverflow);
+  EXPECT_THROW(CheckedMul(1 << 16, 1 << 16), EIntOverflow);
+  EXPECT_EQ(CheckedMul(-1000, 1000), -1000000);
+}
+
+TEST(Helpers, AbilityModifierTruncatesTowardZero) {
+  const std::pair<int, int> cases[] = {{10, 0}, {11, 0}, {12, 1}, {9, -1}, {1, -5},
+                                       {0, -5}, {-1, -5}, {-3, -6}, {18, 4}};
+  for (auto [score, mod] : cases) EXPECT_EQ(AbilityModifier(score), mod) << score;
+}
+
+}  // namespace

@@ -1,0 +1,354 @@
+// Stream encoding: primitives, the three list shapes, and damaged input.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "ModelFixtures.h"
+#include "model/DNDClasses.h"
+#include "model/DNDItems.h"
+#include "model/DNDSpells.h"
+#include "model/DNDStream.h"
+#include "model/DNDWeapons.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+TEST(Stream, IntegerIsFourBytesLittleEndian) {
+  TDNDStream out;
+  out.WriteInteger(0x01020304);
+  out.WriteInteger(-2);
+  EXPECT_EQ(out.Data(), Bytes({4, 3, 2, 1, 0xFE, 0xFF, 0xFF, 0xFF}));
+  TDNDStream in(out.Data());
+  EXPECT_EQ(in.ReadInteger(), 0x01020304);
+  EXPECT_EQ(in.ReadInteger(), -2);
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(Stream, StringsKeepEveryByte) {
+  TDNDStream out;
+  out.WriteString("");
+  EXPECT_EQ(out.Data(), Bytes({0, 0, 0, 0}));
+  const std::string withZero("a\0b\xE9", 4);
+  out.WriteString(withZero);
+  EXPECT_EQ(out.Data().size(), 4u + 4u + 4u);
+  TDNDStream in(out.Data());
+  EXPECT_EQ(in.ReadString(), "");
+  EXPECT_EQ(in.ReadString(), withZero);
+  EXPECT_TRUE(in.AtEnd());
+}
+
+TEST(Stream, DoublesAreBitIdentical) {
+  const double values[] = {0.0, -0.0, 1.5, -2.25, 1e-310, std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+  TDNDStream out;
+  for (double v : values) out.WriteDouble(v);
+  EXPECT_EQ(out.Data().size(), 8u * std::size(values));
+  EXPECT_EQ(out.Data().substr(8, 8), Bytes({0, 0, 0, 0, 0, 0, 0, 0x80}));  // -0.0
+  TDNDStream in(out.Data());
+  for (double v : values) {
+    double r = in.ReadDouble();
+    EXPECT_EQ(std::memcmp(&r, &v, 8), 0) << v;
+  }
+}
+
+TEST(Stream, BytesStringListsAndVersion) {
+  TDNDStream out;
+  out.WriteByte(7);
+  out.WriteBool(true);
+  out.WriteStringList({"one", "", "three"});
+  out.WriteVersion(1);
+  TDNDStream in(out.Data());
+  EXPECT_EQ(in.ReadByte(), 7);
+  EXPECT_TRUE(in.ReadBool());
+  std::vector<std::string> strings = {"old"};
+  in.ReadStringList(strings);
+  EXPECT_EQ(strings, (std::vector<std::string>{"one", "", "three"}));
+  EXPECT_EQ(in.Version, 0);
+  in.ReadVersion();
+  EXPECT_EQ(in.Version, 1);
+}
+
+TEST(Stream, ReferencesResolveInTheStreamsWorld) {
+  TWorld w;
+  TBaseSkill* climb = w.FindOrCreateSkill("Climb");
+  TDNDStream out;
+  out.WriteReference(climb);
+  out.WriteReference(nullptr);
+  out.WriteReference(nullptr);
+  out.WriteString("Swim");
+  TDNDStream in(out.Data());
+  in.SetWorld(w);
+  EXPECT_EQ(in.ReadSkillReference(), climb);
+  EXPECT_EQ(in.ReadClassReference(), nullptr);  // empty class name: none, nothing created
+  EXPECT_EQ(w.Classes.Count(), 0);
+  TBaseSkill* unnamed = in.ReadSkillReference();  // empty skill name: looked up like any
+  EXPECT_EQ(unnamed->GetName(), "");
+  TBaseSkill* swim = in.ReadSkillReference();
+  EXPECT_EQ(swim->GetName(), "Swim");
+  EXPECT_EQ(w.Skills.Count(), 3);
+}
+
+// ---- list shapes ---------------------------------------------------------------------
+
+TEST(NameList, KnownNamesAreFoundUnknownCreated) {
+  TWorld w;
+  TBaseFeat* dodge = w.FindOrCreateFeat("Dodge");
+  TBaseFeatList source;
+  source.Add(dodge);
+  TBaseFeat mobility;
+  mobility.SetName("Mobility");
+  source.Add(&mobility);
+  TDNDStream out;
+  source.SaveToStream(out);
+
+  TBaseFeatList target;
+  TDNDStream in(out.Data());
+  in.SetWorld(w);
+  target.LoadFromStream(in);
+  ASSERT_EQ(target.Count(), 2);
+  EXPECT_EQ(target.Items(0), dodge);
+  EXPECT_EQ(target.Items(1)->GetName(), "Mobility");
+  EXPECT_EQ(w.Feats.Count(), 2);
+  EXPECT_EQ(w.Feats.Items(1), target.Items(1));
+
+  // Read again: same objects, nothing more created.
+  TDNDStream again(out.Data());
+  again.SetWorld(w);
+  target.LoadFromStream(again);
+  EXPECT_EQ(target.Count(), 2);
+  EXPECT_EQ(w.Feats.Count(), 2);
+}
+
+TEST(NameList, MasterListIsRebuiltByTheLookupsWithRecords) {
+  TWorld source;
+  TWeapon* club = source.FindOrCreateWeapon("Club");
+  TWeapon* bow = source.FindOrCreateWeapon("Longbow");
+  club->Category = wcSimple;
+  bow->Category = wcMartial;
+  bow->Kind = wkRanged;
+  bow->SetDescription("long");
+  TDNDStream out;
+  source.Weapons.SaveToStream(out, true);
+
+  TWorld target;
+  TWeapon* old = target.FindOrCreateWeapon("Old");
+  TDNDStream in(out.Data());
+  in.SetWorld(target);
+  target.Weapons.LoadFromStream(in, true);
+  ASSERT_EQ(target.Weapons.Count(), 2);  // no double entries from appending
+  EXPECT_EQ(target.Weapons.Items(0)->GetName(), "Club");
+  EXPECT_EQ(target.Weapons.Items(1)->Category, wcMartial);
+  EXPECT_EQ(target.Weapons.Items(1)->Kind, wkRanged);
+  EXPECT_EQ(target.Weapons.Items(1)->GetDescription(), "long");
+  EXPECT_FALSE(target.Weapons.Contains(old));
+  EXPECT_EQ(old->GetName(), "Old");
+}
+
+TEST(RecordList, TrainedEntriesComeBackWithTheirOwner) {
+  TWorld w;
+  TBaseSkill* climb = w.FindOrCreateSkill("Climb");
+  TSkillList source;
+  auto* a = new TTrainedSkill(climb, &source);
+  a->Ranks = 4;
+  a->CrossClass = true;
+  a->Parameter = "walls";
+  new TTrainedSkill(climb, &source);
+
+  TSkillList target;
+  new TTrainedSkill(climb, &target);  // replaced by the read
+  RoundTrip(source, target, w);
+  ASSERT_EQ(target.Count(), 2);
+  EXPECT_EQ(target.Items(0)->Skill, climb);
+  EXPECT_EQ(target.Items(0)->Ranks, 4);
+  EXPECT_TRUE(target.Items(0)->CrossClass);
+  EXPECT_EQ(target.Items(0)->Parameter, "walls");
+  EXPECT_EQ(target.Items(0)->Owner, &target);
+  EXPECT_EQ(target.Items(1)->Ranks, 1);
+  source.FreeAll();
+  target.FreeAll();
+}
+
+TEST(ItemList, ItemsAreStoredByValue) {
+  TWorld w;
+  TItemList source;
+  auto* rope = new TDNDItem;
+  rope->SetName("Rope");
+  rope->Weight = 10;
+  rope->Cost.Silver = 1;
+  source.Add(rope);
+  TItemList copy;
+  RoundTrip(source, copy, w);
+  ASSERT_EQ(copy.Count(), 1);
+  EXPECT_NE(copy.Items(0), rope);
+  EXPECT_EQ(copy.Items(0)->GetName(), "Rope");
+  EXPECT_EQ(copy.Items(0)->Weight, 10);
+  EXPECT_EQ(copy.Items(0)->Cost.Silver, 1);
+  EXPECT_EQ(w.Items.Count(), 0);  // never looked up
+  source.FreeAll();
+  copy.FreeAll();
+}
+
+// ---- damaged input ---------------------------------------------------------------------
+
+// A small record with every kind of primitive and list in it.
+std::string SampleClassRecord(TWorld& w) {
+  TBaseClass cls;
+  cls.SetName("Bard");
+  cls.SetDescription("sings");
+  cls.MainSkills.Add(w.FindOrCreateSkill("Perform"));
+  cls.FreeFeats.Add(w.FindOrCreateFeat("Dodge"));
+  cls.LevelAt(2).Points.SetArcane(1, 2);
+  auto* song = new TClassAbility;
+  song->SetName("Song");
+  song->AbilityGroup = 3;
+  cls.LevelAt(1).ClassAbilities.Add(song);
+  new TTrainedSkill(w.FindOrCreateSkill("Perform"), &cls.LevelAt(1).Skills);
+  cls.PrestigeScript = {"line"};
+  cls.HitDie = 6;
+  TDNDStream out;
+  cls.SaveToStream(out);
+  return out.Data();
+}
+
+TEST(DamagedInput, EveryTruncationIsAReadError) {
+  TWorld w;
+  const std::string record = SampleClassRecord(w);
+  {
+    TBaseClass whole;
+    TDNDStream in(record, "bard.tw3");
+    in.SetWorld(w);
+    whole.LoadFromStream(in);
+    EXPECT_TRUE(in.AtEnd());
+    EXPECT_EQ(whole.HitDie, 6);
+    EXPECT_EQ(whole.LevelAt(2).Points.GetArcane(1), 2);
+  }
+  for (std::size_t cut = 0; cut < record.size(); ++cut) {
+    TBaseClass cls;
+    TDNDStream in(record.substr(0, cut), "bard.tw3");
+    in.SetWorld(w);
+    try {
+      cls.LoadFromStream(in);
+      ADD_FAILURE() << "no error for a record cut at " << cut;
+    } catch (const EDNDReadError& e) {
+      EXPECT_EQ(e.FileName, "bard.tw3");
+      EXPECT_LE(e.Offset, cut);
+      EXPECT_NE(std::string(e.what()).find("bard.tw3: "), std::string::npos);
+    }
+  }
+}
+
+TEST(DamagedInput, ReadErrorNamesFileAndOffset) {
+  TDNDStream in(Bytes({1, 0, 0, 0, 5, 0, 0, 0, 'a'}), "w.tw3");
+  EXPECT_EQ(in.ReadInteger(), 1);
+  try {
+    in.ReadString();
+    FAIL();
+  } catch (const EDNDReadError& e) {
+    EXPECT_EQ(e.Offset, 4u);
+    EXPECT_EQ(std::string(e.what()), "w.tw3: string length 5 beyond the end of the file at byte 4");
+  }
+}
+
+struct CorruptCase {
+  const char* name;
+  std::string bytes;
+};
+
+// Hostile counts and lengths: each must stop at once, without allocating
+// what the number claims.
+TEST(DamagedInput, ImpossibleCountsAndLengths) {
+  const std::string big = Bytes({0x00, 0xCA, 0x9A, 0x3B});  // 10^9
+  const std::string negative = Bytes({0xFF, 0xFF, 0xFF, 0xFF});
+  const std::string padding(100, '\0');
+  const CorruptCase cases[] = {
+      {"string of 10^9 bytes", big + padding},
+      {"negative string length", negative + padding},
+      {"name list of 10^9 names", big + padding},
+      {"string list of 10^9", big + padding},
+      {"skill list of 10^9", big + padding},
+      {"negative skill count", negative + padding},
+  };
+  TWorld w;
+  auto expectError = [](const char* name, auto&& read) {
+    try {
+      read();
+      ADD_FAILURE() << name << ": no error";
+    } catch (const EDNDReadError& e) {
+      EXPECT_EQ(e.Offset, 0u) << name;
+    }
+  };
+  expectError(cases[0].name, [&] { TDNDStream in(cases[0].bytes); in.ReadString(); });
+  expectError(cases[1].name, [&] { TDNDStream in(cases[1].bytes); in.ReadString(); });
+  expectError(cases[2].name, [&] {
+    TDNDStream in(cases[2].bytes);
+    in.SetWorld(w);
+    TBaseFeatList l;
+    l.LoadFromStream(in);
+  });
+  expectError(cases[3].name, [&] {
+    TDNDStream in(cases[3].bytes);
+    std::vector<std::string> s;
+    in.ReadStringList(s);
+  });
+  for (int i : {4, 5})
+    expectError(cases[i].name, [&] {
+      TDNDStream in(cases[i].bytes);
+      in.SetWorld(w);
+      TSkillList l;
+      l.LoadFromStream(in);
+    });
+  EXPECT_EQ(w.Feats.Count(), 0);
+}
+
+// Counts inside records that the record layout cannot hold.
+TEST(DamagedInput, OutOfRangeTableSizes) {
+  TWorld w;
+  auto pointsWith = [](int attacks, int highest) {
+    TDNDStream out;
+    for (int i = 0; i < 10; ++i) out.WriteInteger(0);
+    out.WriteInteger(attacks);
+    for (int i = 0; i < std::max(0, std::min(attacks, 5)) * 3; ++i) out.WriteInteger(0);
+    out.WriteInteger(highest);
+    for (int i = 0; i <= std::min(highest, 9); ++i) out.WriteInteger(0), out.WriteInteger(0);
+    return out.Data();
+  };
+  struct { const char* name; std::string bytes; bool ok; } cases[] = {
+      {"attack count 6", pointsWith(6, 9), false},
+      {"negative attack count", pointsWith(-1, 9), false},
+      {"highest spell level 10", pointsWith(5, 10), false},
+      {"highest spell level -1", pointsWith(5, -1), true},
+      {"attack count 0", pointsWith(0, 9), true},
+  };
+  for (auto& c : cases) {
+    TOtherPoints p;
+    TDNDStream in(c.bytes);
+    if (c.ok) {
+      EXPECT_NO_THROW(p.LoadFromStream(in)) << c.name;
+      EXPECT_TRUE(in.AtEnd()) << c.name;
+    } else {
+      EXPECT_THROW(p.LoadFromStream(in), EDNDReadError) << c.name;
+    }
+  }
+
+  // A class record with 21 levels.
+  TBaseClass cls;
+  TDNDStream out;
+  cls.TAffected::SaveToStream(out);
+  out.WriteInteger(0);
+  out.WriteInteger(0);
+  out.WriteInteger(21);
+  out.WriteString(std::string(21 * 400, '\0'));
+  TDNDStream in(out.Data());
+  in.SetWorld(w);
+  TBaseClass target;
+  EXPECT_THROW(target.LoadFromStream(in), EDNDReadError);
+}
+
+TEST(Stream, OpenReadOfMissingFileFails) {
+  EXPECT_THROW(TDNDStream::OpenRead("/nonexistent/dir/world.tw3"), EDNDFileError);
+}
+
+}  // namespace
