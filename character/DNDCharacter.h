@@ -236,7 +236,7 @@ private:
   void DestroyClassesAndFeats();
   void ClearItems();
   void WriteBody(TDNDStream& stream);
-  void ReadBody(TDNDStream& stream, TWorld& ownRecordWorld, bool switchWorld);
+  void ReadBody(TDNDStream& stream);
   int32_t Load(int column) const;
   bool OffHandIsLightFor(const TDNDItem* offHand) const;
 

@@ -82,13 +82,4 @@ inline constexpr int32_t kMonkUnarmed[9][5][2] = {
     {{2, 8}, {2, 10}, {2, 12}, {4, 8}, {4, 10}},
 };
 
-inline constexpr const char* kSizeNames[9] = {
-    "Diminutive", "Fine", "Tiny", "Small", "Medium-size",
-    "Large", "Huge", "Gargantuan", "Colossal"};
-
-inline constexpr const char* kAlignmentNames[9] = {
-    "Lawful Good", "Neutral Good", "Chaotic Good",
-    "Lawful Neutral", "Neutral", "Chaotic Neutral",
-    "Lawful Evil", "Neutral Evil", "Chaotic Evil"};
-
 }  // namespace chartables

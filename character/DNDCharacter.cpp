@@ -1,0 +1,617 @@
+#include "character/DNDCharacter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "character/DNDCharacterTables.h"
+#include "model/DNDRandom.h"
+#include "model/DNDUserInterface.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+// One flag for every character: the change events fired while totals are
+// rebuilt lead back to a refresh that asks for another recalculation.
+bool gRecalculating = false;
+
+std::int32_t RoundHalfEven(double value) {
+  double r = std::nearbyint(value);
+  if (!(r >= std::numeric_limits<std::int32_t>::min() && r <= std::numeric_limits<std::int32_t>::max()))
+    throw EIntOverflow();
+  return static_cast<std::int32_t>(r);
+}
+
+int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
+
+}  // namespace
+
+std::string AlignmentName(std::int32_t alignment) {
+  for (int n = 0; n < 9; ++n)
+    if (alignment == AlignmentCode(n)) return AlignmentNames[static_cast<std::size_t>(n)];
+  return std::string();
+}
+
+std::int32_t AlignmentCode(int n) {
+  if (n < 0 || n > 8) return 0;
+  return static_cast<std::int32_t>(1) << (n + 1);
+}
+
+// ---- life cycle -----------------------------------------------------------------
+
+TCharacter::TCharacter() {
+  BaseEffects.Abilities.Strength = 10;
+  BaseEffects.Abilities.Dexterity = 10;
+  BaseEffects.Abilities.Constitution = 10;
+  BaseEffects.Abilities.Intelligence = 10;
+  BaseEffects.Abilities.Wisdom = 10;
+  BaseEffects.Abilities.Charisma = 10;
+  WireChanges();
+}
+
+TCharacter::~TCharacter() {
+  // Listeners must not hear a character that is going away.
+  OnChange = nullptr;
+  BaseEffects.OnChange = nullptr;
+  Classes.OnChange = nullptr;
+  DestroyClassesAndFeats();
+  ClearItems();
+}
+
+void TCharacter::WireChanges() {
+  BaseEffects.OnChange = [this] { Changed(); };
+  Classes.OnChange = [this] { Changed(); };
+}
+
+void TCharacter::Changed() {
+  if (OnChange) OnChange();
+}
+
+void TCharacter::DestroyClassesAndFeats() {
+  // Last first, as each entry leaves its list when destroyed.
+  while (!Classes.Empty()) delete Classes.Last();
+  while (!LearnedFeats.Empty()) delete LearnedFeats.Last();
+}
+
+void TCharacter::ClearItems() {
+  Inventory.FreeAll();
+  for (TItemList& kit : CombatKits) kit.FreeAll();
+}
+
+void TCharacter::Reset() {
+  ClearEffects();
+  RollMethod = 0;
+  SetName(std::string());
+  SetDescription(std::string());
+  Gender = 0;
+  BaseEffects.ClearEffects();
+  Specialisation.clear();
+  ProhibitedSchools.clear();
+  ReservedText.clear();
+  ExcludedDomains.clear();
+  Money.Clear();
+  ClearItems();
+  // Index 0 is the world's placeholder domain; a smaller world gives empty names.
+  const TDomainList& domains = World().Domains;
+  Domain1 = domains.Count() > 1 ? domains.Items(1)->GetName() : std::string();
+  Domain2 = domains.Count() > 2 ? domains.Items(2)->GetName() : std::string();
+  DestroyClassesAndFeats();
+  Race = nullptr;
+  Alignment = 0;
+  AbilityIncreases.fill(0);
+  TAbilities& base = BaseEffects.Abilities;
+  base.Strength = base.Dexterity = base.Constitution = 10;
+  base.Intelligence = base.Wisdom = base.Charisma = 10;
+  Changed();
+}
+
+// ---- editing ----------------------------------------------------------------------
+
+void TCharacter::SetRace(TBaseRace* race) {
+  if (race == Race) return;
+  Race = race;
+  Changed();
+}
+
+TTrainedClass* TCharacter::FindClass(const TBaseClass* cls) const {
+  return Classes.FindByClass(cls);
+}
+
+TTrainedClass* TCharacter::AddClass(TBaseClass* cls) {
+  if (TTrainedClass* existing = Classes.FindByClass(cls)) return existing;
+  auto* trained = new TTrainedClass(cls, &Classes);
+  if (Classes.Count() == 1) RollStartingMoney();
+  Changed();
+  return trained;
+}
+
+void TCharacter::RollStartingMoney() {
+  Money.Clear();
+  if (Classes.Empty()) return;
+  const TBaseClass* cls = Classes.First()->BaseClass;
+  if (!cls) return;
+  std::int32_t sum = 0;
+  if (cls->GoldDie >= 1)
+    for (std::int32_t i = 0; i < cls->GoldDice; ++i) sum = CheckedAdd(sum, RollDie(cls->GoldDie));
+  Money.Gold = CheckedMul(sum, cls->GoldMultiplier);
+}
+
+TTrainedSkill* TCharacter::AddSkillRank(TBaseClass* cls, TBaseSkill* skill, const std::string& parameter) {
+  TTrainedClass* trained = FindClass(cls);
+  if (!trained) return nullptr;
+  for (TTrainedSkill* entry : trained->BoughtSkills)
+    if (entry->Skill == skill && entry->Parameter == parameter) return entry;
+  auto* entry = new TTrainedSkill(skill, &trained->BoughtSkills);
+  entry->CrossClass = CrossClassForAll(skill);
+  entry->Parameter = parameter;
+  Changed();
+  return entry;
+}
+
+void TCharacter::RefreshCrossClass() {
+  for (TTrainedClass* cls : Classes)
+    for (TTrainedSkill* entry : cls->BoughtSkills) entry->CrossClass = CrossClassForAll(entry->Skill);
+}
+
+TTrainedFeat* TCharacter::FindLearnedFeat(const TBaseFeat* feat, const std::string& parameter,
+                                          bool& alreadyFree) const {
+  alreadyFree = false;
+  if (!feat) return nullptr;
+  const bool unique = (feat->ParameterSources & psDoNotForceUniques) == 0;
+  if (unique && FreeFeats.Contains(feat)) {
+    alreadyFree = true;
+    return nullptr;
+  }
+  // A feat that may be taken again is never found, so it can be learned once more.
+  if (!unique) return nullptr;
+  return HasFeat(feat, parameter);
+}
+
+TTrainedFeat* TCharacter::HasFeat(const TBaseFeat* feat, const std::string& parameter) const {
+  TTrainedFeat* found = nullptr;
+  for (TTrainedFeat* entry : LearnedFeats)
+    if (entry->Feat == feat && entry->Parameter == parameter) found = entry;
+  for (TTrainedClass* cls : Classes)
+    for (TTrainedFeat* entry : cls->LearnedBonusFeats)
+      if (entry->Feat == feat && entry->Parameter == parameter) found = entry;
+  return found;
+}
+
+TTrainedFeat* TCharacter::LearnFeat(TBaseFeat* feat, const std::string& parameter) {
+  bool alreadyFree = false;
+  if (TTrainedFeat* found = FindLearnedFeat(feat, parameter, alreadyFree)) return found;
+  if (alreadyFree || !feat) return nullptr;
+  auto* entry = new TTrainedFeat(feat, &LearnedFeats);
+  entry->Parameter = parameter;
+  return entry;
+}
+
+TTrainedFeat* TCharacter::LearnBonusFeat(TBaseFeat* feat, const std::string& parameter, TTrainedClass* cls) {
+  if (!cls) return nullptr;
+  bool alreadyFree = false;
+  if (TTrainedFeat* found = FindLearnedFeat(feat, parameter, alreadyFree)) return found;
+  if (alreadyFree || !feat) return nullptr;
+  auto* entry = new TTrainedFeat(feat, &cls->LearnedBonusFeats);
+  entry->Parameter = parameter;
+  return entry;
+}
+
+void TCharacter::AddLanguage(TLanguage* language) {
+  if (language && !BaseEffects.FreeLanguages.Contains(language)) BaseEffects.FreeLanguages.Add(language);
+}
+
+void TCharacter::RemoveLanguage(TLanguage* language) {
+  BaseEffects.FreeLanguages.Extract(language);
+}
+
+TTrainedSpell* TCharacter::AddSpell(TBaseClass* cls, TBaseSpell* spell, std::int32_t spellLevel) {
+  TTrainedClass* trained = FindClass(cls);
+  if (!trained) return nullptr;
+  TTrainedSpell* found = nullptr;
+  for (TTrainedSpell* entry : trained->KnownSpells)
+    if (entry->Spell == spell) found = entry;
+  if (found) return found;
+  auto* entry = new TTrainedSpell(spell, &trained->KnownSpells);
+  entry->SpellLevel = spellLevel;
+  Changed();
+  return entry;
+}
+
+void TCharacter::FillAutomaticSpells(TTrainedClass* cls) {
+  if (!cls || !cls->BaseClass || !cls->BaseClass->AllClassSpells) return;
+  cls->KnownSpells.FreeAll();
+  for (TBaseSpell* spell : World().Spells) {
+    if (!CanCastWith(*spell, *cls)) continue;
+    auto* entry = new TTrainedSpell(spell, &cls->KnownSpells);
+    entry->SpellLevel = SpellLevelFor(*spell, *cls);
+  }
+}
+
+void TCharacter::Recalculate() {
+  if (gRecalculating) return;
+  struct Guard {
+    Guard() { gRecalculating = true; }
+    ~Guard() { gRecalculating = false; }
+  } guard;
+
+  ClearEffects();
+  CheckRequirements(*this);  // finds nothing; clears the notice panel
+  AddEffects(*this, BaseEffects);
+  if (Race) AddEffects(*this, *Race);
+  if (Abilities.Intelligence < 3) Abilities.SetIntelligence(3);
+  Classes.ApplyAll(*this);
+  ApplyMulticlassAttacks();
+  if (Abilities.Intelligence < 3) Abilities.SetIntelligence(3);
+  // At most five increases exist, whatever a file says about the levels.
+  const int increases = std::min<std::int32_t>(AbilityBonusPoints(), 5);
+  for (int i = 0; i < increases; ++i) {
+    const std::int32_t index = AbilityIncreases[static_cast<std::size_t>(i)];
+    if (index < 0 || index > 5) continue;
+    Abilities.Set(index, CheckedAdd(Abilities.Get(index), 1));
+  }
+  for (TTrainedFeat* entry : LearnedFeats)
+    if (entry->Feat) AddEffects(*this, *entry->Feat);
+  for (TTrainedClass* cls : Classes)
+    for (TTrainedFeat* entry : cls->LearnedBonusFeats)
+      if (entry->Feat) AddEffects(*this, *entry->Feat);
+  for (TDNDItem* item : CombatKits[0]) AddEffects(*this, *item);
+}
+
+void TCharacter::ApplyMulticlassAttacks() {
+  if (Classes.Count() < 2) return;
+  const std::int32_t b = Points.GetToHit(0);
+  if (b < 6) return;
+  // Above +20 the same steps continue; the fifth attack is never set here.
+  Points.SetToHit(1, std::max(Points.GetToHit(1), b - 5));
+  if (b >= 11) Points.SetToHit(2, std::max(Points.GetToHit(2), b - 10));
+  if (b >= 16) Points.SetToHit(3, std::max(Points.GetToHit(3), b - 15));
+}
+
+// ---- levels and abilities -------------------------------------------------------------
+
+std::int32_t TCharacter::ClassLevelTotal() const {
+  if (Classes.Empty()) return 0;
+  std::int32_t total = 0;
+  for (TTrainedClass* cls : Classes) total = CheckedAdd(total, cls->Level);
+  if (Race) total = CheckedAdd(total, Race->Points.Level);
+  return total;
+}
+
+std::int32_t TCharacter::CharacterLevel() const {
+  std::int32_t level = ClassLevelTotal();
+  if (Race) level = CheckedAdd(level, Race->LevelCost);
+  return level;
+}
+
+std::int32_t TCharacter::AbilityBonusPoints() const { return ClassLevelTotal() / 4; }
+
+std::int32_t TCharacter::AbilityScore(int index) const {
+  switch (index) {
+    case 0: return Abilities.Strength;
+    case 1: return Abilities.Dexterity;
+    case 2: return Abilities.Constitution;
+    case 3: return Abilities.Intelligence;
+    case 4: return Abilities.Wisdom;
+    default: return Abilities.Charisma;
+  }
+}
+
+std::int32_t TCharacter::AbilityModifier(int index) const { return ::AbilityModifier(AbilityScore(index)); }
+
+std::int32_t TCharacter::RaceSize() const { return Race ? Race->Size : 4; }
+
+std::int32_t TCharacter::SizeModifier() const {
+  const std::int32_t size = RaceSize();
+  if (size < 0 || size > 8) return 0;
+  return chartables::kSizeModifier[size];
+}
+
+std::int32_t TCharacter::MovementSpeed() const {
+  const std::int32_t v = Points.Speed;
+  const TTrainedClass* monk = nullptr;
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && cls->BaseClass->MonkAttacks) {
+      monk = cls;
+      break;
+    }
+  if (!monk) return v;
+  // Without a race the usual Medium-size speed of 30 feet stands in.
+  const std::int32_t r = Race ? Race->Points.Speed : 30;
+  const int row = Clamp(monk->Level / 3, 0, 6);
+  const std::int32_t table = chartables::kMonkSpeed[row][chartables::MonkSpeedColumn(r)];
+  return CheckedAdd(v, CheckedSub(table, r));
+}
+
+// ---- armour class, saves, initiative, hit points ---------------------------------------
+
+std::int32_t TCharacter::DexterityToAC() const {
+  std::int32_t dex = AbilityModifier(1);
+  // A negative maximum (-1) is the item's "no limit".
+  if (const TDNDItem* armor = WornArmor())
+    if (armor->MaxDexBonus >= 0) dex = std::min(dex, armor->MaxDexBonus);
+  return dex;
+}
+
+std::int32_t TCharacter::WisdomToAC() const {
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && cls->BaseClass->WisdomToArmorClass) return AbilityModifier(4);
+  return 0;
+}
+
+std::int32_t TCharacter::ArmorAC() const {
+  const TDNDItem* armor = WornArmor();
+  return armor ? armor->ArmorBonus : 0;
+}
+
+std::int32_t TCharacter::ShieldAC() const {
+  const TDNDItem* shield = WornShield();
+  return shield ? shield->ArmorBonus : 0;
+}
+
+std::int32_t TCharacter::TotalArmorClass() const {
+  std::int32_t ac = DexterityToAC();
+  ac = CheckedAdd(ac, Points.ArmorClass);
+  ac = CheckedAdd(ac, WisdomToAC());
+  ac = CheckedAdd(ac, ShieldAC());
+  ac = CheckedAdd(ac, ArmorAC());
+  return CheckedAdd(ac, SizeModifier());
+}
+
+std::int32_t TCharacter::SaveBonusFromCharisma() const {
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && cls->BaseClass->CharismaToSaves) return AbilityModifier(5);
+  return 0;
+}
+
+std::int32_t TCharacter::FortitudeSave() const {
+  return CheckedAdd(CheckedAdd(AbilityModifier(2), Saves.Fortitude), SaveBonusFromCharisma());
+}
+
+std::int32_t TCharacter::ReflexSave() const {
+  return CheckedAdd(CheckedAdd(AbilityModifier(1), Saves.Reflex), SaveBonusFromCharisma());
+}
+
+std::int32_t TCharacter::WillSave() const {
+  return CheckedAdd(CheckedAdd(AbilityModifier(4), Saves.Willpower), SaveBonusFromCharisma());
+}
+
+std::int32_t TCharacter::InitiativeMisc() const { return Points.Initiative; }
+
+std::int32_t TCharacter::InitiativeBonus() const {
+  return CheckedAdd(AbilityModifier(1) + 1, InitiativeMisc());
+}
+
+std::int32_t TCharacter::HitPointsBase() const {
+  std::int32_t total = 0;
+  bool first = true;
+  for (TTrainedClass* cls : Classes) {
+    const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+    for (int k = 1; k <= top; ++k) {
+      if (first) {
+        total = CheckedAdd(total, std::max(1, cls->BaseClass ? cls->BaseClass->HitDie : 0));
+        first = false;
+      } else {
+        total = CheckedAdd(total, std::max(1, cls->HitPointRoll(k)));
+      }
+    }
+  }
+  return total;
+}
+
+std::int32_t TCharacter::HitPointsTotal() const {
+  const std::int32_t c = AbilityModifier(2);
+  std::int32_t total = 0;
+  bool first = true;
+  for (TTrainedClass* cls : Classes) {
+    const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+    for (int k = 1; k <= top; ++k) {
+      std::int32_t die = first ? (cls->BaseClass ? cls->BaseClass->HitDie : 0) : cls->HitPointRoll(k);
+      first = false;
+      total = CheckedAdd(total, std::max(1, CheckedAdd(die, c)));
+    }
+  }
+  return total;
+}
+
+std::int32_t TCharacter::HitPointsFromConstitution() const {
+  std::int32_t levels = 0;
+  for (TTrainedClass* cls : Classes)
+    levels = CheckedAdd(levels, Clamp(cls->Level, 0, TBaseClass::LevelCount));
+  return CheckedMul(AbilityModifier(2), levels);
+}
+
+// ---- attacks -----------------------------------------------------------------------------
+
+std::int32_t TCharacter::BaseAttack(int i) const { return Points.GetToHit(i); }
+
+std::int32_t TCharacter::UnarmedBaseAttack(int i) const {
+  if (Points.GetBareHandToHit(0) != -1) return Points.GetBareHandToHit(i);
+  return BaseAttack(i);
+}
+
+std::string TCharacter::BaseAttackText() const {
+  std::string text;
+  for (int i = 0; i < TOtherPoints::AttackCount; ++i) {
+    const std::int32_t value = BaseAttack(i);
+    if (value < 0) continue;
+    if (i > 0) text += "/";
+    text += std::to_string(value);
+  }
+  return text;
+}
+
+std::int32_t TCharacter::MeleeAttack() const {
+  return CheckedAdd(CheckedAdd(BaseAttack(0), AbilityModifier(0)), SizeModifier());
+}
+
+std::int32_t TCharacter::RangedAttack() const {
+  return CheckedAdd(CheckedAdd(BaseAttack(0), AbilityModifier(1)), SizeModifier());
+}
+
+// ---- skills, feats, languages -----------------------------------------------------------------
+
+std::int32_t TCharacter::ClassSkillPoints(const TTrainedClass* cls) const {
+  if (Classes.Empty() || !cls) return 0;
+  const std::int32_t intMod = AbilityModifier(3);
+  auto levelPoints = [&](int k) -> std::int32_t {
+    if (!cls->BaseClass || k < 1 || k > TBaseClass::LevelCount) return 0;
+    return cls->BaseClass->LevelAt(k).Points.SkillPoints;
+  };
+  const bool isFirst = Classes.First() == cls;
+  std::int32_t points = std::max(1, CheckedMul(4, CheckedAdd(intMod, levelPoints(1))));
+  if (isFirst && Race && (Race->RaceFlags & rfBonusSkillPoint))
+    points = CheckedAdd(points, CheckedSub(ClassLevelTotal(), 1));
+  const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+  for (int k = 2; k <= top; ++k) points = CheckedAdd(points, std::max(1, CheckedAdd(intMod, levelPoints(k))));
+  if (Race && isFirst) points = CheckedAdd(points, Race->Points.SkillPoints);
+  return points;
+}
+
+std::int32_t TCharacter::TotalSkillPoints() const {
+  std::int32_t total = 0;
+  for (TTrainedClass* cls : Classes) total = CheckedAdd(total, ClassSkillPoints(cls));
+  return total;
+}
+
+std::int32_t TCharacter::RanksSpentInClass(const TTrainedClass* cls) const {
+  if (!cls) return 0;
+  std::int32_t total = 0;
+  for (TTrainedSkill* entry : cls->BoughtSkills) total = CheckedAdd(total, RoundHalfEven(entry->Ranks));
+  return total;
+}
+
+std::int32_t TCharacter::RanksSpent() const {
+  std::int32_t total = 0;
+  for (TTrainedClass* cls : Classes) total = CheckedAdd(total, RanksSpentInClass(cls));
+  return total;
+}
+
+double TCharacter::RanksHeld(const TBaseSkill* skill) const {
+  const TTrainedSkill* entry = Skills.FindBySkill(skill);
+  return entry ? entry->Ranks : 0.0;
+}
+
+double TCharacter::MaxRanks(const TBaseSkill* skill) const {
+  double sum = 0;
+  bool main = false;
+  for (TTrainedClass* cls : Classes) {
+    if (!cls->BaseClass) continue;
+    if (cls->BaseClass->CrossClassSkills.Contains(skill)) sum += cls->Level;
+    if (cls->BaseClass->MainSkills.Contains(skill)) {
+      sum += cls->Level;
+      main = true;
+    }
+  }
+  if (sum > 0) sum += 3;
+  return main ? sum : sum / 2.0;
+}
+
+bool TCharacter::CrossClassForAll(const TBaseSkill* skill) const {
+  for (TTrainedClass* cls : Classes)
+    if (!IsCrossClassSkill(*cls, skill)) return false;
+  return true;
+}
+
+std::int32_t TCharacter::FeatAllowance() const {
+  const std::int32_t l = ClassLevelTotal();
+  std::int32_t feats = CheckedAdd(CheckedAdd(Points.Feats, std::max(0, l / 3)), 1);
+  if (Race) {
+    for (TTrainedClass* cls : Classes) {
+      if (!cls->BaseClass) continue;
+      const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+      for (int k = 1; k <= top; ++k) feats = CheckedAdd(feats, cls->BaseClass->LevelAt(k).Points.Feats);
+    }
+  }
+  return feats;
+}
+
+std::int32_t TCharacter::LearnedFeatCount() const { return LearnedFeats.Count(); }
+
+std::int32_t TCharacter::BonusFeatAllowance(const TTrainedClass* cls) const {
+  return cls ? cls->Points.BonusFeatCount : 0;
+}
+
+std::int32_t TCharacter::BonusFeatsLearned(const TTrainedClass* cls) const {
+  return cls ? cls->LearnedBonusFeats.Count() : 0;
+}
+
+std::int32_t TCharacter::ClassAbilitiesChosen(const TTrainedClass* cls) const {
+  return cls ? cls->ChosenAbilities.Count() : 0;
+}
+
+std::int32_t TCharacter::LanguageAllowance() const { return 2 + std::max(0, AbilityModifier(3)); }
+
+std::int32_t TCharacter::SkillKeyModifier(const TBaseSkill* skill) const {
+  return skill ? AbilityModifier(skill->KeyAbility) : 0;
+}
+
+double TCharacter::TrainedSkillTotal(const TTrainedSkill* entry) const {
+  if (!entry) return 0.0;
+  return SkillKeyModifier(entry->Skill) + entry->Ranks + 0.0;
+}
+
+double TCharacter::UntrainedSkillTotal(const TBaseSkill* skill) const { return SkillKeyModifier(skill); }
+
+bool TCharacter::SkillOnSheet(const TBaseSkill* skill) const {
+  if (!skill) return false;
+  if (Skills.FindBySkill(skill)) return true;
+  if (skill->TrainedOnly) return false;
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && (cls->BaseClass->MainSkills.Contains(skill) ||
+                           cls->BaseClass->CrossClassSkills.Contains(skill)))
+      return true;
+  return false;
+}
+
+// ---- magic -----------------------------------------------------------------------------------
+
+namespace {
+bool ValidSpellLevel(int level) { return level >= 0 && level < TOtherPoints::SpellLevelCount; }
+}  // namespace
+
+std::string TCharacter::SpellsPerDayText(const TTrainedClass* cls, int level) const {
+  if (!cls || !ValidSpellLevel(level)) return std::string();
+  std::string text = std::to_string(cls->Points.GetArcane(level));
+  if (level >= 1 && cls->BaseClass) {
+    const std::int32_t ability = cls->BaseClass->CastingAbility;
+    const std::int32_t m = (ability >= 0 && ability <= 5) ? AbilityModifier(ability) : 0;
+    if (m >= 1) {
+      const std::int32_t bonus = chartables::kBonusSpells[std::min(m, 17) - 1][level - 1];
+      if (bonus > 0) text += "+" + std::to_string(bonus);
+    }
+  }
+  return text;
+}
+
+std::int32_t TCharacter::KnownSpellLimit(const TTrainedClass* cls, int level) const {
+  if (!cls || !ValidSpellLevel(level)) return -1;
+  return cls->Points.GetKnownArcane(level);
+}
+
+std::int32_t TCharacter::SpellDC(const TTrainedClass* cls, int level) const {
+  std::int32_t dc = 10 + level;
+  if (cls && cls->BaseClass) {
+    const std::int32_t ability = cls->BaseClass->CastingAbility;
+    if (ability >= 0 && ability <= 5) dc = CheckedAdd(dc, AbilityModifier(ability));
+  }
+  return dc;
+}
+
+bool TCharacter::CanSpecialise() const {
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && cls->BaseClass->CanSpecialise) return true;
+  return false;
+}
+
+bool TCharacter::CanSelectDomains() const {
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && cls->BaseClass->CanSelectDomains) return true;
+  return false;
+}
+
+bool TCharacter::AlignmentForbidden(int n) const {
+  if (n < 0 || n > 8) return false;
+  for (TTrainedClass* cls : Classes)
+    if (cls->BaseClass && (cls->BaseClass->ForbiddenAlignments & (1 << n))) return true;
+  return false;
+}

@@ -1,0 +1,446 @@
+// Weapons, armour, wielding and load of a character.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "character/DNDCharacter.h"
+#include "character/DNDCharacterTables.h"
+#include "model/DNDUserInterface.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool IsWeapon(const TDNDItem* item) { return item->ItemType == itWeapon; }
+
+// The first world feat whose lower-case name equals (or contains) the text.
+const TBaseFeat* FirstWorldFeat(const std::string& text, bool exact) {
+  for (TBaseFeat* feat : World().Feats) {
+    const std::string name = Lower(feat->GetName());
+    if (exact ? name == text : name.find(text) != std::string::npos) return feat;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- money and items ---------------------------------------------------------------
+
+bool TCharacter::Buy(const TDNDItem* item, bool free) {
+  if (!item) return false;
+  if (!free) {
+    if (!Money.CanAfford(item->Cost)) {
+      PostNotice();
+      PostNotice("You need more money if you want to buy that.");
+      return false;
+    }
+    Money.Pay(item->Cost);
+  }
+  auto* copy = new TDNDItem;
+  copy->CopyFrom(*item);
+  Inventory.Add(copy);
+  return true;
+}
+
+void TCharacter::Sell(TDNDItem* item, bool free) {
+  // Only items the character carries can be sold (and refunded).
+  if (!item || !Inventory.Contains(item)) return;
+  if (!free) Money.Add(item->Cost);
+  Inventory.Extract(item);
+  delete item;
+}
+
+bool TCharacter::Equip(TDNDItem* item, int kit) {
+  if (kit < 0 || kit > 3 || !item || !Inventory.Contains(item)) return false;
+  TItemList& target = CombatKits[static_cast<std::size_t>(kit)];
+  int weapons = 0;
+  for (TDNDItem* held : target)
+    if (IsWeapon(held)) ++weapons;
+  if (weapons >= 3 &&
+      UserInterface().Ask("Only the first three weapons will be calculated on your character sheet. "
+                          "Add this one anyway?",
+                          TQuestionKind::WarningOkCancel) != TAnswer::Ok)
+    return false;
+  auto* copy = new TDNDItem;
+  copy->CopyFrom(*item);
+  target.Add(copy);
+  Inventory.Extract(item);
+  delete item;
+  return true;
+}
+
+void TCharacter::Unequip(TDNDItem* item, int kit) {
+  if (kit < 0 || kit > 3 || !item) return;
+  TItemList& source = CombatKits[static_cast<std::size_t>(kit)];
+  if (!source.Contains(item)) return;
+  auto* copy = new TDNDItem;
+  copy->CopyFrom(*item);
+  Inventory.Add(copy);
+  source.Extract(item);
+  delete item;
+}
+
+// ---- wielded weapons, armour and shield ------------------------------------------------------
+
+TDNDItem* TCharacter::EquippedWeapon(int n) {
+  OffHandIsSecondHead = false;
+  if (n == -1) {
+    if (!UnarmedStrike) UnarmedStrike = std::make_unique<TDNDItem>();
+    TDNDItem& strike = *UnarmedStrike;
+    strike.Size = RaceSize();
+    strike.ItemType = itWeapon;
+    strike.Proficiency = "Strike, unarmed";
+    strike.SetName("Strike, unarmed");
+    strike.DamageDice = UnarmedDamageDice();
+    strike.DamageDie = UnarmedDamageDie();
+    strike.CritMultiplier = 2;
+    strike.CritRange = 20;
+    strike.Flags = ifUseUnarmedAttack;
+    return &strike;
+  }
+  if (n < 0) return nullptr;
+  int count = 0;
+  const TItemList& kit = CombatKits[0];
+  for (int pos = 0; pos < kit.Count(); ++pos) {
+    TDNDItem* item = kit.Items(pos);
+    if (!IsWeapon(item)) continue;
+    // A double weapon held in both hands serves as its own off-hand weapon.
+    if (pos == 0 && n == 1 && TwoHandedWield && (item->Flags & ifDoubleWeapon)) {
+      OffHandIsSecondHead = true;
+      return item;
+    }
+    if (count == n) return item;
+    ++count;
+  }
+  return nullptr;
+}
+
+TDNDItem* TCharacter::WornArmor() const {
+  for (TDNDItem* item : CombatKits[0])
+    if (item->ItemType == itArmor && !(item->Flags & ifShield)) return item;
+  return nullptr;
+}
+
+TDNDItem* TCharacter::WornShield() const {
+  for (TDNDItem* item : CombatKits[0])
+    if (item->ItemType == itArmor && (item->Flags & ifShield)) return item;
+  return nullptr;
+}
+
+std::string TCharacter::CheckWielding() {
+  TDNDItem* w0 = EquippedWeapon(0);
+  TDNDItem* w1 = EquippedWeapon(1);
+  const bool secondHead = OffHandIsSecondHead;
+  auto switchOff = [this] {
+    DualWield = 0;
+    TwoHandedWield = 0;
+  };
+  const std::int32_t size = RaceSize();
+
+  if (TwoHandedWield) DualWield = 0;
+  if (TwoHandedWield && !secondHead) {
+    if (w0) {
+      UserInterface().ShowMessage(w0->GetName() + " cannot be wielded with two hands.");
+      switchOff();
+      return CheckWielding();
+    }
+    UserInterface().ShowMessage("Need at least one weapon to do this.");
+    switchOff();
+    return CheckWielding();
+  }
+
+  std::string text;
+  if (w1) {
+    if (secondHead) {
+      if (w0->Size < size) {
+        UserInterface().ShowMessage(w0->GetName() + " is too small to wield with two hands.");
+        switchOff();
+        return CheckWielding();
+      }
+      text = w0->GetName() + " wielded in both hands.";
+    } else if (!DualWield) {
+      text = w0->GetName() + " + " + w1->GetName();
+    } else {
+      for (TDNDItem* w : {w0, w1}) {
+        if (w->Size > size) {
+          UserInterface().ShowMessage(w->GetName() + " is too big to dual-wield.");
+          switchOff();
+          return CheckWielding();
+        }
+      }
+      text = w0->GetName() + " wielded in main hand + " + w1->GetName() + " wielded in off hand";
+    }
+  } else {
+    text = w0 ? w0->GetName() : std::string("No weapons wielded");
+  }
+  if (TDNDItem* w2 = EquippedWeapon(2)) text += " + " + w2->GetName();
+  return text;
+}
+
+std::string TCharacter::SetDualWield(bool on) {
+  DualWield = on ? 1 : 0;
+  if (on && !EquippedWeapon(1)) {
+    UserInterface().ShowMessage("Need more than one weapon equipped.");
+    DualWield = 0;
+    TwoHandedWield = 0;
+  }
+  return CheckWielding();
+}
+
+std::string TCharacter::SetTwoHandedWield(bool on) {
+  TwoHandedWield = on ? 1 : 0;
+  return CheckWielding();
+}
+
+// ---- attack and damage ---------------------------------------------------------------------------
+
+bool TCharacter::OffHandIsLightFor(const TDNDItem* offHand) const {
+  return offHand && (offHand->Size == 0 || offHand->Size < RaceSize());
+}
+
+bool TCharacter::OffHandIsLight() {
+  // Asking must not disturb what the caller's last EquippedWeapon found.
+  const bool saved = OffHandIsSecondHead;
+  const bool light = OffHandIsLightFor(EquippedWeapon(1));
+  OffHandIsSecondHead = saved;
+  return light;
+}
+
+std::int32_t TCharacter::PrimaryHandPenalty() {
+  std::int32_t penalty = -6;
+  if (OffHandIsLight()) penalty += 2;
+  if (HasTwoWeaponFighting()) penalty += 2;
+  return penalty;
+}
+
+std::int32_t TCharacter::OffHandPenalty() {
+  std::int32_t penalty = -10;
+  if (OffHandIsLight()) penalty += 2;
+  if (HasAmbidexterity()) penalty += 4;
+  if (HasTwoWeaponFighting()) penalty += 2;
+  return penalty;
+}
+
+std::int32_t TCharacter::WeaponAttackBonus(const TDNDItem* item, int hand) {
+  if (!item) return 0;
+  std::int32_t bonus = (item->Flags & ifRangeWeapon) || HasWeaponFinesse(item) ? AbilityModifier(1)
+                                                                                : AbilityModifier(0);
+  const std::int32_t e = item->Enhancement;
+  if (e > 0) bonus = CheckedAdd(bonus, e);
+  if (e >= 2) bonus = CheckedSub(bonus, 1);
+  if (HasWeaponFocus(item)) bonus = CheckedAdd(bonus, 1);
+  if (!IsProficientWith(item)) bonus = CheckedSub(bonus, 4);
+  bonus = CheckedAdd(bonus, SizeModifier());
+  if (DualWield) {
+    if (hand == 0) bonus = CheckedAdd(bonus, PrimaryHandPenalty());
+    if (hand == 1) bonus = CheckedAdd(bonus, OffHandPenalty());
+  }
+  return bonus;
+}
+
+std::int32_t TCharacter::WeaponDamageBonus(const TDNDItem* item, int hand) const {
+  if (!item) return 0;
+  const std::int32_t s = AbilityModifier(0);
+  const std::int32_t e = item->Enhancement;
+  std::int32_t d = e >= 2 ? e - 1 : 0;
+  if (!(item->Flags & ifNoStrengthEffects)) {
+    if ((item->Flags & ifRangeWeapon) && !(item->Flags & ifThrownWeapon)) {
+      if (s < 0)
+        d = CheckedAdd(d, s);
+      else if (item->MaxCompositeBonus > 0)
+        d = CheckedAdd(d, std::min(item->MaxCompositeBonus, s));
+    } else if (s >= 1) {
+      if (hand == 1 && DualWield)
+        d = CheckedAdd(d, s / 2);
+      else if (item->Size > RaceSize())
+        d = CheckedAdd(d, s + s / 2);  // wielded in both hands
+      else
+        d = CheckedAdd(d, s);
+    }
+  }
+  if (HasWeaponSpecialization(item)) d = CheckedAdd(d, 2);
+  return d;
+}
+
+// ---- feat tests ------------------------------------------------------------------------------------
+
+bool TCharacter::HasWeaponFinesse(const TDNDItem* item) const {
+  const TBaseFeat* feat = FirstWorldFeat("weapon finesse", true);
+  return feat && item && HasFeat(feat, item->Proficiency);
+}
+
+bool TCharacter::IsProficientWith(const TDNDItem* item) const {
+  if (!item) return false;
+  for (TWeapon* weapon : FreeWeapons)
+    if (weapon->GetName() == item->Proficiency) return true;
+  for (TBaseFeat* feat : World().Feats)
+    if (Lower(feat->GetName()).find("weapon proficiency") != std::string::npos &&
+        HasFeat(feat, item->Proficiency))
+      return true;
+  return false;
+}
+
+bool TCharacter::HasWeaponFocus(const TDNDItem* item) const {
+  if (!item) return false;
+  for (TBaseFeat* feat : World().Feats)
+    if (Lower(feat->GetName()).find("weapon focus") != std::string::npos && HasFeat(feat, item->Proficiency))
+      return true;
+  return false;
+}
+
+bool TCharacter::HasWeaponSpecialization(const TDNDItem* item) const {
+  if (!item) return false;
+  for (TBaseFeat* feat : World().Feats)
+    if (Lower(feat->GetName()).find("weapon specialization") != std::string::npos &&
+        HasFeat(feat, item->Proficiency))
+      return true;
+  return false;
+}
+
+bool TCharacter::HasTwoWeaponFighting() const {
+  const TBaseFeat* feat = FirstWorldFeat("two-weapon fighting", false);
+  return feat && HasFeat(feat, std::string());
+}
+
+bool TCharacter::HasImprovedTwoWeaponFighting() const {
+  const TBaseFeat* feat = FirstWorldFeat("improved two-weapon fighting", false);
+  return feat && HasFeat(feat, std::string());
+}
+
+bool TCharacter::HasAmbidexterity() const {
+  const TBaseFeat* feat = FirstWorldFeat("ambidexterity", false);
+  return feat && HasFeat(feat, std::string());
+}
+
+// ---- weapon texts ------------------------------------------------------------------------------------
+
+std::string TCharacter::WeaponAttackText(int n) {
+  TDNDItem* weapon = EquippedWeapon(n);
+  if (!weapon) return std::string();
+  const std::int32_t b = WeaponAttackBonus(weapon, n);
+  std::string text;
+  if (n == 1 && DualWield) {
+    const std::int32_t first = CheckedAdd(b, BaseAttack(0));
+    text = std::to_string(first);
+    if (HasImprovedTwoWeaponFighting()) text += "/" + std::to_string(CheckedSub(first, 5));
+    return text;
+  }
+  const bool unarmed = (weapon->Flags & ifUseUnarmedAttack) != 0;
+  for (int i = 0; i < TOtherPoints::AttackCount; ++i) {
+    const std::int32_t base = unarmed ? UnarmedBaseAttack(i) : BaseAttack(i);
+    if (base < 0) continue;
+    if (i > 0) text += "/";
+    text += std::to_string(CheckedAdd(b, base));
+  }
+  return text;
+}
+
+std::string TCharacter::WeaponDamageText(int n) {
+  TDNDItem* weapon = EquippedWeapon(n);
+  if (!weapon) return std::string();
+  const bool second = OffHandIsSecondHead;
+  std::string text = second ? std::to_string(weapon->SecondDamageDice) + "d" + std::to_string(weapon->SecondDamageDie)
+                            : std::to_string(weapon->DamageDice) + "d" + std::to_string(weapon->DamageDie);
+  const std::int32_t b = WeaponDamageBonus(weapon, n);
+  if (b < 0) text += std::to_string(b);
+  if (b > 0) text += "+" + std::to_string(b);
+  return text;
+}
+
+std::string TCharacter::WeaponCriticalText(int n) {
+  TDNDItem* weapon = EquippedWeapon(n);
+  if (!weapon) return std::string();
+  const bool second = OffHandIsSecondHead;
+  std::string text;
+  if (weapon->CritRange < 20) text = std::to_string(weapon->CritRange) + "-";
+  text += "20/x" + std::to_string(second ? weapon->SecondCritMultiplier : weapon->CritMultiplier);
+  return text;
+}
+
+std::string TCharacter::WeaponRangeText(int n) {
+  TDNDItem* weapon = EquippedWeapon(n);
+  if (!weapon) return std::string();
+  return weapon->RangeIncrement <= 0 ? std::string("-") : std::to_string(weapon->RangeIncrement);
+}
+
+std::string TCharacter::WeaponWeightText(int n) {
+  TDNDItem* weapon = EquippedWeapon(n);
+  if (!weapon) return std::string();
+  return std::to_string(weapon->Weight);
+}
+
+std::string TCharacter::WeaponSizeText(int n) {
+  TDNDItem* weapon = EquippedWeapon(n);
+  if (!weapon || weapon->Size < 0 || weapon->Size > 8) return std::string();
+  return SizeNames[static_cast<std::size_t>(weapon->Size)];
+}
+
+// ---- unarmed damage and loads ---------------------------------------------------------------------------
+
+namespace {
+const TTrainedClass* MonkSpeedClass(const TClassList& classes) {
+  for (TTrainedClass* cls : classes)
+    if (cls->BaseClass && cls->BaseClass->MonkSpeed) return cls;
+  return nullptr;
+}
+
+int UnarmedColumn(std::int32_t level) {
+  level = std::max(0, std::min(level, 20));
+  if (level <= 3) return 0;
+  if (level <= 7) return 1;
+  if (level <= 11) return 2;
+  if (level <= 15) return 3;
+  return 4;
+}
+}  // namespace
+
+std::int32_t TCharacter::UnarmedDamageDice() const {
+  const TTrainedClass* monk = MonkSpeedClass(Classes);
+  if (!monk) return 1;
+  const int row = std::max(0, std::min(RaceSize(), 8));
+  return chartables::kMonkUnarmed[row][UnarmedColumn(monk->Level)][0];
+}
+
+std::int32_t TCharacter::UnarmedDamageDie() const {
+  const TTrainedClass* monk = MonkSpeedClass(Classes);
+  if (!monk) return RaceSize() >= 4 ? 3 : 2;
+  const int row = std::max(0, std::min(RaceSize(), 8));
+  return chartables::kMonkUnarmed[row][UnarmedColumn(monk->Level)][1];
+}
+
+namespace {
+std::int32_t LoadEighths(const TBaseRace* race) {
+  const std::int32_t size = race ? race->Size : 4;
+  if (size < 0 || size > 8) return 8;
+  return chartables::kLoadEighths[size];
+}
+}  // namespace
+
+double TCharacter::LoadMultiplier() const { return LoadEighths(Race) / 8.0; }
+
+std::int32_t TCharacter::Load(int column) const {
+  std::int32_t s = std::max<std::int32_t>(1, Abilities.Strength);
+  // Above 29 each ten points of Strength multiply the load by four.
+  int reductions = 0;
+  if (s > 29) {
+    reductions = (s - 20) / 10;
+    s -= reductions * 10;
+  }
+  if (reductions > 15) throw EIntOverflow();
+  const std::int64_t factor = static_cast<std::int64_t>(1) << (2 * reductions);
+  const std::int64_t eighths = static_cast<std::int64_t>(chartables::kLoads[s - 1][column]) * factor * LoadEighths(Race);
+  std::int64_t q = eighths / 8;
+  const std::int64_t r = eighths % 8;
+  if (r > 4 || (r == 4 && (q % 2) != 0)) ++q;  // halves to even
+  if (q > std::numeric_limits<std::int32_t>::max()) throw EIntOverflow();
+  return static_cast<std::int32_t>(q);
+}
+
+std::int32_t TCharacter::LightLoad() const { return Load(0); }
+std::int32_t TCharacter::MediumLoad() const { return Load(1); }
+std::int32_t TCharacter::HeavyLoad() const { return Load(2); }

@@ -1,0 +1,215 @@
+// The character file: one binary record of what the player chose, with every
+// catalogue object stored by name and every item by value.
+#include <array>
+#include <filesystem>
+#include <memory>
+
+#include "character/CharacterFileIO.h"
+#include "character/DNDCharacter.h"
+#include "model/DNDUserInterface.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+// The master lists a character's names can add entries to, so that a refused
+// file can take back what its lookups created.
+struct TListMarks {
+  explicit TListMarks(TWorld& world)
+      : Lists{&world.Races, &world.Classes, &world.Skills, &world.Feats,
+              &world.Languages, &world.Spells, &world.Domains, &world.Weapons} {
+    for (std::size_t i = 0; i < Lists.size(); ++i) Counts[i] = Lists[i]->Count();
+  }
+  void Rollback() {
+    for (std::size_t i = 0; i < Lists.size(); ++i)
+      while (Lists[i]->Count() > Counts[i]) Lists[i]->Delete(Lists[i]->Count() - 1);
+  }
+  std::array<TPrimalDNDList*, 8> Lists;
+  std::array<int, 8> Counts{};
+};
+
+std::string DamagedMessage(const std::string& fileName, const std::string& why) {
+  return "The character file " + fileName + " is damaged or truncated (" + why +
+         "). The character was not loaded.";
+}
+
+}  // namespace
+
+std::string TCharacter::CampaignPath() const {
+  std::string folder = CampaignsFolder.empty() ? std::string(".") : CampaignsFolder;
+  if (folder.back() != '/') folder += '/';
+  return folder + charfile::PlainFileName(CampaignFile);
+}
+
+// ---- writing ----------------------------------------------------------------------
+
+void TCharacter::WriteBody(TDNDStream& s) {
+  TAffected::SaveToStream(s);
+  s.WriteString(Race ? Race->GetName() : std::string());
+  s.WriteString(std::string());  // reserved reference
+  Classes.SaveToStream(s);
+  BaseEffects.SaveToStream(s);
+  s.WriteInteger(Alignment);
+  s.WriteInteger(static_cast<std::int32_t>(AbilityIncreases.size()));
+  for (std::int32_t index : AbilityIncreases) s.WriteInteger(index);
+  LearnedFeats.SaveToStream(s);
+  s.WriteString(Specialisation);
+  s.WriteString(ProhibitedSchools);
+  s.WriteString(Domain1);
+  s.WriteString(Domain2);
+  s.WriteString(ReservedText);
+  s.WriteString(ExcludedDomains);
+  s.WriteString(Personality);
+  s.WriteString(History);
+  s.WriteString(Goals);
+  s.WriteInteger(Gender);
+  s.WriteInteger(RollMethod);
+  Inventory.SaveToStream(s);
+  for (const TItemList& kit : CombatKits) kit.SaveToStream(s);
+  s.WriteInteger(DualWield);
+  s.WriteInteger(TwoHandedWield);
+}
+
+std::string TCharacter::SaveToBytes() {
+  TDNDStream s;
+  s.WriteString(Magic);
+  s.WriteString(CampaignFile);
+  WriteBody(s);
+  return s.Data();
+}
+
+bool TCharacter::SaveToFile(const std::string& path) {
+  std::string bytes;
+  try {
+    bytes = SaveToBytes();
+  } catch (const DNDException& e) {
+    UserInterface().ShowMessage("Cannot save the character to " + path + ": " + e.Message() + ".");
+    return false;
+  }
+  std::string error;
+  if (!charfile::WriteFileSafely(path, bytes, error)) {
+    UserInterface().ShowMessage("Cannot save the character to " + path + ": " + error + ".");
+    return false;
+  }
+  return true;
+}
+
+// ---- reading ----------------------------------------------------------------------
+
+void TCharacter::ReadBody(TDNDStream& s) {
+  TAffected::LoadFromStream(s);
+  const std::string race = s.ReadString();
+  Race = race.empty() ? nullptr : s.GetWorld().FindOrCreateRace(race);
+  s.ReadString();  // reserved reference, always empty
+  Classes.LoadFromStream(s);
+  BaseEffects.LoadFromStream(s);
+  Alignment = s.ReadInteger();
+  // More than five values is outside the format: read them, keep five.
+  const std::int32_t increases = s.ReadCount("ability increase count", 4);
+  for (std::int32_t i = 0; i < increases; ++i) {
+    const std::int32_t value = s.ReadInteger();
+    if (i < static_cast<std::int32_t>(AbilityIncreases.size())) AbilityIncreases[static_cast<std::size_t>(i)] = value;
+  }
+  LearnedFeats.LoadFromStream(s);
+  Specialisation = s.ReadString();
+  ProhibitedSchools = s.ReadString();
+  Domain1 = s.ReadString();
+  Domain2 = s.ReadString();
+  ReservedText = s.ReadString();
+  ExcludedDomains = s.ReadString();
+  Personality = s.ReadString();
+  History = s.ReadString();
+  Goals = s.ReadString();
+  Gender = s.ReadInteger();
+  RollMethod = s.ReadInteger();
+  Inventory.LoadFromStream(s);
+  for (TItemList& kit : CombatKits) kit.LoadFromStream(s);
+  DualWield = s.ReadInteger();
+  TwoHandedWield = s.ReadInteger();
+  if (!s.AtEnd()) s.Fail("unexpected data after the end of the character");
+}
+
+bool TCharacter::LoadFromFile(const std::string& path) {
+  std::string bytes;
+  if (!charfile::ReadWholeFile(path, bytes)) {
+    UserInterface().ShowMessage("Cannot open the character file " + path + ".");
+    return false;
+  }
+  return LoadFromBytes(bytes, path);
+}
+
+bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& fileName) {
+  std::string magic;
+  std::string campaign;
+  try {
+    TDNDStream head(bytes, fileName);
+    magic = head.ReadString();
+    if (magic == Magic) campaign = head.ReadString();
+  } catch (const EDNDReadError& e) {
+    if (magic != Magic) magic.clear();
+    else {
+      UserInterface().ShowMessage(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
+      return false;
+    }
+  }
+  if (magic != Magic) {
+    UserInterface().ShowMessage("Not a valid Character file.");
+    return false;
+  }
+
+  // The world is looked up inside the campaigns folder only, whatever folder
+  // parts the file names.
+  CampaignFile = campaign;
+  const std::string path = CampaignPath();
+  std::error_code ec;
+  if (charfile::PlainFileName(campaign).empty() || !std::filesystem::is_regular_file(path, ec)) {
+    UserInterface().ShowMessage("Cannot find " + path +
+                                ". I need this campaign file to correctly load this character. "
+                                "Please locate the file and place it at the specified location.");
+    Changed();
+    return false;
+  }
+
+  // A character from another world is read against that world, loaded aside
+  // and put in place only when the whole character has been read.
+  std::unique_ptr<TWorld> otherWorld;
+  TWorld* target = &World();
+  if (World().FileName != path) {
+    otherWorld = std::make_unique<TWorld>();
+    otherWorld->CurrentGroup = World().CurrentGroup;
+    if (!otherWorld->LoadFromFile(path)) return false;  // the world has said why
+    target = otherWorld.get();
+  }
+
+  // First a trial read into a scratch character, so that a damaged file
+  // leaves this one untouched.
+  TListMarks marks(*target);
+  try {
+    TDNDStream s(bytes, fileName);
+    s.SetWorld(*target);
+    s.ReadString();
+    s.ReadString();
+    TCharacter trial;
+    trial.ReadBody(s);
+  } catch (const EDNDReadError& e) {
+    if (!otherWorld) marks.Rollback();
+    UserInterface().ShowMessage(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
+    return false;
+  } catch (const DNDException& e) {
+    if (!otherWorld) marks.Rollback();
+    UserInterface().ShowMessage(DamagedMessage(fileName, e.Message()));
+    return false;
+  }
+
+  if (otherWorld) {
+    World().SwapContents(*otherWorld);
+    if (World().OnLoaded) World().OnLoaded();
+  }
+  // The same bytes against the same world: this read succeeds as the trial did.
+  TDNDStream s(bytes, fileName);
+  s.SetWorld(World());
+  s.ReadString();
+  s.ReadString();
+  ReadBody(s);
+  Changed();
+  return true;
+}
