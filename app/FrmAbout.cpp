@@ -87,7 +87,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), texts(ReadAboutTexts()) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
   setFixedSize(width, 274);
-  if (parent) move(parent->frameGeometry().center() - rect().center());
+  if (parent) move(parent->window()->frameGeometry().center() - rect().center());
 }
 
 QUrl TAbout::WebUrl() const { return QUrl::fromUserInput(texts.Web); }

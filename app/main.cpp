@@ -4,14 +4,34 @@
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <exception>
 
 #include "app/FrmSplashg.h"
 #include "model/DNDRandom.h"
+#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
+#include "ui/QtText.h"
+
+namespace {
+// A rules error that reaches the message loop is shown and ends only the
+// action that raised it, never the program.
+class TApplication : public QApplication {
+public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+      Dialogs::Warning(activeWindow(), ToQt(error.what()));
+    }
+    return false;
+  }
+};
+}  // namespace
 
 int main(int argc, char** argv) {
   RandomizeFromClock();
-  QApplication app(argc, argv);
+  TApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
   QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tamsholt 3e"));

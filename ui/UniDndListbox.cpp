@@ -6,8 +6,10 @@
 #include <QStyle>
 #include <algorithm>
 #include <cmath>
+#include <exception>
 
 #include "model/DNDObjects.h"
+#include "ui/Dialogs.h"
 #include "ui/QtText.h"
 
 namespace {
@@ -196,7 +198,12 @@ void TDNDListBox::RenderRows() {
     if (OnPaint) {
       p.save();
       canvass = &p;
-      OnPaint(this, last, item);
+      try {
+        OnPaint(this, last, item);
+      } catch (const std::exception& error) {
+        // No message box from inside a paint; the row just lacks its extra text.
+        qWarning("List row painting failed: %s", error.what());
+      }
       canvass = nullptr;
       p.restore();
     }
@@ -339,7 +346,13 @@ bool TDNDListBox::HandleMouse(QMouseEvent* event) {
   }
   if (pressLatch) return false;
   pressLatch = true;
-  ActOnPress(pos.x(), pos.y());
+  try {
+    ActOnPress(pos.x(), pos.y());
+  } catch (const std::exception& error) {
+    // A rules error (a level beyond the table, an overflow) ends the action, not the program.
+    update();
+    Dialogs::Warning(this, ToQt(error.what()));
+  }
   return true;
 }
 
@@ -370,7 +383,13 @@ void TDNDListBox::mouseMoveEvent(QMouseEvent* event) {
     if (pos.x() < w || pos.x() > w + ButtonColumnWidth - 1 || pos.y() < 0) slot = -1;
     SetHotSlot(slot);
   }
-  if (OnMouseMove) OnMouseMove(this, event->modifiers(), pos.x(), pos.y(), ItemAtRow(pos.y()));
+  if (OnMouseMove) {
+    try {
+      OnMouseMove(this, event->modifiers(), pos.x(), pos.y(), ItemAtRow(pos.y()));
+    } catch (const std::exception& error) {
+      qWarning("List mouse-over report failed: %s", error.what());
+    }
+  }
   if (!HandleMouse(event)) QWidget::mouseMoveEvent(event);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/DNDObjects.h"
+#include "ui/Dialogs.h"
 #include "ui/UniDndListbox.h"
 
 namespace {
@@ -246,6 +247,21 @@ private slots:
     QCOMPARE(objects[1]->GetValue(), 2.0);
     QCOMPARE(stranger.GetValue(), 0.0);
     list.Extract(&stranger);
+  }
+
+  void rulesErrorInAnArrowIsReportedAndTheListGoesOn() {
+    Dialogs::SetTestMode(true);
+    Dialogs::ResetTestState();
+    box->OnIncrease = [](TDNDListBox*, TPrimalDNDObject*) {
+      throw DNDException("Level higher than maximum levels");
+    };
+    Click(Up(0));
+    QCOMPARE(Dialogs::Shown(), QStringList({"Level higher than maximum levels"}));
+    QCOMPARE(objects[0]->GetValue(), 0.0);  // the action stopped where the error came
+    box->OnIncrease = nullptr;
+    Click(Up(0));
+    QCOMPARE(objects[0]->GetValue(), 1.0);
+    Dialogs::SetTestMode(false);
   }
 
   // ---- the press latch -----------------------------------------------------------------------

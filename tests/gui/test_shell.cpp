@@ -193,13 +193,16 @@ private slots:
     owner.setGeometry(100, 100, 589, 492);
     owner.show();
     bool sawModal = false;
+    QPoint centre;
     QTimer::singleShot(0, [&] {
       auto* box = qobject_cast<TAbout*>(QApplication::activeModalWidget());
       sawModal = box != nullptr;
+      if (box) centre = box->frameGeometry().center();
       if (box) QTest::mouseClick(box->OkButton(), Qt::LeftButton);
     });
     ShowAboutBox(&owner);  // returns only once OK is clicked
     QVERIFY(sawModal);
+    QVERIFY((centre - owner.frameGeometry().center()).manhattanLength() <= 8);  // centred on it, give or take the frame
     QVERIFY(owner.findChildren<TAbout*>().isEmpty());  // freed afterwards
   }
 
