@@ -167,6 +167,8 @@ int HighestCastableLevel(const TTrainedClass& cls) {
 }
 
 bool CanCastWith(const TBaseSpell& spell, const TTrainedClass& cls) {
+  // Domain entries carry no class: a class-less entry must not match them.
+  if (!cls.BaseClass) return false;
   int highest = HighestCastableLevel(cls);
   for (const auto& l : spell.Levels)
     if (l->Level <= highest && l->Class == cls.BaseClass) return true;
@@ -174,6 +176,7 @@ bool CanCastWith(const TBaseSpell& spell, const TTrainedClass& cls) {
 }
 
 int SpellLevelFor(const TBaseSpell& spell, const TTrainedClass& cls) {
+  if (!cls.BaseClass) return 0;
   int highest = HighestCastableLevel(cls);
   bool found = false;
   int best = 0;
