@@ -1,0 +1,641 @@
+// Derived values of a character: abilities, attacks, skills, feats, hit
+// points, saves, armour class, speed and spells.
+#include "CharacterFixture.h"
+
+#include <vector>
+
+// ---- abilities ------------------------------------------------------------------------
+
+struct IntFloorCase {
+  int base, raceBonus, expected;
+};
+
+TEST_F(CharacterTest, IntelligenceIsRaisedToThreeAfterRaceAndClasses) {
+  for (const IntFloorCase& c : std::vector<IntFloorCase>{{10, -8, 3}, {10, 0, 10}, {2, 0, 3}, {12, -1, 11}}) {
+    SCOPED_TRACE(testing::Message() << "base " << c.base << " race " << c.raceBonus);
+    hero.Reset();
+    hero.SetRace(human);
+    human->Abilities.Intelligence = c.raceBonus;
+    hero.AddClass(fighter);
+    hero.BaseEffects.Abilities.Intelligence = c.base;
+    hero.Recalculate();
+    EXPECT_EQ(hero.Abilities.Intelligence, c.expected);
+  }
+  human->Abilities.Intelligence = 0;
+}
+
+TEST_F(CharacterTest, AbilityIncreasesFollowTheClassLevels) {
+  struct Case {
+    int level;
+    std::vector<int> expected;  // STR DEX CON INT WIS CHA
+  };
+  const std::vector<Case> cases = {
+      {3, {10, 10, 10, 10, 10, 10}},
+      {4, {10, 11, 10, 10, 10, 10}},
+      {8, {10, 11, 11, 10, 10, 10}},
+      {19, {10, 11, 11, 10, 11, 11}},
+      {20, {11, 11, 11, 10, 11, 11}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    hero.Reset();
+    hero.AbilityIncreases = {1, 2, 4, 5, 0};
+    hero.AddClass(fighter)->SetLevel(c.level);
+    hero.Recalculate();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(hero.AbilityScore(i), c.expected[static_cast<std::size_t>(i)]) << i;
+  }
+  // An index outside the six abilities raises nothing.
+  hero.Reset();
+  hero.AbilityIncreases = {7, -1, 0, 0, 0};
+  hero.AddClass(fighter)->SetLevel(8);
+  hero.Recalculate();
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(hero.AbilityScore(i), 10);
+}
+
+TEST_F(CharacterTest, SizeDependentValuesWithoutARaceAreMediumSize) {
+  hero.AddClass(fighter);
+  hero.Recalculate();
+  EXPECT_EQ(hero.SizeModifier(), 0);
+  EXPECT_EQ(hero.LoadMultiplier(), 1.0);
+  EXPECT_EQ(hero.LightLoad(), 33);
+  EXPECT_EQ(hero.UnarmedDamageDie(), 3);
+  hero.SetRace(halfling);
+  hero.Recalculate();
+  EXPECT_EQ(hero.SizeModifier(), 1);
+  EXPECT_EQ(hero.UnarmedDamageDie(), 2);
+}
+
+// ---- attacks ----------------------------------------------------------------------------
+
+TEST_F(CharacterTest, MulticlassAttacksAreSetFromTheFirstBaseAttack) {
+  struct Case {
+    std::vector<int> before, after;
+  };
+  const std::vector<Case> cases = {
+      {{5, -2, -2, -2, -2}, {5, -2, -2, -2, -2}},
+      {{6, -2, -2, -2, -2}, {6, 1, -2, -2, -2}},
+      {{6, 3, -2, -2, -2}, {6, 3, -2, -2, -2}},
+      {{11, -2, -2, -2, -2}, {11, 6, 1, -2, -2}},
+      {{16, -2, -2, -2, -2}, {16, 11, 6, 1, -2}},
+      {{20, -2, -2, -2, -2}, {20, 15, 10, 5, -2}},
+      // Past +20 the same steps continue; the fifth attack stays as it is.
+      {{23, -2, -2, -2, -2}, {23, 18, 13, 8, -2}},
+  };
+  hero.AddClass(fighter);
+  hero.AddClass(wizard);
+  for (const Case& c : cases) {
+    for (int i = 0; i < 5; ++i) hero.Points.SetToHit(i, c.before[static_cast<std::size_t>(i)]);
+    hero.ApplyMulticlassAttacks();
+    for (int i = 0; i < 5; ++i)
+      EXPECT_EQ(hero.BaseAttack(i), c.after[static_cast<std::size_t>(i)]) << "B=" << c.before[0] << " i=" << i;
+  }
+}
+
+TEST_F(CharacterTest, MulticlassAttacksNeedTwoClasses) {
+  hero.AddClass(fighter);
+  hero.Points.SetToHit(0, 11);
+  hero.Points.SetToHit(1, -1);
+  hero.ApplyMulticlassAttacks();
+  EXPECT_EQ(hero.BaseAttack(1), -1);
+}
+
+TEST_F(CharacterTest, TwoClassesSummingToSixGetASecondAttackThroughRecalculate) {
+  TBaseClass* rogue = MakeClass("Rogue", 6, 1, 8);
+  hero.AddClass(fighter)->SetLevel(3);
+  hero.AddClass(rogue)->SetLevel(3);
+  hero.Recalculate();
+  EXPECT_EQ(hero.BaseAttack(0), 6);
+  EXPECT_EQ(hero.BaseAttack(1), 1);
+  EXPECT_LT(hero.BaseAttack(2), 0);
+  EXPECT_EQ(hero.BaseAttackText(), "6/1");
+  EXPECT_EQ(hero.MeleeAttack(), 6);
+}
+
+TEST_F(CharacterTest, BaseAttackTextPlacesSeparatorsByPosition) {
+  struct Case {
+    std::vector<int> attacks;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {{6, 1, -1, -1, -1}, "6/1"},
+      {{-1, 3, -1, -1, -1}, "/3"},
+      {{0, -1, -1, -1, -1}, "0"},
+      {{16, 11, 6, 1, -1}, "16/11/6/1"},
+      {{-1, -1, -1, -1, -1}, ""},
+  };
+  for (const Case& c : cases) {
+    for (int i = 0; i < 5; ++i) hero.Points.SetToHit(i, c.attacks[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(hero.BaseAttackText(), c.text);
+  }
+}
+
+TEST_F(CharacterTest, UnarmedBaseAttackFallsBackOnlyOnExactlyMinusOne) {
+  hero.Points.SetToHit(0, 5);
+  hero.Points.SetToHit(1, 0);
+  for (int bare : {-1, -2, 0, 3}) {
+    hero.Points.SetBareHandToHit(0, bare);
+    hero.Points.SetBareHandToHit(1, 7);
+    if (bare == -1) {
+      EXPECT_EQ(hero.UnarmedBaseAttack(0), 5);
+      EXPECT_EQ(hero.UnarmedBaseAttack(1), 0);
+    } else {
+      EXPECT_EQ(hero.UnarmedBaseAttack(0), bare);
+      EXPECT_EQ(hero.UnarmedBaseAttack(1), 7);
+    }
+  }
+}
+
+// ---- skills ------------------------------------------------------------------------------
+
+TEST_F(CharacterTest, SkillPointsOfTheFirstClassWithAndWithoutTheRaceBonus) {
+  struct Case {
+    int intelligence, level, raceFlags, raceSkillPoints;
+    bool withRace;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {12, 1, 0, 0, false, 12},               // max(1, 4 x (1 + 2))
+      {12, 3, 0, 0, false, 18},               // + 2 x (1 + 2)
+      {12, 1, rfBonusSkillPoint, 4, true, 16},  // + 4 at level 1
+      {12, 3, rfBonusSkillPoint, 4, true, 24},  // + 1 per further level
+      {10, 2, 0, 4, true, 14},                // race points without the flag
+      {3, 2, 0, 0, false, 2},                 // each level at least 1
+  };
+  TBaseClass* expert = MakeClass("Expert", 6, 0, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "INT " << c.intelligence << " level " << c.level);
+    hero.Reset();
+    human->RaceFlags = c.raceFlags;
+    human->Points.SkillPoints = c.raceSkillPoints;
+    if (c.withRace) hero.SetRace(human);
+    hero.BaseEffects.Abilities.Intelligence = c.intelligence;
+    TTrainedClass* cls = hero.AddClass(expert);
+    cls->SetLevel(c.level);
+    hero.Recalculate();
+    EXPECT_EQ(hero.ClassSkillPoints(cls), c.expected);
+    EXPECT_EQ(hero.TotalSkillPoints(), c.expected);
+  }
+  human->RaceFlags = 0;
+  human->Points.SkillPoints = 0;
+}
+
+TEST_F(CharacterTest, OnlyTheFirstClassGetsTheRaceSkillPoints) {
+  human->RaceFlags = rfBonusSkillPoint;
+  human->Points.SkillPoints = 4;
+  hero.SetRace(human);
+  TTrainedClass* first = hero.AddClass(fighter);
+  TTrainedClass* second = hero.AddClass(wizard);
+  second->SetLevel(2);
+  hero.Recalculate();
+  EXPECT_EQ(hero.ClassSkillPoints(first), 8 + 2 + 4);  // 4 x 2, ClassLevelTotal - 1, race
+  EXPECT_EQ(hero.ClassSkillPoints(second), 8 + 2);
+  EXPECT_EQ(hero.TotalSkillPoints(), 24);
+  human->RaceFlags = 0;
+  human->Points.SkillPoints = 0;
+}
+
+TEST_F(CharacterTest, NoClassMeansNoSkillPoints) {
+  hero.Recalculate();
+  EXPECT_EQ(hero.TotalSkillPoints(), 0);
+  EXPECT_EQ(hero.ClassSkillPoints(nullptr), 0);
+}
+
+TEST_F(CharacterTest, RanksSpentRoundHalvesToEven) {
+  TTrainedClass* cls = hero.AddClass(fighter);
+  hero.AddSkillRank(fighter, climb, "")->Ranks = 2.5;
+  hero.AddSkillRank(fighter, spellcraft, "")->Ranks = 3.5;
+  EXPECT_EQ(hero.RanksSpentInClass(cls), 2 + 4);
+  EXPECT_EQ(hero.RanksSpent(), 6);
+}
+
+TEST_F(CharacterTest, MaxRanksHalvesUnlessSomeClassHasTheSkillAsMain) {
+  TTrainedClass* w = hero.AddClass(wizard);
+  w->SetLevel(3);
+  hero.Recalculate();
+  EXPECT_DOUBLE_EQ(hero.MaxRanks(climb), 3.0);       // (3 + 3) / 2
+  EXPECT_DOUBLE_EQ(hero.MaxRanks(spellcraft), 6.0);  // main skill
+  EXPECT_DOUBLE_EQ(hero.MaxRanks(World().FindOrCreateSkill("Swim")), 0.0);
+  hero.AddClass(fighter);
+  EXPECT_DOUBLE_EQ(hero.MaxRanks(climb), 7.0);       // 3 cross + 1 main + 3, not halved
+  TTrainedClass* lone = w;
+  lone->SetLevel(4);
+  EXPECT_DOUBLE_EQ(hero.MaxRanks(spellcraft), 4 + 1 + 3);
+}
+
+TEST_F(CharacterTest, CrossClassStatusOfBoughtSkills) {
+  EXPECT_TRUE(hero.CrossClassForAll(climb));  // no class at all
+  hero.AddClass(wizard);
+  TTrainedSkill* bought = hero.AddSkillRank(wizard, climb, "");
+  ASSERT_NE(bought, nullptr);
+  EXPECT_TRUE(bought->CrossClass);
+  EXPECT_EQ(hero.AddSkillRank(wizard, climb, ""), bought);
+  EXPECT_NE(hero.AddSkillRank(wizard, climb, "ropes"), bought);
+  EXPECT_EQ(hero.AddSkillRank(cleric, climb, ""), nullptr);  // class not taken
+
+  hero.AddClass(fighter);
+  EXPECT_FALSE(hero.CrossClassForAll(climb));
+  EXPECT_FALSE(hero.AddSkillRank(fighter, climb, "")->CrossClass);
+  EXPECT_TRUE(bought->CrossClass);
+  hero.RefreshCrossClass();
+  EXPECT_FALSE(bought->CrossClass);
+}
+
+TEST_F(CharacterTest, RanksHeldCountCrossClassRanksHalf) {
+  hero.AddClass(wizard);
+  hero.AddSkillRank(wizard, climb, "")->Ranks = 4;
+  hero.Recalculate();
+  EXPECT_DOUBLE_EQ(hero.RanksHeld(climb), 2.0);
+  EXPECT_DOUBLE_EQ(hero.RanksHeld(spellcraft), 0.0);
+}
+
+TEST_F(CharacterTest, SkillOnSheet) {
+  TBaseSkill* swim = World().FindOrCreateSkill("Swim");
+  TBaseSkill* forgery = World().FindOrCreateSkill("Forgery");
+  forgery->TrainedOnly = true;
+  hero.AddClass(wizard);
+  hero.Recalculate();
+  EXPECT_TRUE(hero.SkillOnSheet(climb));        // listed by the class
+  EXPECT_FALSE(hero.SkillOnSheet(swim));        // listed by nobody
+  EXPECT_FALSE(hero.SkillOnSheet(spellcraft));  // trained only, no ranks
+  hero.AddSkillRank(wizard, spellcraft, "");
+  hero.AddSkillRank(wizard, forgery, "");
+  hero.Recalculate();
+  EXPECT_TRUE(hero.SkillOnSheet(spellcraft));
+  EXPECT_TRUE(hero.SkillOnSheet(forgery));
+  EXPECT_DOUBLE_EQ(hero.TrainedSkillTotal(hero.Skills.FindBySkill(spellcraft)), 1.0);
+}
+
+// ---- feats and languages -------------------------------------------------------------------
+
+TEST_F(CharacterTest, LearningFeats) {
+  TTrainedFeat* first = hero.LearnFeat(alertness, "");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(hero.LearnFeat(alertness, ""), first);
+  EXPECT_EQ(hero.LearnedFeatCount(), 1);
+
+  // A parameter makes another entry; parameters compare exactly.
+  TTrainedFeat* sword = hero.LearnFeat(focus, "Longsword");
+  EXPECT_NE(hero.LearnFeat(focus, "Dagger"), sword);
+  EXPECT_EQ(hero.HasFeat(focus, "Longsword"), sword);
+  EXPECT_EQ(hero.HasFeat(focus, "longsword"), nullptr);
+
+  // "Do not force uniques": learned again and again.
+  TTrainedFeat* t1 = hero.LearnFeat(toughness, "");
+  TTrainedFeat* t2 = hero.LearnFeat(toughness, "");
+  EXPECT_NE(t1, t2);
+  EXPECT_EQ(hero.LearnedFeatCount(), 5);
+  EXPECT_EQ(hero.HasFeat(toughness, ""), t2);  // the last entry
+}
+
+TEST_F(CharacterTest, FeatsGrantedForFreeAreRefusedAndNotSeenByHasFeat) {
+  human->FreeFeats.Add(alertness);
+  human->FreeFeats.Add(toughness);
+  hero.SetRace(human);
+  hero.Recalculate();
+  bool alreadyFree = false;
+  EXPECT_EQ(hero.FindLearnedFeat(alertness, "", alreadyFree), nullptr);
+  EXPECT_TRUE(alreadyFree);
+  EXPECT_EQ(hero.LearnFeat(alertness, ""), nullptr);
+  EXPECT_EQ(hero.LearnedFeatCount(), 0);
+  EXPECT_EQ(hero.HasFeat(alertness, ""), nullptr);
+  // A feat that may be taken again is learnable even when granted.
+  EXPECT_NE(hero.LearnFeat(toughness, ""), nullptr);
+  human->FreeFeats.Clear();
+}
+
+TEST_F(CharacterTest, BonusFeatsLiveInTheirClass) {
+  TTrainedClass* cls = hero.AddClass(fighter);
+  TTrainedFeat* bonus = hero.LearnBonusFeat(focus, "Longsword", cls);
+  ASSERT_NE(bonus, nullptr);
+  EXPECT_EQ(cls->LearnedBonusFeats.Count(), 1);
+  EXPECT_EQ(hero.BonusFeatsLearned(cls), 1);
+  EXPECT_EQ(hero.LearnedFeatCount(), 0);
+  EXPECT_EQ(hero.HasFeat(focus, "Longsword"), bonus);
+  // Learning it as a general feat finds the class entry.
+  EXPECT_EQ(hero.LearnFeat(focus, "Longsword"), bonus);
+  EXPECT_EQ(hero.LearnedFeatCount(), 0);
+}
+
+TEST_F(CharacterTest, FeatAllowanceCountsClassLevelFeatsTwiceWithARace) {
+  fighter->LevelAt(1).Points.Feats = 1;
+  fighter->LevelAt(2).Points.Feats = 1;
+  hero.AddClass(fighter)->SetLevel(6);
+  hero.Recalculate();
+  EXPECT_EQ(hero.FeatAllowance(), 2 + 2 + 1);  // gathered, 6 div 3, 1
+  hero.SetRace(human);
+  hero.Recalculate();
+  EXPECT_EQ(hero.FeatAllowance(), 2 + 2 + 1 + 2);
+}
+
+TEST_F(CharacterTest, LanguageAllowanceAndLearnedLanguages) {
+  for (auto [intelligence, expected] : std::vector<std::pair<int, int>>{{8, 2}, {10, 2}, {14, 4}, {19, 6}}) {
+    hero.BaseEffects.Abilities.Intelligence = intelligence;
+    hero.Recalculate();
+    EXPECT_EQ(hero.LanguageAllowance(), expected) << intelligence;
+  }
+  hero.AddLanguage(elven);
+  hero.AddLanguage(elven);
+  EXPECT_EQ(hero.BaseEffects.FreeLanguages.Count(), 1);
+  human->FreeLanguages.Add(common);
+  hero.SetRace(human);
+  hero.Recalculate();
+  EXPECT_EQ(hero.FreeLanguages.Count(), 2);
+  hero.RemoveLanguage(common);  // racial: not in the learned list
+  hero.RemoveLanguage(elven);
+  EXPECT_EQ(hero.BaseEffects.FreeLanguages.Count(), 0);
+  human->FreeLanguages.Clear();
+}
+
+// ---- hit points, saves, armour class, speed ---------------------------------------------------------
+
+TEST_F(CharacterTest, HitPointsUseTheStoredRollsAfterTheVeryFirstLevel) {
+  TTrainedClass* f = hero.AddClass(fighter);
+  f->SetLevel(2);
+  f->SetHitPointRoll(1, 2);  // ignored: the first level takes the full die
+  f->SetHitPointRoll(2, 7);
+  TTrainedClass* w = hero.AddClass(wizard);
+  w->SetLevel(2);
+  w->SetHitPointRoll(1, 3);  // a later class's first level uses its roll
+  w->SetHitPointRoll(2, 0);  // not rolled counts as 1
+  struct Case {
+    int con, base, total, fromCon;
+  };
+  for (const Case& c : std::vector<Case>{{14, 21, 28, 8}, {3, 21, 11, -16}, {10, 21, 21, 0}}) {
+    hero.BaseEffects.Abilities.Constitution = c.con;
+    hero.Recalculate();
+    EXPECT_EQ(hero.HitPointsBase(), c.base) << c.con;
+    EXPECT_EQ(hero.HitPointsTotal(), c.total) << c.con;
+    EXPECT_EQ(hero.HitPointsFromConstitution(), c.fromCon) << c.con;
+  }
+}
+
+TEST_F(CharacterTest, SavesAddTheCharismaModifierForSomeClasses) {
+  TBaseClass* paladin = MakeClass("Paladin", 10, 1, 2);
+  paladin->LevelAt(1).Saves.Fortitude = 2;
+  SetBase(10, 12, 14, 10, 8, 14);
+  hero.AddClass(paladin);
+  hero.Recalculate();
+  EXPECT_EQ(hero.SaveBonusFromCharisma(), 0);
+  EXPECT_EQ(hero.FortitudeSave(), 2 + 2);
+  EXPECT_EQ(hero.ReflexSave(), 1);
+  EXPECT_EQ(hero.WillSave(), -1);
+  paladin->CharismaToSaves = true;
+  EXPECT_EQ(hero.FortitudeSave(), 2 + 2 + 2);
+  EXPECT_EQ(hero.WillSave(), -1 + 2);
+  hero.BaseEffects.Abilities.Charisma = 8;  // a negative modifier counts too
+  hero.Recalculate();
+  EXPECT_EQ(hero.ReflexSave(), 1 - 1);
+}
+
+TEST_F(CharacterTest, ArmorClassWithArmourShieldSizeAndWisdom) {
+  SetBase(10, 16, 10, 10, 14, 10);
+  hero.SetRace(human);
+  hero.AddClass(fighter);
+  hero.Recalculate();
+  EXPECT_EQ(hero.TotalArmorClass(), 10 + 3);
+  Wear(chainmail);
+  hero.Recalculate();
+  EXPECT_EQ(hero.DexterityToAC(), 2);
+  EXPECT_EQ(hero.ArmorAC(), 5);
+  EXPECT_EQ(hero.TotalArmorClass(), 10 + 2 + 5);
+  Wear(shield);
+  EXPECT_EQ(hero.ShieldAC(), 2);
+  EXPECT_EQ(hero.TotalArmorClass(), 19);
+  // An armour without a limit (-1) keeps the whole bonus.
+  hero.WornArmor()->MaxDexBonus = -1;
+  EXPECT_EQ(hero.DexterityToAC(), 3);
+  fighter->WisdomToArmorClass = true;
+  EXPECT_EQ(hero.WisdomToAC(), 2);
+  EXPECT_EQ(hero.TotalArmorClass(), 10 + 3 + 5 + 2 + 2);
+  fighter->WisdomToArmorClass = false;
+  hero.SetRace(halfling);
+  hero.Recalculate();
+  EXPECT_EQ(hero.TotalArmorClass(), 3 + 5 + 2 + 1);  // halflings bring no base 10 here
+}
+
+TEST_F(CharacterTest, MonkSpeedTable) {
+  TBaseClass* monk = MakeClass("Monk", 8, 0, 4);
+  monk->MonkAttacks = 1;
+  struct Case {
+    TBaseRace* race;
+    int level, speed;
+  };
+  for (const Case& c : std::vector<Case>{{human, 1, 30}, {human, 3, 40}, {human, 20, 90}, {halfling, 9, 40}}) {
+    hero.Reset();
+    hero.SetRace(c.race);
+    hero.AddClass(monk)->SetLevel(c.level);
+    hero.Recalculate();
+    EXPECT_EQ(hero.MovementSpeed(), c.speed) << c.race->GetName() << " " << c.level;
+  }
+  monk->MonkAttacks = 0;
+  monk->MonkSpeed = 1;  // the unarmed table, not the speed
+  hero.Recalculate();
+  EXPECT_EQ(hero.MovementSpeed(), 20);
+}
+
+// ---- spells --------------------------------------------------------------------------------------
+
+TEST_F(CharacterTest, SpellsPerDayWithBonusSpells) {
+  TBaseClass* sorcerer = MakeClass("Sorcerer", 4, 0, 2);
+  sorcerer->CastingAbility = 5;
+  TLevel& first = sorcerer->LevelAt(1);
+  const int perDay[10] = {5, 2, 1, -1, -1, -1, -1, 0, -1, 0};
+  for (int s = 0; s < 10; ++s) first.Points.SetArcane(s, perDay[s]);
+  TTrainedClass* cls = hero.AddClass(sorcerer);
+  struct Case {
+    int charisma, level;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {12, 1, "2+1"}, {12, 0, "5"},   {12, 2, "1"},   {8, 1, "2"},
+      {50, 1, "2+5"}, {50, 9, "0+3"}, {38, 7, "0+3"}, {37, 7, "0+2"},
+  };
+  for (const Case& c : cases) {
+    hero.BaseEffects.Abilities.Charisma = c.charisma;
+    hero.Recalculate();
+    EXPECT_EQ(hero.SpellsPerDayText(cls, c.level), c.text) << "CHA " << c.charisma << " level " << c.level;
+  }
+  hero.BaseEffects.Abilities.Charisma = 12;
+  hero.Recalculate();
+  EXPECT_EQ(hero.SpellDC(cls, 3), 14);
+  sorcerer->CastingAbility = 9;  // no such ability: no modifier
+  EXPECT_EQ(hero.SpellsPerDayText(cls, 1), "2");
+  EXPECT_EQ(hero.SpellDC(cls, 3), 13);
+  EXPECT_EQ(hero.SpellsPerDayText(cls, 10), "");
+}
+
+TEST_F(CharacterTest, AutomaticSpellsAreAllCastableSpellsOfTheClass) {
+  TBaseClass* druid = MakeClass("Druid", 8, 0, 4);
+  druid->AllClassSpells = 1;
+  druid->LevelAt(1).Points.SetArcane(0, 3);
+  druid->LevelAt(1).Points.SetArcane(1, 1);
+  TBaseSpell* light = World().FindOrCreateSpell("Light");
+  light->Levels.Add(druid, "", 0);
+  TBaseSpell* bless = World().FindOrCreateSpell("Bless");
+  bless->Levels.Add(druid, "", 1);
+  TBaseSpell* fireball = World().FindOrCreateSpell("Fireball");
+  fireball->Levels.Add(druid, "", 3);
+  TBaseSpell* sunburst = World().FindOrCreateSpell("Sunburst");
+  sunburst->Levels.Add(nullptr, "Sun", 1);
+
+  TTrainedClass* cls = hero.AddClass(druid);
+  hero.AddSpell(druid, fireball, 3);
+  hero.Recalculate();
+  hero.FillAutomaticSpells(cls);
+  ASSERT_EQ(cls->KnownSpells.Count(), 2);
+  EXPECT_EQ(cls->KnownSpells.Items(0)->Spell, light);
+  EXPECT_EQ(cls->KnownSpells.Items(0)->SpellLevel, 0);
+  EXPECT_EQ(cls->KnownSpells.Items(1)->Spell, bless);
+  EXPECT_EQ(cls->KnownSpells.Items(1)->SpellLevel, 1);
+
+  // A class without the flag keeps what the player chose.
+  TTrainedClass* w = hero.AddClass(wizard);
+  TTrainedSpell* chosen = hero.AddSpell(wizard, fireball, 3);
+  EXPECT_EQ(hero.AddSpell(wizard, fireball, 2), chosen);
+  EXPECT_EQ(hero.AddSpell(cleric, fireball, 2), nullptr);
+  hero.FillAutomaticSpells(w);
+  EXPECT_EQ(w->KnownSpells.Count(), 1);
+}
+
+// ---- money, reset, recalculation -------------------------------------------------------------------
+
+TEST_F(CharacterTest, StartingMoneyIsRolledForTheFirstClassOnly) {
+  fighter->GoldDice = 4;
+  fighter->GoldDie = 1;  // every roll is 1
+  fighter->GoldMultiplier = 10;
+  hero.Money.Silver = 7;
+  hero.AddClass(fighter);
+  EXPECT_EQ(hero.Money.Gold, 40);
+  EXPECT_EQ(hero.Money.Silver, 0);
+  wizard->GoldDice = 3;
+  wizard->GoldDie = 1;
+  wizard->GoldMultiplier = 100;
+  hero.AddClass(wizard);
+  EXPECT_EQ(hero.Money.Gold, 40);
+  fighter->GoldDie = 0;  // a die below 1 adds nothing
+  hero.RollStartingMoney();
+  EXPECT_EQ(hero.Money.Gold, 0);
+  fighter->GoldDie = 6;
+  for (int i = 0; i < 20; ++i) {
+    hero.RollStartingMoney();
+    EXPECT_GE(hero.Money.Gold, 40);
+    EXPECT_LE(hero.Money.Gold, 240);
+    EXPECT_EQ(hero.Money.Gold % 10, 0);
+  }
+}
+
+TEST_F(CharacterTest, ResetKeepsWieldingCampaignAndTexts) {
+  int changes = 0;
+  hero.OnChange = [&] { ++changes; };
+  hero.SetName("Aldo");
+  hero.SetRace(human);
+  hero.AddClass(fighter);
+  hero.LearnFeat(alertness, "");
+  hero.Buy(longsword, true);
+  Wear(dagger);
+  hero.Alignment = AlignmentCode(4);
+  hero.AbilityIncreases = {1, 1, 1, 1, 1};
+  hero.BaseEffects.Abilities.Strength = 17;
+  hero.Specialisation = "Evocation";
+  hero.DualWield = 1;
+  hero.TwoHandedWield = 1;
+  hero.CampaignFile = "home.tw3";
+  hero.History = "Born\r\nRaised";
+  hero.Modified = true;
+  changes = 0;
+  hero.Reset();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(hero.GetName(), "");
+  EXPECT_EQ(hero.Race, nullptr);
+  EXPECT_TRUE(hero.Classes.Empty());
+  EXPECT_TRUE(hero.LearnedFeats.Empty());
+  EXPECT_TRUE(hero.Inventory.Empty());
+  EXPECT_TRUE(hero.CombatKits[0].Empty());
+  EXPECT_EQ(hero.Alignment, 0);
+  EXPECT_EQ(hero.AbilityIncreases, (std::array<std::int32_t, 5>{0, 0, 0, 0, 0}));
+  EXPECT_EQ(hero.BaseEffects.Abilities.Strength, 10);
+  EXPECT_EQ(hero.Specialisation, "");
+  EXPECT_EQ(hero.Domain1, "Fire");
+  EXPECT_EQ(hero.Domain2, "Sun");
+  EXPECT_EQ(hero.DualWield, 1);
+  EXPECT_EQ(hero.TwoHandedWield, 1);
+  EXPECT_EQ(hero.CampaignFile, "home.tw3");
+  EXPECT_EQ(hero.History, "Born\r\nRaised");
+  EXPECT_TRUE(hero.Modified);
+}
+
+TEST_F(CharacterTest, ResetOnAWorldWithFewDomainsGivesEmptyNames) {
+  World().Domains.Clear();
+  World().FindOrCreateDomain("(none)");
+  World().FindOrCreateDomain("Fire");
+  hero.Reset();
+  EXPECT_EQ(hero.Domain1, "Fire");
+  EXPECT_EQ(hero.Domain2, "");
+  World().Domains.Clear();
+  hero.Reset();
+  EXPECT_EQ(hero.Domain1, "");
+}
+
+TEST_F(CharacterTest, RecalculateIgnoresNestedCallsFromAnyCharacter) {
+  TCharacter other;
+  int calls = 0;
+  hero.BaseEffects.Abilities.Intelligence = 1;  // the floor fires a change event
+  hero.OnChange = [&] {
+    ++calls;
+    hero.Recalculate();
+    other.Recalculate();
+  };
+  hero.Recalculate();
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(hero.Abilities.Intelligence, 3);
+  EXPECT_EQ(other.Abilities.Strength, 0);  // its call returned at once
+  hero.OnChange = nullptr;
+  other.Recalculate();
+  EXPECT_EQ(other.Abilities.Strength, 10);
+}
+
+TEST_F(CharacterTest, AFailedRecalculationReleasesTheGuard) {
+  TTrainedClass* cls = hero.AddClass(fighter);
+  cls->Level = 25;  // only a file can hold this
+  try {
+    hero.Recalculate();
+    FAIL() << "expected the level error";
+  } catch (const DNDException& e) {
+    EXPECT_STREQ(e.what(), "Level higher than maximum levels");
+  }
+  cls->Level = 5;
+  hero.Recalculate();
+  EXPECT_EQ(hero.Points.Level, 5);
+  EXPECT_EQ(hero.BaseAttack(0), 5);
+}
+
+TEST_F(CharacterTest, ClassFlagsAndAlignments) {
+  cleric->ForbiddenAlignments = 1 << 4;
+  EXPECT_FALSE(hero.CanSpecialise());
+  hero.AddClass(cleric);
+  EXPECT_TRUE(hero.CanSelectDomains());
+  EXPECT_FALSE(hero.CanSpecialise());
+  EXPECT_TRUE(hero.AlignmentForbidden(4));
+  EXPECT_FALSE(hero.AlignmentForbidden(3));
+  hero.AddClass(wizard);
+  EXPECT_TRUE(hero.CanSpecialise());
+  EXPECT_EQ(AlignmentCode(0), 2);
+  EXPECT_EQ(AlignmentCode(8), 512);
+  EXPECT_EQ(AlignmentName(512), "Chaotic Evil");
+  EXPECT_EQ(AlignmentName(0), "");
+  EXPECT_EQ(AlignmentName(3), "");
+}
+
+TEST_F(CharacterTest, LevelsCountTheRace) {
+  human->Points.Level = 1;
+  human->LevelCost = 2;
+  EXPECT_EQ(hero.ClassLevelTotal(), 0);
+  hero.SetRace(human);
+  EXPECT_EQ(hero.ClassLevelTotal(), 0);  // no class: no levels at all
+  hero.AddClass(fighter)->SetLevel(3);
+  EXPECT_EQ(hero.ClassLevelTotal(), 4);
+  EXPECT_EQ(hero.CharacterLevel(), 6);
+  EXPECT_EQ(hero.AbilityBonusPoints(), 1);
+  human->Points.Level = 0;
+  human->LevelCost = 0;
+}
