@@ -54,15 +54,6 @@ std::string ComponentsText(std::int32_t components) {
   return text;
 }
 
-std::string AlignmentText(std::int32_t alignment) {
-  static const char* const kNames[] = {"Lawful Good",     "Neutral Good", "Chaotic Good",
-                                       "Lawful Neutral",  "Neutral",      "Chaotic Neutral",
-                                       "Lawful Evil",     "Neutral Evil", "Chaotic Evil"};
-  for (int n = 0; n < 9; ++n)
-    if (alignment == (1 << (n + 1))) return kNames[n];
-  return std::string();
-}
-
 std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   if (width == 0) width = 1;

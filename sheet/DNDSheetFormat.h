@@ -21,10 +21,6 @@ std::string SaveText(std::int32_t saveType, std::int32_t saveEffect, std::int32_
 // Component flags 1 v, 2 s, 4 m, 8 f, 16 df, 32 xp joined by ",".
 std::string ComponentsText(std::int32_t components);
 
-// Alignment name for a stored alignment code (2 Lawful Good ... 512 Chaotic
-// Evil); empty for any other code.
-std::string AlignmentText(std::int32_t alignment);
-
 // Breaks a free text into lines of at most `width` characters at word
 // boundaries, keeping the writer's own line breaks. Longer words are cut.
 // An empty text gives no lines; a final line break adds no empty line.

@@ -40,15 +40,6 @@ TEST(SheetFormat, ComponentsText) {
   EXPECT_EQ(ComponentsText(4 | 32), "m,xp");
 }
 
-TEST(SheetFormat, AlignmentText) {
-  EXPECT_EQ(AlignmentText(2), "Lawful Good");
-  EXPECT_EQ(AlignmentText(32), "Neutral");
-  EXPECT_EQ(AlignmentText(512), "Chaotic Evil");
-  EXPECT_EQ(AlignmentText(0), "");
-  EXPECT_EQ(AlignmentText(6), "");
-  EXPECT_EQ(AlignmentText(1024), "");
-}
-
 TEST(SheetFormat, WrapKeepsShortLinesAndTheWritersBreaks) {
   EXPECT_TRUE(WrapText("", 78).empty());
   EXPECT_EQ(WrapText("one\r\ntwo\n\nfour\r", 78),
