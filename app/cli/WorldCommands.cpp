@@ -1,8 +1,185 @@
+// tamsholt3e-cli world dump|build|check|info
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <system_error>
 
 #include "app/cli/CliCommands.h"
+#include "model/DNDText.h"
+#include "world/DNDWorld.h"
+#include "world/WorldCheck.h"
+#include "world/WorldJson.h"
 
-int RunWorldCommand(const CliArgs&) {
-  std::fprintf(stderr, "tamsholt3e-cli: not available yet\n");
+namespace {
+
+int Fail(const std::string& verb, const std::string& reason) {
+  std::fprintf(stderr, "tamsholt3e-cli: world %s: %s\n", verb.c_str(), reason.c_str());
+  return 1;
+}
+
+void WorldUsage() {
+  std::fprintf(stderr,
+               "usage: tamsholt3e-cli world dump FILE.tw3 [-o OUT.json]\n"
+               "       tamsholt3e-cli world build IN [-o OUT.tw3]   (IN: a .json file or a folder)\n"
+               "       tamsholt3e-cli world check FILE.tw3|IN\n"
+               "       tamsholt3e-cli world info FILE.tw3|IN\n");
+}
+
+struct TOptions {
+  std::string Input;
+  std::optional<std::string> Output;
+};
+
+// One input and an optional "-o OUT"; false with `error` set otherwise.
+bool ParseOptions(const CliArgs& args, bool allowOutput, TOptions& options, std::string& error) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "-o" && allowOutput) {
+      if (i + 1 >= args.size()) {
+        error = "-o needs a file name";
+        return false;
+      }
+      options.Output = args[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      error = "unknown option " + a;
+      return false;
+    } else if (options.Input.empty()) {
+      options.Input = a;
+    } else {
+      error = "more than one input (" + options.Input + ", " + a + ")";
+      return false;
+    }
+  }
+  if (options.Input.empty()) {
+    error = "no input given";
+    return false;
+  }
+  return true;
+}
+
+// Text output beside its final place first, so a failed write leaves any
+// earlier file as it was.
+bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
+  namespace fs = std::filesystem;
+  std::random_device rd;
+  const std::string temp = path + "." + std::to_string(rd()) + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot create " + temp;
+      return false;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temp;
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    error = "cannot replace " + path + ": " + ec.message();
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::string DefaultWorldOutput(const std::string& input) {
+  std::filesystem::path p(input);
+  if (!p.has_filename()) p = p.parent_path();  // "data/corerules/"
+  std::error_code ec;
+  if (std::filesystem::is_directory(p, ec)) return p.string() + ".tw3";
+  return p.replace_extension(".tw3").string();
+}
+
+int Dump(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, true, o, error)) return Fail("dump", error);
+  TWorld world;
+  ReadWorldFileRecords(o.Input, world);
+  const std::string text = WorldToJsonText(world);
+  if (!o.Output) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : Fail("dump", "cannot write to standard output");
+  }
+  if (!WriteTextFile(*o.Output, text, error)) return Fail("dump", error);
+  return 0;
+}
+
+int Build(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, true, o, error)) return Fail("build", error);
+  TWorld world;
+  JsonToWorld(ReadWorldJsonSources(o.Input), world);
+  const std::string out = o.Output ? *o.Output : DefaultWorldOutput(o.Input);
+  // SaveToFile has already told why on standard error.
+  if (!world.SaveToFile(out)) return 1;
+  return 0;
+}
+
+int Check(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, false, o, error)) return Fail("check", error);
+  TWorld world;
+  ReadWorldInput(o.Input, world);
+  const std::vector<std::string> findings = CheckWorld(world);
+  for (const std::string& line : findings) std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+  if (findings.empty()) return 0;
+  std::fprintf(stderr, "tamsholt3e-cli: world check: %zu thing%s to fix in %s\n",
+               findings.size(), findings.size() == 1 ? "" : "s", o.Input.c_str());
+  return 1;
+}
+
+int Info(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, false, o, error)) return Fail("info", error);
+  TWorld world;
+  ReadWorldInput(o.Input, world);
+  std::string groups;
+  for (const std::string& g : world.ResourceGroups) {
+    if (!groups.empty()) groups += ", ";
+    groups += Cp1252ToUtf8(g);
+  }
+  std::printf("Campaign: %s\n", Cp1252ToUtf8(world.CampaignName).c_str());
+  std::printf("Author: %s\n", Cp1252ToUtf8(world.Author).c_str());
+  std::printf("Resource groups: %s\n", groups.empty() ? "(none)" : groups.c_str());
+  const std::pair<const char*, int> counts[] = {
+      {"Languages", world.Languages.Count()}, {"Skills", world.Skills.Count()},
+      {"Feats", world.Feats.Count()},         {"Races", world.Races.Count()},
+      {"Classes", world.Classes.Count()},     {"Spells", world.Spells.Count()},
+      {"Domains", world.Domains.Count()},     {"Weapons", world.Weapons.Count()},
+      {"Items", world.Items.Count()}};
+  for (const auto& [name, count] : counts) std::printf("%s: %d\n", name, count);
+  return 0;
+}
+
+}  // namespace
+
+int RunWorldCommand(const CliArgs& args) {
+  if (args.empty()) {
+    WorldUsage();
+    return 2;
+  }
+  const std::string& verb = args[0];
+  try {
+    if (verb == "dump") return Dump(args);
+    if (verb == "build") return Build(args);
+    if (verb == "check") return Check(args);
+    if (verb == "info") return Info(args);
+  } catch (const std::exception& e) {
+    return Fail(verb, e.what());
+  }
+  WorldUsage();
   return 2;
 }

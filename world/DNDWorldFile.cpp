@@ -1,0 +1,193 @@
+// The world file: magic, version and the sixteen sections, read into a fresh
+// world that replaces the loaded one only when the whole file was read.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <system_error>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "model/DNDUserInterface.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+// Swaps the stream's world for the duration of one read and puts it back.
+class TStreamWorldScope {
+public:
+  TStreamWorldScope(TDNDStream& stream, TWorld& world) : FStream(stream), FOld(stream.GetWorld()) {
+    FStream.SetWorld(world);
+  }
+  ~TStreamWorldScope() { FStream.SetWorld(FOld); }
+  TStreamWorldScope(const TStreamWorldScope&) = delete;
+  TStreamWorldScope& operator=(const TStreamWorldScope&) = delete;
+
+private:
+  TDNDStream& FStream;
+  TWorld& FOld;
+};
+
+// Sections 3 to 16, read into `target`, which is also the stream's world, so
+// every reference resolves against the catalogues being rebuilt.
+void ReadSections(TDNDStream& s, TWorld& target) {
+  target.Languages.LoadFromStream(s, true);
+  target.Skills.LoadFromStream(s, true);
+  target.Feats.LoadFromStream(s, true);
+  target.Races.LoadFromStream(s, true);
+  target.Classes.LoadFromStream(s, true);
+  target.Spells.LoadFromStream(s, true);
+  target.Domains.LoadFromStream(s, true);
+  // Weapon references read above stay with the objects their lookups made;
+  // the weapon list itself is rebuilt from its own section.
+  target.Weapons.LoadFromStream(s, true);
+  target.Author = s.ReadString();
+  target.Email = s.ReadString();
+  target.Url = s.ReadString();
+  target.CampaignName = s.ReadString();
+  target.Items.LoadFromStream(s);
+  s.ReadStringList(target.ResourceGroups);
+}
+
+std::string UniqueSuffix() {
+  std::random_device rd;
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, ".%08x.tmp", static_cast<unsigned>(rd()));
+  return buffer;
+}
+
+// Writes `bytes` to a temporary file beside `path` and renames it over
+// `path`; on failure the old file is untouched and `error` says why.
+bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  const fs::path temp = fs::path(path + UniqueSuffix());
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::size_t done = 0;
+  bool ok = true;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  if (!ok) error = std::strerror(errno);
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = std::strerror(errno);
+  }
+  if (ok) {
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+      ok = false;
+      error = ec.message();
+    }
+  }
+  if (!ok) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+  }
+  return ok;
+}
+
+}  // namespace
+
+void TWorld::SaveToStream(TDNDStream& s) {
+  Languages.SaveToStream(s, true);
+  Skills.SaveToStream(s, true);
+  Feats.SaveToStream(s, true);
+  Races.SaveToStream(s, true);
+  Classes.SaveToStream(s, true);
+  Spells.SaveToStream(s, true);
+  Domains.SaveToStream(s, true);
+  Weapons.SaveToStream(s, true);
+  s.WriteString(Author);
+  s.WriteString(Email);
+  s.WriteString(Url);
+  s.WriteString(CampaignName);
+  Items.SaveToStream(s);
+  s.WriteStringList(ResourceGroups);
+}
+
+void TWorld::LoadFromStream(TDNDStream& s) {
+  // A fresh world takes the sections; this one changes only when they were
+  // all read (a read error propagates and leaves it as it was).
+  TWorld fresh;
+  fresh.CurrentGroup = CurrentGroup;  // skills carry no group of their own
+  {
+    TStreamWorldScope scope(s, fresh);
+    ReadSections(s, fresh);
+  }
+  fresh.FileName = FileName;
+  SwapContents(fresh);
+}
+
+bool TWorld::SaveToFile(const std::string& path) {
+  TDNDStream s;
+  s.SetWorld(*this);
+  s.WriteString(Magic);
+  s.WriteVersion(1);
+  SaveToStream(s);
+  std::string error;
+  if (!WriteFileSafely(path, s.Data(), error)) {
+    UserInterface().ShowMessage("Cannot save the World file " + path + ": " + error +
+                                ". The previous file is unchanged.");
+    return false;
+  }
+  return true;
+}
+
+bool TWorld::LoadFromFile(const std::string& path) {
+  // FileName changes only with a successful load: a character saved after a
+  // refused file must not name a world it was not made with.
+  try {
+    TDNDStream s = TDNDStream::OpenRead(path);
+    bool magicOk = false;
+    try {
+      magicOk = s.ReadString() == Magic;
+    } catch (const EDNDReadError&) {
+      magicOk = false;
+    }
+    if (!magicOk) {
+      UserInterface().ShowMessage("Not a valid World file.");
+      return false;
+    }
+    s.ReadVersion();
+    TWorld fresh;
+    fresh.CurrentGroup = CurrentGroup;
+    {
+      TStreamWorldScope scope(s, fresh);
+      ReadSections(s, fresh);
+    }
+    if (!s.AtEnd()) s.Fail("unexpected data after the last section");
+    fresh.FileName = path;
+    SwapContents(fresh);
+  } catch (const EDNDReadError& e) {
+    UserInterface().ShowMessage("The World file " + path + " is damaged or truncated (" +
+                                e.What + " at byte " + std::to_string(e.Offset) +
+                                "). Nothing was loaded.");
+    return false;
+  } catch (const EDNDFileError&) {
+    UserInterface().ShowMessage("Cannot open the World file " + path + ".");
+    return false;
+  } catch (const DNDException& e) {
+    UserInterface().ShowMessage("Cannot load the World file " + path + ": " + e.Message() +
+                                ". Nothing was loaded.");
+    return false;
+  }
+  if (OnLoaded) OnLoaded();
+  return true;
+}
