@@ -265,11 +265,21 @@ void TDNDListBox::DrawButtonSlot(QPainter& p, int slot) {
   p.drawPolygon(triangle);
 }
 
-void TDNDListBox::paintEvent(QPaintEvent*) {
+void TDNDListBox::paintEvent(QPaintEvent* event) {
   UpdateScrollRange();
+  const int w = TextAreaWidth();
+  const QRect buttonColumn(w, 0, ButtonColumnWidth, height());
+  // A hover change asks for its two arrows only; the rows stay as they are.
+  const bool onlyButtons = showButtons && buttonColumn.contains(event->rect());
+  if (onlyButtons) {
+    QPainter p(this);
+    const int slotCount = 2 * (VisibleRows() + 1);
+    for (int k = 0; k < slotCount; ++k)
+      if (event->rect().intersects(SlotRect(k))) DrawButtonSlot(p, k);
+    return;
+  }
   RenderRows();
   QPainter p(this);
-  const int w = TextAreaWidth();
   // The strip between the rows (or the buttons) and the scroll bar.
   p.fillRect(QRect(w, 0, width() - scrollBar->width() - w, height()), Qt::white);
   p.drawPixmap(0, 0, bitmap);

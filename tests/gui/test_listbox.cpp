@@ -29,6 +29,17 @@ public:
   QStringList* log;
 };
 
+// Notes the rectangle of every paint request of the control.
+class PaintSpy : public QObject {
+public:
+  explicit PaintSpy(QList<QRect>& rects) : rects(rects) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) rects << static_cast<QPaintEvent*>(event)->rect();
+    return false;
+  }
+  QList<QRect>& rects;
+};
+
 QString NameOf(TPrimalDNDObject* item) {
   return item ? QString::fromStdString(item->GetName()) : QString("none");
 }
@@ -443,6 +454,23 @@ private slots:
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(box.get(), &leave);
     QCOMPARE(box->HotSlot(), -1);
+  }
+
+  void hoverRedrawsOnlyTheArrows() {
+    int rowsPainted = 0;
+    box->OnPaint = [&](TDNDListBox*, const QRect&, TPrimalDNDObject*) { ++rowsPainted; };
+    QList<QRect> painted;
+    PaintSpy spy(painted);
+    box->installEventFilter(&spy);
+    box->repaint();
+    QCOMPARE(rowsPainted, 3);
+    painted.clear();
+    Hover(Up(1));
+    QTRY_VERIFY(!painted.isEmpty());
+    const QRect column(W(), 0, 16, ListHeight);
+    for (const QRect& r : painted) QVERIFY(column.contains(r));
+    QCOMPARE(rowsPainted, 3);
+    box->removeEventFilter(&spy);
   }
 
   void hoverWithoutButtons() {
