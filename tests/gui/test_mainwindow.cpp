@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -16,7 +17,9 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
+#include "world/DNDWorld.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
@@ -40,6 +43,45 @@ QAction* FindAction(QMainWindow& w, const QString& text) {
 }
 
 bool IsVowel(QChar c) { return QStringLiteral("AEIOUYaeiouy").contains(c); }
+
+QString ProgramPath(const QString& relative) { return QDir(programDir->path()).filePath(relative); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A small world of two races and three classes, saved as campaigns/small.tw3
+// and loaded into the window.
+void UseSmallWorld(TMain& w) {
+  World().Clear();
+  World().CampaignName = "Testland";
+  World().ResourceGroups = {"Core", "Extra"};
+  World().FindOrCreateRace("Human");
+  World().FindOrCreateRace("Drow")->LevelCost = 2;
+  for (const char* name : {"Fighter", "Rogue", "Wizard"}) {
+    TBaseClass* c = World().FindOrCreateClass(name);
+    c->MaxLevels = 20;
+    c->HitDie = 8;
+  }
+  World().FindClass("Wizard")->CanSpecialise = true;
+  // On disk as well, for the character files that name it.
+  const QString file = ProgramPath(QStringLiteral("campaigns/small.tw3"));
+  QVERIFY(World().SaveToFile(file.toStdString()));
+  World().FileName = file.toStdString();
+  w.FillRaces();
+  w.FillBooklets();
+  w.StartNewCharacter();
+  w.RefreshCharacter();
+}
+
+TTrainedClass* AddLevels(TMain& w, const char* className, int levels) {
+  TTrainedClass* c = w.Character->AddClass(World().FindClass(className));
+  c->SetLevel(levels);
+  w.RefreshClassSelector();
+  w.RefreshCharacter();
+  return c;
+}
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -295,6 +337,322 @@ private slots:
     QVERIFY(w.GoalsDiceBtn->isHidden());
     QVERIFY(w.FinishedText->text().startsWith("Finished rolling your character!"));
     QCOMPARE(w.HistoryTxt->size(), QSize(505, 345));
+  }
+
+  void startUpLoadsTheCoreRulesWorld() {
+    if (!QFile::exists(CoreRulesSource())) QSKIP("core rules world not built");
+    TMain w;
+    QCOMPARE(QFileInfo(QString::fromStdString(World().FileName)).canonicalFilePath(),
+             QFileInfo(ProgramPath("campaigns/corerules.tw3")).canonicalFilePath());
+    QVERIFY(World().Races.Count() > 0);
+    QCOMPARE(w.RaceSelector->count(), World().Races.Count());
+    QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: ") + QString::fromStdString(World().CampaignName));
+    for (const char* sub : {"campaigns", "characters", "charactersheets"})
+      QVERIFY(QFileInfo(ProgramPath(sub)).isDir());
+    // The first race is applied at once.
+    QCOMPARE(w.Character->Race, World().Races.Items(0));
+  }
+
+  void lastCampaignIsLoadedAgain() {
+    {
+      TMain w;
+      UseSmallWorld(w);
+      Dialogs::SetNextAnswer(TAnswer::No);
+      QVERIFY(w.close());
+    }
+    World().Clear();
+    TMain again;
+    QCOMPARE(QString::fromStdString(World().CampaignName), QStringLiteral("Testland"));
+    QCOMPARE(again.RaceSelector->count(), 2);
+    QCOMPARE(again.RGroupSelector->count(), 2);
+  }
+
+  void firstShowStartsANewNamedCharacter() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->SetName("");
+    w.Character->Modified = false;
+    w.show();
+    const QString name = QString::fromStdString(w.Character->GetName());
+    QVERIFY(!name.isEmpty());
+    QVERIFY(name[0].isUpper());
+    QCOMPARE(w.Name->text(), name);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - ") + name + QStringLiteral(" - Creating"));
+    QVERIFY(w.Character->Modified);
+    QCOMPARE(w.Character->Race, World().FindRace("Human"));
+    // Only the first showing starts over.
+    w.hide();
+    w.Character->SetName("Kept");
+    w.show();
+    QCOMPARE(QString::fromStdString(w.Character->GetName()), QStringLiteral("Kept"));
+  }
+
+  void captionRules() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->SetName("");
+    w.RefreshCharacter();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Creating"));
+    w.Character->SetName("Mira");
+    AddLevels(w, "Fighter", 3);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  3 Fighter (Level 3)"));
+    AddLevels(w, "Rogue", 2);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  3 Fighter / 2 Rogue (Level 5)"));
+    QCOMPARE(w.ShowLevel->text(), QStringLiteral("5"));
+    QCOMPARE(w.ClassSelector->count(), 2);
+    QVERIFY(w.ClassSelector->isEnabled());
+    // Typing a name rebuilds the caption without a full refresh.
+    w.Name->setText("Ana");
+    emit w.Name->textEdited("Ana");
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Ana -  3 Fighter / 2 Rogue (Level 5)"));
+  }
+
+  void raceCostingTooManyLevelsIsRefused() {
+    TMain w;
+    UseSmallWorld(w);
+    AddLevels(w, "Fighter", 19);
+    w.RaceSelector->setCurrentIndex(1);  // Drow, two levels
+    emit w.RaceSelector->activated(1);
+    QCOMPARE(w.Character->Race, World().FindRace("Human"));
+    QCOMPARE(w.RaceSelector->currentIndex(), 0);
+    QVERIFY(Dialogs::Shown().last().contains("Please remove 1 character level(s)"));
+  }
+
+  void refreshIsIgnoredWhileUpdating() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->SetName("Before");
+    w.RefreshCharacter();
+    w.Updating = true;
+    w.Character->SetName("After");
+    w.RefreshCharacter();
+    QCOMPARE(w.Name->text(), QStringLiteral("Before"));
+    w.Updating = false;
+    w.RefreshCharacter();
+    QCOMPARE(w.Name->text(), QStringLiteral("After"));
+  }
+
+  void pageEntryActions() {
+    TMain w;
+    UseSmallWorld(w);
+    w.show();
+    w.ShowPage(8);
+    QVERIFY(w.SpecializationPanel->isHidden());
+    QVERIFY(w.DomainPanel->isHidden());
+    AddLevels(w, "Wizard", 1);
+    w.ShowPage(7);
+    w.ShowPage(8);
+    QVERIFY(w.SpecializationPanel->isVisible());
+    QVERIFY(w.DomainPanel->isHidden());
+    w.ShowPage(3);
+    QCOMPARE(w.FeatPointsLeft, w.Character->FeatAllowance() - w.Character->LearnedFeatCount());
+    w.ShowPage(2);
+    QCOMPARE(w.TotalSkillPoints, w.Character->TotalSkillPoints());
+  }
+
+  void newCharacterAsksBeforeDestroying() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->SetName("Mira");
+    w.HistoryTxt->setPlainText("Born in a barn.");
+    AddLevels(w, "Fighter", 2);
+    w.CurrentFile = ProgramPath("characters/old.tc3");
+    Dialogs::SetNextAnswer(TAnswer::Cancel);
+    w.NewCharacter1->trigger();
+    QCOMPARE(w.Character->Classes.Count(), 1);
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Are you sure you want to create a new character? (This will destroy your current character)"));
+    Dialogs::SetNextAnswer(TAnswer::Ok);
+    w.NewCharacter1->trigger();
+    QCOMPARE(w.Character->Classes.Count(), 0);
+    QVERIFY(w.Character->GetName() != "Mira" && !w.Character->GetName().empty());
+    QVERIFY(w.CurrentFile.isEmpty());
+    QCOMPARE(w.HistoryTxt->toPlainText(), QStringLiteral("Born in a barn."));
+    QCOMPARE(w.CurrentPage(), 0);
+    // A character not marked modified is left alone, without a question.
+    w.Character->Modified = false;
+    const int asked = Dialogs::Shown().size();
+    w.NewCharacter1->trigger();
+    QCOMPARE(Dialogs::Shown().size(), asked);
+  }
+
+  void saveAsOpenRoundTripWithTheOverwriteQuestion() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->SetName("Mira");
+    AddLevels(w, "Rogue", 4);
+    w.HistoryTxt->setPlainText("Line one\nLine two");
+    w.Goals->setPlainText("Riches");
+    const QString file = ProgramPath("characters/mira-test.tc3");
+    QFile::remove(file);
+    Dialogs::SetNextFileName(file);
+    w.SaveAs1->trigger();
+    QCOMPARE(Dialogs::LastFileDialogDir(), ProgramPath("characters/Mira.tc3"));
+    QCOMPARE(Dialogs::LastFileDialogFilter(), QStringLiteral("Tamsholt Character(*.tc3)"));
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(w.CurrentFile, file);
+    QVERIFY(!w.SaveCancelled);
+    QCOMPARE(w.Character->CampaignFile, std::string("small.tw3"));
+    const QByteArray first = ReadAll(file);
+
+    // Declining the overwrite keeps the file as it was.
+    w.Character->SetName("Other");
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::No);
+    w.SaveAs1->trigger();
+    QCOMPARE(Dialogs::LastFileDialogDir(), file);  // the current file is proposed
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("This file already exists. overwrite?"));
+    QVERIFY(w.SaveCancelled);
+    QCOMPARE(ReadAll(file), first);
+    // Accepting it replaces the file.
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    w.SaveAs1->trigger();
+    QVERIFY(!w.SaveCancelled);
+    QVERIFY(ReadAll(file) != first);
+
+    // Open it in a fresh window state.
+    w.Character->SetName("Mira");
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(file);
+    w.SaveCharacter1->trigger();  // Save writes to the current file without asking
+    w.CurrentFile.clear();
+    w.HistoryTxt->clear();
+    w.Goals->clear();
+    Dialogs::SetNextFileName(file);
+    w.LoadCharacter1->trigger();
+    QCOMPARE(Dialogs::LastFileDialogDir(), ProgramPath("characters"));
+    QCOMPARE(w.Name->text(), QStringLiteral("Mira"));
+    QCOMPARE(w.Character->Classes.Count(), 1);
+    QCOMPARE(w.Character->Classes.Items(0)->Level, 4);
+    QCOMPARE(w.HistoryTxt->toPlainText(), QStringLiteral("Line one\nLine two"));
+    QCOMPARE(w.Goals->toPlainText(), QStringLiteral("Riches"));
+    QCOMPARE(w.CurrentFile, file);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  4 Rogue (Level 4)"));
+    QCOMPARE(w.ClassSelector->currentText(), QStringLiteral("Rogue"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void openingADamagedFileKeepsTheWindowWorking() {
+    TMain w;
+    UseSmallWorld(w);
+    const QString file = ProgramPath("characters/broken.tc3");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a character");
+    f.close();
+    Dialogs::SetNextFileName(file);
+    w.LoadCharacter1->trigger();
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Not a valid Character file."));
+    QVERIFY(w.CurrentFile.isEmpty());
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  void selectCampaignAsksAndStartsOver() {
+    TMain w;
+    UseSmallWorld(w);
+    AddLevels(w, "Fighter", 2);
+    const QString file = ProgramPath("campaigns/small.tw3");
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::Cancel);
+    w.SelectCampaign1->trigger();
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("This will clear the current character. Do you wish to load this campaign setting?"));
+    QCOMPARE(Dialogs::LastFileDialogFilter(), QStringLiteral("Tamsholt Campaign World(*.tw3)"));
+    QCOMPARE(w.Character->Classes.Count(), 1);
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::Ok);
+    w.SelectCampaign1->trigger();
+    QCOMPARE(w.Character->Classes.Count(), 0);
+    QCOMPARE(w.RaceSelector->count(), 2);
+    QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: Testland"));
+  }
+
+  void exportWritesTheSheet() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->SetName("Mira");
+    const QString sheet = ProgramPath("charactersheets/mira.txt");
+    QFile::remove(sheet);
+    // Without a class the sheet is refused and nothing is asked.
+    w.Export1->trigger();
+    if (Dialogs::Shown().last() == QStringLiteral("The character sheet is not available in this build."))
+      QSKIP("the sheet layout is not linked yet");
+    QVERIFY(Dialogs::Shown().last().startsWith("I refuse to generate a peasant!"));
+    AddLevels(w, "Fighter", 1);
+    Dialogs::SetNextFileName(ProgramPath("charactersheets/mira"));  // the extension is added
+    w.Export1->trigger();
+    QCOMPARE(Dialogs::LastFileDialogDir(), ProgramPath("charactersheets/Mira.txt"));
+    QCOMPARE(Dialogs::LastFileDialogFilter(), QStringLiteral("Textfile(*.txt)"));
+    const QByteArray text = ReadAll(sheet);
+    QVERIFY(text.contains("Mira"));
+    QVERIFY(text.contains("Fighter"));
+    // A folder that does not exist cannot take the sheet.
+    const QString bad = ProgramPath("no-such-folder/x.txt");
+    Dialogs::SetNextFileName(bad);
+    w.Export1->trigger();
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Unable to save ") + bad);
+  }
+
+  void closeQuestion() {
+    TMain w;
+    UseSmallWorld(w);
+    w.show();
+    w.Character->SetName("Mira");
+    const QString file = ProgramPath("characters/close-test.tc3");
+    QFile::remove(file);
+    Dialogs::SetNextAnswer(TAnswer::Cancel);
+    QVERIFY(!w.close());
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Do you want to save your character before exiting?"));
+    // Yes, then the save dialog is cancelled: stays open.
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(QString());
+    QVERIFY(!w.close());
+    // Yes, then the overwrite of an existing file is declined: stays open.
+    QFile existing(file);
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.write("keep");
+    existing.close();
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::No);
+    QVERIFY(!w.close());
+    QCOMPARE(ReadAll(file), QByteArray("keep"));
+    // The settings are written on every request, also a cancelled one.
+    QCOMPARE(QSettings(QStringLiteral("Tamsholt3e")).value("lastcampaign").toString(),
+             ProgramPath("campaigns/small.tw3"));
+    // Yes, overwrite accepted: saved and closed, even with a current file set.
+    w.CurrentFile = ProgramPath("characters/elsewhere.tc3");
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    QVERIFY(w.close());
+    QVERIFY(ReadAll(file).startsWith(QByteArray("\x1a\x00\x00\x00TamsholtCharacterfilev1.00", 30)));
+    QVERIFY(!QFile::exists(ProgramPath("characters/elsewhere.tc3")));
+  }
+
+  void closeWithoutChangesAsksNothing() {
+    TMain w;
+    UseSmallWorld(w);
+    w.Character->Modified = false;
+    QVERIFY(w.close());
+    QVERIFY(Dialogs::Shown().filter("Do you want to save").isEmpty());
+  }
+
+  void previewFollowsTheRefresh() {
+    TMain w;
+    UseSmallWorld(w);
+    w.SetPreviewVisible(true);
+    AddLevels(w, "Fighter", 3);  // below level 4: no ability point
+    TCharacter& c = *w.Character;
+    QCOMPARE(w.Preview->Value("STR")->text(), SignedText(c.AbilityModifier(0)));
+    QCOMPARE(w.Preview->Value("HP")->text(), QString::number(c.HitPointsTotal()));
+    QCOMPARE(w.Preview->Value("BAB")->text(), QString::fromStdString(c.BaseAttackText()));
+    QCOMPARE(w.Preview->Value("MELEE")->text(), SignedText(c.MeleeAttack()));
+    c.BaseEffects.Abilities.SetStrength(14);  // the change notification refreshes
+    QCOMPARE(w.Preview->Value("STR")->text(), QStringLiteral("+2"));
+    c.BaseEffects.Abilities.SetStrength(9);
+    QCOMPARE(w.Preview->Value("STR")->text(), QStringLiteral("-1"));
+    c.BaseEffects.Abilities.SetStrength(10);
+    QCOMPARE(w.Preview->Value("STR")->text(), QStringLiteral("0"));
   }
 
   void screenshotsOfEveryPage() {
