@@ -68,7 +68,7 @@ void TPrimalDNDObject::SetValue(double value) { Value = value; }
 void TPrimalDNDObject::SetName(const std::string& name) {
   if (name == Name) return;
   Name = name;
-  ++nameRevision;
+  if (FInNameIndex) ++nameRevision;
 }
 
 void TPrimalDNDObject::SetDescription(const std::string& description) {

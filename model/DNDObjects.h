@@ -80,11 +80,16 @@ protected:
   // world's name index notices every rename.
   std::string Name;
   std::string Description;
+
+private:
+  // Set once a world's name index has seen the object; only renames of
+  // such objects can make an index stale.
+  bool FInNameIndex = false;
   friend class TWorld;
 };
 
-// Bumped whenever any object's name actually changes; the world's lookup
-// index is trusted only while it is unchanged.
+// Bumped whenever the name of an object a world index has seen actually
+// changes; the world's lookup index is trusted only while it is unchanged.
 std::uint64_t NameRevision();
 
 class TDNDObject : public TPrimalDNDObject {

@@ -16,7 +16,10 @@ TPrimalDNDObject* TWorld::Find(TPrimalDNDList& list, TNameIndex& index, const st
     // Rebuild: the first entry of each name wins, as in a linear scan.
     index.Map.clear();
     index.Map.reserve(static_cast<std::size_t>(list.Count()));
-    for (TPrimalDNDObject* o : list.Raw()) index.Map.emplace(o->GetName(), o);
+    for (TPrimalDNDObject* o : list.Raw()) {
+      o->FInNameIndex = true;
+      index.Map.emplace(o->GetName(), o);
+    }
     index.ListRevision = list.Revision();
     index.NameRevision = NameRevision();
     index.Built = true;
@@ -36,6 +39,7 @@ T* TWorld::FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::stri
   T* created = NewCatalogueObject<T>();
   // Named before it is in any list, so no index can be stale from it.
   static_cast<TPrimalDNDObject*>(created)->Name = name;
+  static_cast<TPrimalDNDObject*>(created)->FInNameIndex = true;
   created->Group = CurrentGroup;
   list.Add(created);
   index.Map.emplace(name, created);

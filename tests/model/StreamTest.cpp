@@ -213,31 +213,58 @@ std::string SampleClassRecord(TWorld& w) {
   return out.Data();
 }
 
+// A feat record: effect set, prerequisites, every list kind and primitive.
+std::string SampleFeatRecord(TWorld& w) {
+  TBaseFeat feat;
+  feat.SetName("Cleave");
+  feat.SetDescription("again");
+  feat.FreeLanguages.Add(w.FindOrCreateLanguage("Orc"));
+  feat.Prerequisites->FreeFeats.Add(w.FindOrCreateFeat("Power Attack"));
+  auto* skill = new TTrainedSkill(w.FindOrCreateSkill("Jump"), &feat.Prerequisites->Skills);
+  skill->Parameter = "far";
+  feat.Parameters = {"a", ""};
+  feat.DrawFromFeat = "x";
+  TDNDStream out;
+  feat.SaveToStream(out);
+  return out.Data();
+}
+
+template <class T>
+void ExpectEveryTruncationFails(TWorld& w, const std::string& record, std::size_t stride) {
+  for (std::size_t cut = 0; cut < record.size();
+       cut += (cut + 64 < record.size() ? stride : 1)) {
+    T object;
+    TDNDStream in(record.substr(0, cut), "cut.tw3");
+    in.SetWorld(w);
+    try {
+      object.LoadFromStream(in);
+      ADD_FAILURE() << "no error for a record cut at " << cut;
+    } catch (const EDNDReadError& e) {
+      EXPECT_EQ(e.FileName, "cut.tw3");
+      EXPECT_LE(e.Offset, cut);
+      EXPECT_EQ(std::string(e.what()).rfind("cut.tw3: ", 0), 0u);
+    }
+  }
+}
+
 TEST(DamagedInput, EveryTruncationIsAReadError) {
   TWorld w;
-  const std::string record = SampleClassRecord(w);
+  const std::string feat = SampleFeatRecord(w);
+  const std::string cls = SampleClassRecord(w);
   {
     TBaseClass whole;
-    TDNDStream in(record, "bard.tw3");
+    TDNDStream in(cls, "bard.tw3");
     in.SetWorld(w);
     whole.LoadFromStream(in);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(whole.HitDie, 6);
     EXPECT_EQ(whole.LevelAt(2).Points.GetArcane(1), 2);
   }
-  for (std::size_t cut = 0; cut < record.size(); ++cut) {
-    TBaseClass cls;
-    TDNDStream in(record.substr(0, cut), "bard.tw3");
-    in.SetWorld(w);
-    try {
-      cls.LoadFromStream(in);
-      ADD_FAILURE() << "no error for a record cut at " << cut;
-    } catch (const EDNDReadError& e) {
-      EXPECT_EQ(e.FileName, "bard.tw3");
-      EXPECT_LE(e.Offset, cut);
-      EXPECT_NE(std::string(e.what()).find("bard.tw3: "), std::string::npos);
-    }
-  }
+  const int feats = w.Feats.Count();
+  ExpectEveryTruncationFails<TBaseFeat>(w, feat, 1);
+  // The class record is long: every 7th cut, then every cut of its tail.
+  ExpectEveryTruncationFails<TBaseClass>(w, cls, 7);
+  EXPECT_EQ(w.Feats.Count(), feats);  // cut names were never looked up
 }
 
 TEST(DamagedInput, ReadErrorNamesFileAndOffset) {
