@@ -27,9 +27,6 @@
 #include "ui/QtText.h"
 #include "world/DNDWorld.h"
 
-// The sheet layout is still being written; until it links, export says so.
-bool BuildCharacterSheet(TCharacter& character, TDNDTextOutput& output) __attribute__((weak));
-
 namespace {
 const QString CharacterFilter = QStringLiteral("Tamsholt Character(*.tc3)");
 const QString WorldFilter = QStringLiteral("Tamsholt Campaign World(*.tw3)");
@@ -467,10 +464,6 @@ void TMain::Export1Click() {
   output.OpenFile = [](const std::string& path) {
     if (!Dialogs::TestMode()) QDesktopServices::openUrl(QUrl::fromLocalFile(PathFromCore(path)));
   };
-  if (!&BuildCharacterSheet) {
-    Dialogs::Message(this, QStringLiteral("The character sheet is not available in this build."));
-    return;
-  }
   Guarded([&] { BuildCharacterSheet(*Character, output); });
   RefreshCharacter();
 }

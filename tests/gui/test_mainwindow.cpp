@@ -574,8 +574,6 @@ private slots:
     QFile::remove(sheet);
     // Without a class the sheet is refused and nothing is asked.
     w.Export1->trigger();
-    if (Dialogs::Shown().last() == QStringLiteral("The character sheet is not available in this build."))
-      QSKIP("the sheet layout is not linked yet");
     QVERIFY(Dialogs::Shown().last().startsWith("I refuse to generate a peasant!"));
     AddLevels(w, "Fighter", 1);
     Dialogs::SetNextFileName(ProgramPath("charactersheets/mira"));  // the extension is added
