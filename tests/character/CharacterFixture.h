@@ -13,7 +13,7 @@
 #include "world/DNDWorld.h"
 
 class CharacterTest : public ::testing::Test {
-protected:
+public:
   void SetUp() override {
     SeedRandom(1234);
     World().Clear();
