@@ -1,0 +1,86 @@
+// Speed of the main window with the core rules world, offscreen: one full
+// refresh of a 20th-level multiclass character (one frame: under 16 ms), and
+// start-up to the first shown window (under 300 ms).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "character/DNDCharacter.h"
+#include "model/DNDRandom.h"
+#include "ui/Dialogs.h"
+#include "ui/FrmMain.h"
+#include "world/DNDWorld.h"
+
+namespace {
+bool haveCoreRules = false;
+
+// Ten levels in each of the first two classes that allow them.
+bool MakeTwentiethLevelMulticlass(TMain& w) {
+  int added = 0;
+  for (TBaseClass* c : World().Classes) {
+    if (c->MaxLevels < 10) continue;
+    w.Character->AddClass(c)->SetLevel(10);
+    if (++added == 2) break;
+  }
+  w.RefreshClassSelector();
+  w.RefreshCharacter();
+  return added == 2 && w.Character->CharacterLevel() >= 20;
+}
+
+void BM_RefreshCharacter(benchmark::State& state) {
+  if (!haveCoreRules) {
+    state.SkipWithError("core rules world not built");
+    return;
+  }
+  TMain w;
+  w.show();
+  QCoreApplication::processEvents();
+  if (!MakeTwentiethLevelMulticlass(w)) {
+    state.SkipWithError("the core rules world has fewer than two classes of ten levels");
+    return;
+  }
+  for (auto _ : state) {
+    w.RefreshCharacter();
+    benchmark::DoNotOptimize(w.windowTitle());
+  }
+  w.Character->Modified = false;  // closes without the save question
+}
+BENCHMARK(BM_RefreshCharacter)->Unit(benchmark::kMillisecond);
+
+void BM_StartUpToFirstShownWindow(benchmark::State& state) {
+  if (!haveCoreRules) {
+    state.SkipWithError("core rules world not built");
+    return;
+  }
+  for (auto _ : state) {
+    TMain w;
+    w.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(w.isVisible());
+    w.Character->Modified = false;
+  }
+}
+BENCHMARK(BM_StartUpToFirstShownWindow)->Unit(benchmark::kMillisecond);
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir config;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
+  QTemporaryDir program;
+  QDir(program.path()).mkpath(QStringLiteral("campaigns"));
+  haveCoreRules = QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
+                              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
+  TMain::SetProgramFolder(program.path());
+  Dialogs::SetTestMode(true);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
