@@ -41,6 +41,7 @@ TDNDListBox::TDNDListBox(QWidget* parent) : QWidget(parent), scrollBar(new QScro
   scrollBar->setFocusPolicy(Qt::NoFocus);
   connect(scrollBar, &QScrollBar::valueChanged, this, &TDNDListBox::ScrollBarChange);
   resize(250, 250);
+  scrollBar->setGeometry(width() - ScrollBarWidth(), 0, ScrollBarWidth(), height());
 }
 
 TDNDListBox::~TDNDListBox() = default;
@@ -80,8 +81,12 @@ void TDNDListBox::SetGroup(int value) {
 
 // ---- geometry ------------------------------------------------------------------------
 
+int TDNDListBox::ScrollBarWidth() const {
+  return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar);
+}
+
 int TDNDListBox::TextAreaWidth() const {
-  int w = width() - scrollBar->width() - 1;
+  int w = width() - ScrollBarWidth() - 1;
   if (showButtons) w -= ButtonColumnWidth;
   return std::max(w, 0);
 }
@@ -135,8 +140,7 @@ void TDNDListBox::showEvent(QShowEvent* event) {
 
 void TDNDListBox::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  const int barWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar);
-  scrollBar->setGeometry(width() - barWidth, 0, barWidth, height());
+  scrollBar->setGeometry(width() - ScrollBarWidth(), 0, ScrollBarWidth(), height());
   hoverFlags.assign(std::size_t(2 * (height() / RowHeight)), false);
   UpdateScrollRange();
 }
@@ -281,7 +285,7 @@ void TDNDListBox::paintEvent(QPaintEvent* event) {
   RenderRows();
   QPainter p(this);
   // The strip between the rows (or the buttons) and the scroll bar.
-  p.fillRect(QRect(w, 0, width() - scrollBar->width() - w, height()), Qt::white);
+  p.fillRect(QRect(w, 0, width() - ScrollBarWidth() - w, height()), Qt::white);
   p.drawPixmap(0, 0, bitmap);
   if (showButtons) {
     const int slotCount = 2 * (VisibleRows() + 1);

@@ -89,6 +89,7 @@ protected:
   void leaveEvent(QEvent* event) override;
 
 private:
+  int ScrollBarWidth() const;
   int Count() const;
   TPrimalDNDObject* Item(int index) const;
   int ScrollMaximum() const;

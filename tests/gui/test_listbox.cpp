@@ -134,6 +134,13 @@ private slots:
     QCOMPARE(W(), 250 - bar - 1);
   }
 
+  void geometryBeforeTheFirstShow() {
+    TDNDListBox hidden;
+    hidden.setGeometry(10, 10, 225, 290);
+    QCOMPARE(hidden.TextAreaWidth(), W() - 25);  // 25 narrower than the shown 250 list
+    QCOMPARE(hidden.VisibleRows(), 9);
+  }
+
   void heightIsFittedToWholeRowsWhenFirstShown() {
     TDNDListBox fresh;
     QCOMPARE(fresh.size(), QSize(250, 250));
