@@ -178,10 +178,29 @@ TEST(AddEffects, OverflowRaisesAndLeavesPartUnchanged) {
   EXPECT_EQ(target.Points.HitPoints, INT_MAX);
   EXPECT_EQ(target.Points.Speed, 5);
 
+  // An overflow in the abilities (step 5) comes after points, languages,
+  // skills and feats were added and before saves and the last lists.
+  TWorld w;
   TAffected t2, s2;
   t2.Abilities.Dexterity = INT_MIN;
   s2.Abilities.Dexterity = -1;
+  s2.Abilities.Strength = 1;
+  s2.Points.Speed = 10;
+  s2.Saves.Reflex = 1;
+  s2.FreeLanguages.Add(w.FindOrCreateLanguage("Common"));
+  s2.BonusFeats.Add(w.FindOrCreateFeat("Dodge"));
+  s2.BonusLanguages.Add(w.FindOrCreateLanguage("Elven"));
+  s2.FreeWeapons.Add(w.FindOrCreateWeapon("Club"));
+  new TTrainedSkill(w.FindOrCreateSkill("Climb"), &s2.Skills);
   EXPECT_THROW(AddEffects(t2, s2), EIntOverflow);
+  EXPECT_EQ(t2.Points.Speed, 10);
+  EXPECT_EQ(t2.FreeLanguages.Count(), 1);
+  EXPECT_EQ(t2.Skills.Count(), 1);
+  EXPECT_EQ(t2.BonusFeats.Count(), 1);
+  EXPECT_EQ(t2.Abilities.Strength, 0);  // the ability part is unchanged as a whole
+  EXPECT_EQ(t2.Saves.Reflex, 0);
+  EXPECT_EQ(t2.BonusLanguages.Count(), 0);
+  EXPECT_EQ(t2.FreeWeapons.Count(), 0);
 }
 
 TEST(ClearEffects, EmptiesEffectsKeepsPrerequisites) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 
@@ -374,8 +375,24 @@ TEST(DamagedInput, OutOfRangeTableSizes) {
   EXPECT_THROW(target.LoadFromStream(in), EDNDReadError);
 }
 
-TEST(Stream, OpenReadOfMissingFileFails) {
+TEST(Stream, OpenReadReadsTheWholeFileAndNamesItInErrors) {
   EXPECT_THROW(TDNDStream::OpenRead("/nonexistent/dir/world.tw3"), EDNDFileError);
+  const std::string path = ::testing::TempDir() + "stream_open_read.bin";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite("\x03\0\0\0ab", 1, 6, f);
+    std::fclose(f);
+  }
+  TDNDStream in = TDNDStream::OpenRead(path);
+  EXPECT_EQ(in.Data().size(), 6u);
+  try {
+    in.ReadString();
+    FAIL();
+  } catch (const EDNDReadError& e) {
+    EXPECT_EQ(e.FileName, path);
+  }
+  std::remove(path.c_str());
 }
 
 }  // namespace
