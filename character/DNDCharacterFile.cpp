@@ -158,10 +158,12 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
 
   // The world is looked up inside the campaigns folder only, whatever folder
   // parts the file names.
-  CampaignFile = campaign;
-  const std::string path = CampaignPath();
+  std::string folder = CampaignsFolder.empty() ? std::string(".") : CampaignsFolder;
+  if (folder.back() != '/') folder += '/';
+  const std::string path = folder + charfile::PlainFileName(campaign);
   std::error_code ec;
   if (charfile::PlainFileName(campaign).empty() || !std::filesystem::is_regular_file(path, ec)) {
+    CampaignFile = campaign;
     UserInterface().ShowMessage("Cannot find " + path +
                                 ". I need this campaign file to correctly load this character. "
                                 "Please locate the file and place it at the specified location.");
@@ -208,7 +210,7 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
   TDNDStream s(bytes, fileName);
   s.SetWorld(World());
   s.ReadString();
-  s.ReadString();
+  CampaignFile = s.ReadString();
   ReadBody(s);
   Changed();
   return true;

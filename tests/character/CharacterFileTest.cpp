@@ -1,0 +1,383 @@
+// The character file: exact layout, round trips, the switch to the
+// character's own world, the missing world, and damaged files.
+#include "CharacterFixture.h"
+
+#include <fstream>
+#include <vector>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+std::string Int(std::int32_t v) {
+  TDNDStream s;
+  s.WriteInteger(v);
+  return s.Data();
+}
+
+class FileTest : public CharacterTest {
+public:
+  void SetUp() override {
+    CharacterTest::SetUp();
+    campaigns = std::make_unique<TempFolder>();
+    homePath = *campaigns / "home.tw3";
+    ASSERT_TRUE(World().SaveToFile(homePath));
+    World().FileName = homePath;  // as if loaded from there
+    hero.CampaignsFolder = campaigns->Path.string();
+  }
+
+  void Load(TCharacter& into) { into.CampaignsFolder = campaigns->Path.string(); }
+
+  // A character that uses every part of the file.
+  void BuildRichCharacter() {
+    hero.SetName("Ilse");
+    hero.SetDescription("A wanderer");
+    hero.CampaignFile = "home.tw3";
+    hero.SetRace(human);
+    TTrainedClass* f = hero.AddClass(fighter);
+    f->SetLevel(3);
+    f->CasterClassName = "Wizard";
+    hero.AddSkillRank(fighter, climb, "cliffs")->Ranks = 3;
+    hero.LearnBonusFeat(focus, "Longsword", f);
+    auto* chosen = new TClassAbility;
+    chosen->SetName("Shield mastery");
+    chosen->AbilityGroup = 3;
+    f->ChosenAbilities.Add(chosen);
+    TTrainedClass* w = hero.AddClass(wizard);
+    hero.AddSkillRank(wizard, spellcraft, "")->Ranks = 2;
+    hero.AddSpell(wizard, World().FindOrCreateSpell("Light"), 0);
+    hero.LearnFeat(alertness, "");
+    hero.LearnFeat(toughness, "");
+    hero.LearnFeat(toughness, "");
+    hero.AddLanguage(elven);
+    hero.Alignment = AlignmentCode(6);
+    hero.AbilityIncreases = {1, 2, 3, 4, 5};
+    SetBase(15, 14, 13, 12, 11, 9);
+    hero.Specialisation = "Evocation";
+    hero.ProhibitedSchools = "Enchantment, Illusion";
+    hero.Domain1 = "Sun";
+    hero.Domain2 = "War";
+    hero.ReservedText = "kept as it is";
+    hero.ExcludedDomains = "fire";
+    hero.Personality = "Quiet\r\nwatchful, caf\xe9 owner";
+    hero.History = "Born in the hills.\r\n\r\nLeft at twelve.";
+    hero.Goals = "Find the lost library";
+    hero.Gender = 1;
+    hero.RollMethod = 2;
+    hero.Buy(dagger, true);
+    hero.Buy(chainmail, true);
+    Wear(quarterstaff)->Enhancement = 2;
+    Wear(longsword);
+    hero.Buy(shield, true);
+    hero.Equip(hero.Inventory.Last(), 2);
+    hero.TwoHandedWield = 1;
+    w->SetHitPointRoll(1, 3);
+    hero.Recalculate();
+  }
+
+  std::array<int, 8> WorldCounts() const {
+    TWorld& w = World();
+    return {w.Races.Count(), w.Classes.Count(), w.Skills.Count(), w.Feats.Count(),
+            w.Languages.Count(), w.Spells.Count(), w.Domains.Count(), w.Weapons.Count()};
+  }
+
+  std::unique_ptr<TempFolder> campaigns;
+  std::string homePath;
+};
+
+}  // namespace
+
+TEST_F(FileTest, ANewCharacterHasTheExpectedBytes) {
+  hero.CampaignFile = "home.tw3";
+  TDNDStream expected;
+  expected.WriteString("TamsholtCharacterfilev1.00");
+  expected.WriteString("home.tw3");
+  TAffected own;
+  own.SaveToStream(expected);
+  expected.WriteString("");  // race
+  expected.WriteString("");  // reserved
+  expected.WriteInteger(0);  // classes
+  TAffected base;
+  for (int i = 0; i < 6; ++i) base.Abilities.Set(i, 10);
+  base.SaveToStream(expected);
+  expected.WriteInteger(0);  // alignment
+  expected.WriteInteger(5);
+  for (int i = 0; i < 5; ++i) expected.WriteInteger(0);
+  expected.WriteInteger(0);  // feats
+  for (int i = 0; i < 9; ++i) expected.WriteString("");
+  expected.WriteInteger(0);  // gender
+  expected.WriteInteger(0);  // roll method
+  for (int i = 0; i < 5; ++i) expected.WriteInteger(0);  // inventory and kits
+  expected.WriteInteger(0);
+  expected.WriteInteger(0);
+  EXPECT_EQ(hero.SaveToBytes(), expected.Data());
+  EXPECT_EQ(hero.SaveToBytes().substr(0, 4), Int(26));
+
+  TCharacter loaded;
+  Load(loaded);
+  ASSERT_TRUE(loaded.LoadFromBytes(hero.SaveToBytes(), "new.tc3"));
+  EXPECT_EQ(loaded.Race, nullptr);
+  EXPECT_TRUE(loaded.Classes.Empty());
+  EXPECT_EQ(loaded.CampaignFile, "home.tw3");
+}
+
+TEST_F(FileTest, ARichCharacterSurvivesSaveAndLoad) {
+  BuildRichCharacter();
+  TempFolder characters;
+  const std::string path = characters / "ilse.tc3";
+  ASSERT_TRUE(hero.SaveToFile(path));
+  const std::string bytes = ReadFile(path);
+  EXPECT_EQ(bytes, hero.SaveToBytes());
+
+  TCharacter loaded;
+  Load(loaded);
+  int changes = 0;
+  loaded.OnChange = [&] { ++changes; };
+  ASSERT_TRUE(loaded.LoadFromFile(path)) << (ui.messages.empty() ? "" : ui.messages.back());
+  EXPECT_GE(changes, 1);
+  EXPECT_EQ(loaded.SaveToBytes(), bytes);  // byte for byte, gathered totals included
+
+  EXPECT_EQ(loaded.GetName(), "Ilse");
+  EXPECT_EQ(loaded.Race, human);
+  ASSERT_EQ(loaded.Classes.Count(), 2);
+  TTrainedClass* f = loaded.Classes.Items(0);
+  EXPECT_EQ(f->BaseClass, fighter);
+  EXPECT_EQ(f->Level, 3);
+  EXPECT_EQ(f->CasterClassName, "Wizard");
+  EXPECT_EQ(f->HitPointRolls, hero.Classes.Items(0)->HitPointRolls);
+  EXPECT_EQ(f->BoughtSkills.Items(0)->Parameter, "cliffs");
+  EXPECT_EQ(f->LearnedBonusFeats.Items(0)->Feat, focus);
+  EXPECT_EQ(f->ChosenAbilities.Items(0)->AbilityGroup, 3);
+  EXPECT_EQ(loaded.Classes.Items(1)->KnownSpells.Count(), 1);
+  EXPECT_EQ(loaded.LearnedFeats.Count(), 3);
+  EXPECT_TRUE(loaded.BaseEffects.FreeLanguages.Contains(elven));
+  EXPECT_EQ(loaded.AbilityIncreases, hero.AbilityIncreases);
+  EXPECT_EQ(loaded.Personality, hero.Personality);
+  EXPECT_EQ(loaded.History, "Born in the hills.\r\n\r\nLeft at twelve.");
+  EXPECT_EQ(loaded.ReservedText, "kept as it is");
+  EXPECT_EQ(loaded.Inventory.Count(), 2);
+  EXPECT_EQ(loaded.CombatKits[2].Count(), 1);
+  // The double weapon still leads kit 1 and is still held in both hands.
+  EXPECT_EQ(loaded.TwoHandedWield, 1);
+  ASSERT_GE(loaded.CombatKits[0].Count(), 1);
+  EXPECT_EQ(loaded.CombatKits[0].First()->GetName(), "Quarterstaff");
+  EXPECT_EQ(loaded.CombatKits[0].First()->Enhancement, 2);
+  loaded.Recalculate();
+  EXPECT_EQ(loaded.EquippedWeapon(1), loaded.CombatKits[0].First());
+  EXPECT_TRUE(loaded.OffHandIsSecondHead);
+  EXPECT_EQ(loaded.HitPointsTotal(), hero.HitPointsTotal());
+  EXPECT_EQ(loaded.TotalSkillPoints(), hero.TotalSkillPoints());
+}
+
+TEST_F(FileTest, LoadingSwitchesToTheCharactersOwnWorld) {
+  // A second world with a race the home world lacks.
+  TWorld other;
+  TBaseRace* dwarf = other.FindOrCreateRace("Dwarf");
+  dwarf->Size = 4;
+  TBaseClass* smith = other.FindOrCreateClass("Smith");
+  smith->HitDie = 12;
+  const std::string otherPath = *campaigns / "deep.tw3";
+  ASSERT_TRUE(other.SaveToFile(otherPath));
+
+  TCharacter maker;
+  maker.CampaignFile = "deep.tw3";
+  maker.Race = dwarf;
+  new TTrainedClass(smith, &maker.Classes);
+  const std::string bytes = maker.SaveToBytes();
+
+  int loadedEvents = 0;
+  World().OnLoaded = [&] { ++loadedEvents; };
+  ASSERT_TRUE(hero.LoadFromBytes(bytes, "dwarf.tc3"));
+  EXPECT_EQ(loadedEvents, 1);
+  EXPECT_EQ(World().FileName, otherPath);
+  ASSERT_NE(hero.Race, nullptr);
+  EXPECT_EQ(hero.Race, World().FindRace("Dwarf"));
+  EXPECT_EQ(hero.Classes.Items(0)->BaseClass, World().FindClass("Smith"));
+  EXPECT_EQ(hero.Classes.Items(0)->BaseClass->HitDie, 12);
+  EXPECT_EQ(World().FindRace("Human"), nullptr);
+
+  // Loaded again while that world is current, nothing is reloaded.
+  TCharacter again;
+  Load(again);
+  ASSERT_TRUE(again.LoadFromBytes(bytes, "dwarf.tc3"));
+  EXPECT_EQ(loadedEvents, 1);
+  EXPECT_EQ(again.Race, hero.Race);
+}
+
+TEST_F(FileTest, AMissingWorldIsNamedWithItsFullPath) {
+  hero.CampaignFile = "gone.tw3";
+  BuildRichCharacter();
+  hero.CampaignFile = "gone.tw3";
+  const std::string bytes = hero.SaveToBytes();
+
+  TCharacter loaded;
+  Load(loaded);
+  int changes = 0;
+  loaded.OnChange = [&] { ++changes; };
+  EXPECT_FALSE(loaded.LoadFromBytes(bytes, "x.tc3"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "Cannot find " + (*campaigns / "gone.tw3") +
+                                ". I need this campaign file to correctly load this character. "
+                                "Please locate the file and place it at the specified location.");
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(loaded.CampaignFile, "gone.tw3");
+  EXPECT_EQ(loaded.Race, nullptr);
+  EXPECT_TRUE(loaded.Classes.Empty());
+  EXPECT_EQ(loaded.GetName(), "");
+  EXPECT_EQ(World().FileName, homePath);
+}
+
+TEST_F(FileTest, TheCampaignNameIsOnlyEverAFileInTheCampaignsFolder) {
+  // A world outside the campaigns folder must not be reached.
+  TempFolder outside;
+  ASSERT_TRUE(World().SaveToFile(outside / "evil.tw3"));
+  const std::string rel = std::filesystem::relative(outside.Path, campaigns->Path).string();
+  struct Case {
+    std::string campaign;
+    bool loads;
+    std::string lookedFor;
+  };
+  const std::vector<Case> cases = {
+      {rel + "/evil.tw3", false, "evil.tw3"},
+      {(outside.Path / "evil.tw3").string(), false, "evil.tw3"},
+      {"..\\..\\home.tw3", true, "home.tw3"},
+      {"sub/dir/home.tw3", true, "home.tw3"},
+      {"..", false, ""},
+      {"", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.campaign);
+    TCharacter maker;
+    maker.CampaignFile = c.campaign;
+    ui.messages.clear();
+    TCharacter loaded;
+    Load(loaded);
+    EXPECT_EQ(loaded.LoadFromBytes(maker.SaveToBytes(), "c.tc3"), c.loads);
+    if (!c.loads) {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].rfind("Cannot find " + (*campaigns / c.lookedFor) + ". I need", 0), 0u)
+          << ui.messages[0];
+    }
+    EXPECT_EQ(World().FileName, homePath);
+  }
+}
+
+TEST_F(FileTest, AWrongMagicIsRefused) {
+  for (std::string bytes : {std::string(), std::string("junk"), hero.SaveToBytes().replace(4, 8, "Tamshalt")}) {
+    ui.messages.clear();
+    TCharacter loaded;
+    Load(loaded);
+    EXPECT_FALSE(loaded.LoadFromBytes(bytes, "bad.tc3"));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "Not a valid Character file.");
+  }
+  // A name the world lacks is not an error: the lookup creates the entry.
+  TCharacter maker;
+  maker.CampaignFile = "home.tw3";
+  maker.Race = World().FindOrCreateRace("Gnome");
+  const std::string bytes = maker.SaveToBytes();
+  World().Races.Delete(World().Races.IndexOf(maker.Race));
+  ASSERT_TRUE(hero.LoadFromBytes(bytes, "gnome.tc3"));
+  EXPECT_EQ(hero.Race, World().FindRace("Gnome"));
+}
+
+TEST_F(FileTest, EveryTruncationIsRefusedAndChangesNothing) {
+  BuildRichCharacter();
+  hero.Race = World().FindOrCreateRace("Half-Orc");  // the home world file lacks it
+  const std::string bytes = hero.SaveToBytes();
+  World().Races.Delete(World().Races.IndexOf(hero.Race));
+
+  TCharacter loaded;
+  Load(loaded);
+  loaded.Reset();
+  const std::string untouched = loaded.SaveToBytes();
+  const auto counts = WorldCounts();
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    ui.messages.clear();
+    ASSERT_FALSE(loaded.LoadFromBytes(bytes.substr(0, size), "cut.tc3")) << size;
+    ASSERT_EQ(ui.messages.size(), 1u) << size;
+    if (size > 40)
+      ASSERT_EQ(ui.messages[0].rfind("The character file cut.tc3 is damaged or truncated (", 0), 0u)
+          << ui.messages[0];
+    ASSERT_EQ(loaded.SaveToBytes(), untouched) << size;
+    ASSERT_EQ(WorldCounts(), counts) << size;
+  }
+  // Data after the end is damage too.
+  ui.messages.clear();
+  EXPECT_FALSE(loaded.LoadFromBytes(bytes + "x", "long.tc3"));
+  EXPECT_EQ(loaded.SaveToBytes(), untouched);
+  ASSERT_TRUE(loaded.LoadFromBytes(bytes, "whole.tc3"));
+  EXPECT_EQ(loaded.Race->GetName(), "Half-Orc");
+}
+
+TEST_F(FileTest, AbilityIncreaseCounts) {
+  hero.CampaignFile = "home.tw3";
+  hero.Alignment = 0x5A5A5A5A;  // a marker just before the count
+  hero.AbilityIncreases = {1, 2, 3, 4, 5};
+  const std::string bytes = hero.SaveToBytes();
+  const std::string marker = Int(0x5A5A5A5A) + Int(5);
+  const std::size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t countAt = at + 4;
+  const std::size_t valuesEnd = countAt + 4 + 5 * 4;
+
+  // More than five values: all are read, five kept.
+  std::string seven = bytes;
+  seven.replace(countAt, 4, Int(7));
+  seven.insert(valuesEnd, Int(0) + Int(0));
+  TCharacter a;
+  Load(a);
+  ASSERT_TRUE(a.LoadFromBytes(seven, "seven.tc3"));
+  EXPECT_EQ(a.AbilityIncreases, (std::array<std::int32_t, 5>{1, 2, 3, 4, 5}));
+  EXPECT_EQ(a.Gender, 0);
+
+  // Fewer: the rest stay as the reset left them.
+  std::string two = bytes;
+  two.erase(countAt + 4 + 2 * 4, 3 * 4);
+  two.replace(countAt, 4, Int(2));
+  TCharacter b;
+  Load(b);
+  ASSERT_TRUE(b.LoadFromBytes(two, "two.tc3"));
+  EXPECT_EQ(b.AbilityIncreases, (std::array<std::int32_t, 5>{1, 2, 0, 0, 0}));
+
+  // Impossible counts are damage.
+  for (std::int32_t count : {-1, 1000000}) {
+    std::string bad = bytes;
+    bad.replace(countAt, 4, Int(count));
+    TCharacter c;
+    Load(c);
+    EXPECT_FALSE(c.LoadFromBytes(bad, "bad.tc3")) << count;
+  }
+}
+
+TEST_F(FileTest, AFailedSaveLeavesTheOldFile) {
+  TempFolder characters;
+  const std::string path = characters / "keep.tc3";
+  WriteFile(path, "old contents");
+  // The target is a folder: the rename cannot replace it.
+  const std::string folderTarget = characters / "busy";
+  std::filesystem::create_directories(std::filesystem::path(folderTarget) / "inner");
+  EXPECT_FALSE(hero.SaveToFile(folderTarget));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind("Cannot save the character to " + folderTarget, 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(folderTarget) / "inner"));
+  EXPECT_FALSE(hero.SaveToFile(characters / "missing/keep.tc3"));
+  EXPECT_EQ(ReadFile(path), "old contents");
+
+  ASSERT_TRUE(hero.SaveToFile(path));
+  EXPECT_EQ(ReadFile(path), hero.SaveToBytes());
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(characters.Path)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 2);  // keep.tc3 and the folder: no temporary file left behind
+}
