@@ -510,11 +510,14 @@ private slots:
     QVERIFY(!w.SaveCancelled);
     QVERIFY(ReadAll(file) != first);
 
-    // Open it in a fresh window state.
+    // Save writes to the current file without a dialog or a question.
+    const QByteArray other = ReadAll(file);
     w.Character->SetName("Mira");
-    Dialogs::SetNextAnswer(TAnswer::Yes);
-    Dialogs::SetNextFileName(file);
-    w.SaveCharacter1->trigger();  // Save writes to the current file without asking
+    Dialogs::ResetTestState();
+    w.SaveCharacter1->trigger();
+    QVERIFY(Dialogs::Shown().isEmpty());
+    QVERIFY(Dialogs::LastFileDialogDir().isEmpty());
+    QVERIFY(ReadAll(file) != other);
     w.CurrentFile.clear();
     w.HistoryTxt->clear();
     w.Goals->clear();
@@ -627,12 +630,38 @@ private slots:
     QVERIFY(!QFile::exists(ProgramPath("characters/elsewhere.tc3")));
   }
 
-  void closeWithoutChangesAsksNothing() {
+  void exitWithoutChangesAsksNothing() {
     TMain w;
     UseSmallWorld(w);
+    w.show();
     w.Character->Modified = false;
-    QVERIFY(w.close());
+    w.Exit1->trigger();
+    QVERIFY(!w.isVisible());
     QVERIFY(Dialogs::Shown().filter("Do you want to save").isEmpty());
+  }
+
+  void statusPanelNamesTheCampaignAndSelectsAnother() {
+    TMain w;
+    UseSmallWorld(w);
+    w.ShowStatus(QStringLiteral("A longsword"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(w.Panel7, &enter);
+    QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: Testland"));
+    Dialogs::SetNextFileName(QString());  // the click opens the campaign dialog; cancelled
+    QTest::mouseClick(w.Panel7, Qt::LeftButton);
+    QCOMPARE(Dialogs::LastFileDialogDir(), ProgramPath("campaigns"));
+    QCOMPARE(Dialogs::LastFileDialogFilter(), QStringLiteral("Tamsholt Campaign World(*.tw3)"));
+  }
+
+  void bookletSelectorFollowsTheWorldGroups() {
+    TMain w;
+    UseSmallWorld(w);
+    QCOMPARE(w.RGroupSelector->count(), 2);
+    QCOMPARE(w.RGroupSelector->itemText(1), QStringLiteral("Extra"));
+    w.RGroupSelector->setCurrentIndex(1);
+    emit w.RGroupSelector->activated(1);
+    QCOMPARE(World().CurrentGroup, 1);
+    World().CurrentGroup = 0;
   }
 
   void previewFollowsTheRefresh() {
