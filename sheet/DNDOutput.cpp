@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "model/DNDText.h"
@@ -65,6 +64,15 @@ void Put(TPage& page, long long row, long long column, char c) {
 void Draw(TPage& page, const TEntry& e) {
   switch (e.Kind) {
     case TDNDOutput::KindText: {
+      const long long end = static_cast<long long>(e.Column) + static_cast<long long>(e.Text.size()) - 1;
+      if (e.Text.empty()) break;
+      if (Inside(e.Row, e.Column) && end <= TDNDOutput::PageColumns) {
+        std::string& line = page[static_cast<std::size_t>(e.Row - 1)];
+        for (std::size_t k = 0; k < e.Text.size(); ++k)
+          line[static_cast<std::size_t>(e.Column - 1) + k] = Printable(e.Text[k]);
+        break;
+      }
+      // Character by character, so that the messages name the first one outside.
       for (std::size_t k = 0; k < e.Text.size(); ++k) {
         const char c = e.Text[k];
         const long long column = static_cast<long long>(e.Column) + static_cast<long long>(k);
@@ -103,13 +111,18 @@ std::string TDNDOutput::Render() const {
   std::string out;
   const std::int32_t last = CurrentPage > 0 ? CurrentPage : 0;
   out.reserve((static_cast<std::size_t>(last) + 1) * (PageRows * (PageColumns + 2) + 1));
+  // The entries of each page in the order they were added.
+  std::vector<std::vector<const TEntry*>> byPage(static_cast<std::size_t>(last) + 1);
+  for (const TEntry& e : Entries)
+    if (e.Page >= 0 && e.Page <= last) byPage[static_cast<std::size_t>(e.Page)].push_back(&e);
   TPage page;
   for (std::int32_t p = 0; p <= last; ++p) {
     page.assign(PageRows, std::string(PageColumns, ' '));
-    for (const TEntry& e : Entries)
-      if (e.Page == p) Draw(page, e);
+    for (const TEntry* e : byPage[static_cast<std::size_t>(p)]) Draw(page, *e);
     for (const std::string& line : page) {
-      out += Cp1252ToUtf8(line);
+      bool plain = true;
+      for (char c : line) plain = plain && static_cast<unsigned char>(c) < 0x80;
+      out += plain ? line : Cp1252ToUtf8(line);
       out += "\r\n";
     }
     if (p < last) out += '\f';
@@ -124,11 +137,12 @@ void TDNDOutput::WriteToFile(const std::string& path) const {
   fs::path temp = target;
   temp += ".part";
   {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    // One write of the whole text; any failure removes the temporary file.
+    std::FILE* file = std::fopen(temp.c_str(), "wb");
     if (!file) throw TOutputError("Cannot create " + temp.string());
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (!file) {
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed) {
       std::error_code ignored;
       fs::remove(temp, ignored);
       throw TOutputError("Cannot write " + temp.string());
