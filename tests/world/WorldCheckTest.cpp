@@ -1,0 +1,122 @@
+// The world check and the world commands of tamsholt3e-cli.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "world/WorldCheck.h"
+#include "WorldTestSupport.h"
+
+namespace {
+
+TEST(WorldCheck, ACleanWorldHasNothingToFix) {
+  TWorld w;
+  BuildWorld(R"({"Languages": [{"Name": "Common"}], "Domains": [{"Name": "Sun"}],
+                 "Skills": [{"Name": "Jump", "ArmorCheckPenalty": true}],
+                 "Feats": [{"Name": "Run", "Skills": [{"Skill": "Jump"}], "DrawFromFeat": "Run",
+                            "FreeLanguages": ["Common"]}],
+                 "Races": [{"Name": "Elf", "FavoredClass": "Wizard"}],
+                 "Classes": [{"Name": "Wizard", "RaceLimit": "Elf,", "MainSkills": ["Jump"]}],
+                 "Spells": [{"Name": "Light", "Levels": [{"Class": "Wizard"}, {"Domain": "Sun"}]}],
+                 "Weapons": [{"Name": "Club"}],
+                 "Items": [{"Name": "Club", "Proficiency": "Club", "ArmorFeat": "Run"}]})",
+             w);
+  EXPECT_EQ(CheckWorld(w), std::vector<std::string>());
+}
+
+TEST(WorldCheck, ReportsEveryKindOfProblemOnce) {
+  TWorld w;
+  BuildWorld(R"({"Skills": [{"Name": "Jump"}],
+                 "Feats": [{"Name": "Run", "FreeFeats": ["Sprint"], "Skills": [{"Skill": "Jump"}],
+                            "Prerequisites": {"FreeFeats": ["Sprint"], "BonusLanguages": ["Elvish"]},
+                            "DrawFromFeat": "Nothing"},
+                           {"Name": "Run"}],
+                 "Races": [{"Name": "Elf", "FavoredClass": "Wizzard"}],
+                 "Classes": [{"Name": "Wizard", "RaceLimit": "Elf,Orc,",
+                              "Levels": [{}, {"SelectableWeapons": ["Spear"]}]}],
+                 "Spells": [{"Name": "Light", "Levels": [{"Class": "Cleric", "Level": 1},
+                                                         {"Domain": "Sun", "Level": 2}]}],
+                 "Items": [{"Name": "Spear", "Proficiency": "Spear"}]})",
+             w);
+  const std::vector<std::string> expected = {
+      R"(Feat "Sprint" is referred to by Feat "Run" but has no entry of its own)",
+      R"(Skill "Jump" is referred to by Feat "Run" but its entry holds nothing but its name)",
+      R"(Language "Elvish" is referred to by Feat "Run" (prerequisites) but has no entry of its own)",
+      R"(Weapon "Spear" is referred to by Class "Wizard" level 2 but has no entry of its own)",
+      R"(Feat "Run" is defined 2 times)",
+      R"(Feat "Run": DrawFromFeat names no feat ("Nothing"))",
+      R"(Race "Elf": FavoredClass names no class ("Wizzard"))",
+      R"(Class "Wizard": RaceLimit names no race ("Orc"))",
+      R"(Spell "Light": level 1 names no class of the world ("Cleric"))",
+      R"(Spell "Light": level 2 names no domain of the world ("Sun"))",
+      R"(Item "Spear": Proficiency names no weapon ("Spear"))",
+  };
+  EXPECT_EQ(CheckWorld(w), expected);
+}
+
+// Runs the command-line tool; answers its exit status and standard error.
+int RunCli(const std::string& arguments, std::string* errorText = nullptr,
+           const std::string& errFile = "") {
+  std::string command = std::string(TEST_BIN_DIR) + "/tamsholt3e-cli " + arguments;
+  if (!errFile.empty()) command += " 2>" + errFile;
+  const int status = std::system(command.c_str());
+  if (errorText && !errFile.empty()) *errorText = ReadBytes(errFile);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(WorldCommands, BuildDumpCheckAndInfo) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("in"));
+  WriteBytes(dir.File("in/00-campaign.json"),
+             R"({"CampaignName": "Tiny", "Author": "Me", "ResourceGroups": ["Core", "Extra"]})");
+  WriteBytes(dir.File("in/10-feats.json"), R"({"Feats": [{"Name": "Dodge", "Description": "+1 AC"}, {"Name": "Mobility",
+                                               "Prerequisites": {"FreeFeats": ["Dodge"]}}]})");
+  const std::string in = dir.File("in");
+  const std::string tw3 = dir.File("tiny.tw3");
+  const std::string err = dir.File("err.txt");
+  ASSERT_EQ(RunCli("world build " + in + " -o " + tw3, nullptr, err), 0) << ReadBytes(err);
+
+  // Dump, build the dump, same bytes; dump again, same JSON.
+  ASSERT_EQ(RunCli("world dump " + tw3 + " -o " + dir.File("d.json"), nullptr, err), 0);
+  ASSERT_EQ(RunCli("world build " + dir.File("d.json") + " -o " + dir.File("d.tw3"), nullptr, err), 0);
+  EXPECT_EQ(ReadBytes(dir.File("d.tw3")), ReadBytes(tw3));
+  ASSERT_EQ(RunCli("world dump " + dir.File("d.tw3") + " > " + dir.File("e.json")), 0);
+  EXPECT_EQ(ReadBytes(dir.File("e.json")), ReadBytes(dir.File("d.json")));
+
+  EXPECT_EQ(RunCli("world check " + tw3 + " > " + dir.File("out.txt")), 0);
+  EXPECT_EQ(ReadBytes(dir.File("out.txt")), "");
+  EXPECT_EQ(RunCli("world info " + in + " > " + dir.File("info.txt")), 0);
+  const std::string info = ReadBytes(dir.File("info.txt"));
+  EXPECT_NE(info.find("Campaign: Tiny\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Resource groups: Core, Extra\n"), std::string::npos) << info;
+  EXPECT_NE(info.find("Feats: 2\n"), std::string::npos) << info;
+
+  // A problem: exit 1, one line per finding.
+  WriteBytes(dir.File("in/20-bad.json"), R"({"Races": [{"Name": "Elf", "FavoredClass": "Nobody"}]})");
+  EXPECT_EQ(RunCli("world check " + in + " > " + dir.File("out.txt"), nullptr, err), 1);
+  EXPECT_EQ(ReadBytes(dir.File("out.txt")), "Race \"Elf\": FavoredClass names no class (\"Nobody\")\n");
+}
+
+TEST(WorldCommands, FailuresGiveAOneLineReason) {
+  TempDir dir;
+  const std::string err = dir.File("err.txt");
+  WriteBytes(dir.File("typo.json"), R"({"Feats": [{"Name": "Dodge", "Descripton": "x"}]})");
+  WriteBytes(dir.File("old.tw3"), "previous");
+  std::string text;
+  EXPECT_EQ(RunCli("world build " + dir.File("typo.json") + " -o " + dir.File("old.tw3"), &text, err), 1);
+  EXPECT_NE(text.find("typo.json: /Feats/0/Descripton: unknown key"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_EQ(ReadBytes(dir.File("old.tw3")), "previous");
+
+  WriteBytes(dir.File("junk.tw3"), "not a world");
+  EXPECT_NE(RunCli("world dump " + dir.File("junk.tw3"), &text, err), 0);
+  EXPECT_NE(text.find("Not a valid World file."), std::string::npos) << text;
+  EXPECT_NE(RunCli("world dump " + dir.File("missing.tw3"), &text, err), 0);
+  EXPECT_NE(text.find("missing.tw3"), std::string::npos) << text;
+  EXPECT_NE(RunCli("world frobnicate", &text, err), 0);
+  EXPECT_NE(RunCli("world build", &text, err), 0);
+}
+
+}  // namespace
