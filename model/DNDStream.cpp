@@ -1,9 +1,7 @@
 #include "model/DNDStream.h"
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "world/DNDWorld.h"
 
@@ -23,12 +21,16 @@ TDNDStream::TDNDStream(std::string bytes, std::string fileName)
     : FData(std::move(bytes)), FFileName(std::move(fileName)), FWorld(&World()) {}
 
 TDNDStream TDNDStream::OpenRead(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EDNDFileError(path);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw EDNDFileError(path);
-  return TDNDStream(buffer.str(), path);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) throw EDNDFileError(path);
+  std::string data;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) throw EDNDFileError(path);
+  return TDNDStream(std::move(data), path);
 }
 
 void TDNDStream::Fail(const std::string& what) const { FailAt(what, FPosition); }
@@ -47,16 +49,6 @@ void TDNDStream::WriteInteger(std::int32_t value) {
   char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
                static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
   FData.append(b, 4);
-}
-
-std::int32_t TDNDStream::ReadInteger() {
-  Need(4, "an integer");
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(FData.data() + FPosition);
-  std::uint32_t u = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                    (static_cast<std::uint32_t>(p[2]) << 16) |
-                    (static_cast<std::uint32_t>(p[3]) << 24);
-  FPosition += 4;
-  return static_cast<std::int32_t>(u);
 }
 
 void TDNDStream::WriteDouble(double value) {

@@ -64,7 +64,15 @@ public:
   bool AtEnd() const { return FPosition >= FData.size(); }
 
   void WriteInteger(std::int32_t value);
-  std::int32_t ReadInteger();
+  std::int32_t ReadInteger() {
+    if (Remaining() < 4) Need(4, "an integer");
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(FData.data() + FPosition);
+    FPosition += 4;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
+                                     (static_cast<std::uint32_t>(p[1]) << 8) |
+                                     (static_cast<std::uint32_t>(p[2]) << 16) |
+                                     (static_cast<std::uint32_t>(p[3]) << 24));
+  }
   void WriteDouble(double value);
   double ReadDouble();
   void WriteByte(std::uint8_t value);
