@@ -174,9 +174,31 @@ TEST_F(CharacterSheet, StorytellerTextsSpillOntoFurtherPages) {
   // The appearance continues on the next page right below its label.
   EXPECT_EQ(s.Trimmed(4, 2), "Appearance:");
   EXPECT_NE(s.Trimmed(4, 3), "");
-  // Every text row fits the page and keeps the writer's own breaks.
+  // Wrapped rows stay within 78 columns; the writer's empty line survives, and
+  // a word longer than a row is cut.
   for (int p = 3; p <= s.Count(); ++p)
-    for (int r = 2; r <= 59; ++r) EXPECT_NE(s.Line(p, r)[78], 'r') << p << "/" << r;
+    for (int r = 2; r <= 59; ++r) {
+      if (s.Line(p, r) == std::string(79, '=')) continue;
+      EXPECT_LE(s.Trimmed(p, r).size(), 78u) << p << "/" << r;
+    }
+  const int last = s.Count();
+  EXPECT_EQ(s.Trimmed(last, 2), "Goals:");
+  EXPECT_EQ(s.Trimmed(last, 4), "");
+  EXPECT_EQ(s.Trimmed(last, 5), "To");
+  EXPECT_EQ(s.Trimmed(last, 6), std::string(78, 'r'));
+  EXPECT_EQ(s.Trimmed(last, 7), std::string(12, 'r') + "est.");
+}
+
+TEST_F(CharacterSheet, SpellListContinuesUnderItsHeaderOnTheNextPage) {
+  TCharacter c;
+  sheettest::MakeArchmage(c);
+  const TSheetPages s(Sheet(c));
+  ASSERT_EQ(s.Count(), 5);
+  EXPECT_EQ(s.At(3, 58, 2, 24), "__ __ Arcane study 4.5  ");
+  EXPECT_EQ(s.Trimmed(3, 59), "");
+  EXPECT_EQ(s.Trimmed(4, 3), " Wizard Spells - Level 4 (DC: 20, castable per day: 4+1 )");
+  EXPECT_EQ(s.At(4, 6, 2, 24), "__ __ Arcane study 4.6  ");
+  EXPECT_EQ(s.At(4, 8, 2, 23), "Wizard Spells - Level 5");
 }
 
 // ---- refusals and page structure ---------------------------------------------------
