@@ -17,6 +17,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "app/FrmHelp.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
 #include "world/DNDWorld.h"
@@ -208,6 +209,16 @@ private slots:
     QStringList menus;
     for (QAction* m : w.menuBar()->actions()) menus << m->text();
     QCOMPARE(menus, (QStringList{"&File", "Config", "Tools", "&Help"}));
+  }
+
+  void helpOpensTheUserGuide() {
+    TMain w;
+    w.show();
+    QVERIFY(w.findChild<THelp*>() == nullptr);
+    w.Help1->trigger();
+    THelp* help = w.findChild<THelp*>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
   }
 
   void navigationKeepsButtonsAndPageInStep() {
