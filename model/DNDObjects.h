@@ -215,6 +215,7 @@ extern template class TCatalogueListOf<TWeapon>;
 
 // Catalogue objects live here until the program ends, so that anything that
 // still refers to an object a world reload dropped keeps a valid object.
+// Never delete an object made here.
 class TCatalogueStore {
 public:
   template <class T>

@@ -182,6 +182,21 @@ TEST(Lookup, FollowsRenamesAndDirectChanges) {
   EXPECT_EQ(w.Feats.Count(), 2);
 }
 
+TEST(Lookup, ObjectAddedDirectlyAndRenamed) {
+  TWorld w;
+  w.FindOrCreateFeat("A");  // index built
+  TBaseFeat extra;
+  w.Feats.Add(&extra);
+  extra.SetName("B");  // renamed before any lookup saw it
+  EXPECT_EQ(w.FindOrCreateFeat("B"), &extra);
+  extra.SetName("C");  // renamed after
+  EXPECT_EQ(w.FindOrCreateFeat("C"), &extra);
+  EXPECT_EQ(w.FindFeat("B"), nullptr);
+  EXPECT_EQ(w.Feats.Count(), 2);
+  // The same name in another kind's list is another object.
+  EXPECT_NE(static_cast<void*>(w.FindOrCreateSkill("C")), static_cast<void*>(&extra));
+}
+
 TEST(Lookup, ReloadDropsButKeepsObjectsAlive) {
   TWorld w;
   TBaseRace* elf = w.FindOrCreateRace("Elf");
