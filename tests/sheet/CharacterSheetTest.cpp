@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
@@ -334,7 +336,8 @@ TEST_F(CharacterSheet, SkillsBeyondTheContinuationPageAreLeftOut) {
 }
 
 TEST_F(CharacterSheet, ExportWritesTheChosenFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "sheet-export-test";
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("sheet-export-test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   TCharacter c;

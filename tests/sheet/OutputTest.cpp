@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "sheet/DNDOutput.h"
 #include "support/RecordingUserInterface.h"
 
@@ -38,7 +40,7 @@ class TempDir {
 public:
   TempDir() {
     path = std::filesystem::temp_directory_path() /
-           ("sheet-output-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+           ("sheet-output-" + std::to_string(::getpid()) +
             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/SheetFixture.h"
@@ -30,8 +32,8 @@ protected:
   void SetUp() override {
     cli = fs::path(TEST_BIN_DIR) / "tamsholt3e-cli";
     ASSERT_TRUE(fs::exists(cli)) << "build tamsholt3e-cli first: " << cli;
-    dir = fs::temp_directory_path() /
-          ("sheet-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    dir = fs::temp_directory_path() / ("sheet-cli-" + std::to_string(::getpid()) + "-" + test);
     fs::remove_all(dir);
     fs::create_directories(dir / "campaigns");
     SeedRandom(5);
