@@ -268,6 +268,31 @@ TEST(DamagedInput, EveryTruncationIsAReadError) {
   EXPECT_EQ(w.Feats.Count(), feats);  // cut names were never looked up
 }
 
+// Overwriting any four bytes of a valid record with extreme numbers either
+// still reads or stops with the model's error; nothing else escapes.
+TEST(DamagedInput, ExtremeNumbersAnywhereInARecord) {
+  TWorld w;
+  const std::string feat = SampleFeatRecord(w);
+  const std::string patches[] = {Bytes({0xFF, 0xFF, 0xFF, 0x7F}), Bytes({0, 0, 0, 0x80}),
+                                 Bytes({0xFF, 0xFF, 0xFF, 0xFF}), Bytes({0x40, 0x42, 0x0F, 0})};
+  int errors = 0;
+  for (std::size_t at = 0; at + 4 <= feat.size(); ++at) {
+    for (const std::string& patch : patches) {
+      std::string bytes = feat;
+      bytes.replace(at, 4, patch);
+      TBaseFeat target;
+      TDNDStream in(bytes, "patched");
+      in.SetWorld(w);
+      try {
+        target.LoadFromStream(in);
+      } catch (const DNDException&) {
+        ++errors;
+      }
+    }
+  }
+  EXPECT_GT(errors, 0);
+}
+
 TEST(DamagedInput, ReadErrorNamesFileAndOffset) {
   TDNDStream in(Bytes({1, 0, 0, 0, 5, 0, 0, 0, 'a'}), "w.tw3");
   EXPECT_EQ(in.ReadInteger(), 1);
