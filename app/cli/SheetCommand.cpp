@@ -9,11 +9,6 @@
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
 
-#if __has_include("character/CharacterJson.h")
-#include "character/CharacterJson.h"
-#define TAMSHOLT_CHARACTER_JSON 1
-#endif
-
 namespace {
 
 int Usage() {
@@ -29,12 +24,8 @@ bool EndsWith(const std::string& text, const std::string& tail) {
 
 bool LoadCharacter(TCharacter& character, const std::string& path) {
   if (EndsWith(path, ".json")) {
-#ifdef TAMSHOLT_CHARACTER_JSON
-    return LoadCharacterJsonFile(character, path);
-#else
     std::fprintf(stderr, "tamsholt3e-cli sheet: reading characters from JSON is not available\n");
     return false;
-#endif
   }
   return character.LoadFromFile(path);
 }
