@@ -52,11 +52,14 @@ private:
   // right edge is cut there. A text that starts beyond the page stays as it
   // is and fails in the grid.
   void Text(int column, int row, const std::string& text) {
-    const auto room = static_cast<std::size_t>(TDNDOutput::PageColumns + 1 - column);
-    if (column >= 1 && column <= TDNDOutput::PageColumns && text.size() > room)
-      O.AddText(column, row, 0, text.substr(0, room));
-    else
-      O.AddText(column, row, 0, text);
+    if (column >= 1 && column <= TDNDOutput::PageColumns) {
+      const auto room = static_cast<std::size_t>(TDNDOutput::PageColumns + 1 - column);
+      if (text.size() > room) {
+        O.AddText(column, row, 0, text.substr(0, room));
+        return;
+      }
+    }
+    O.AddText(column, row, 0, text);
   }
   void Line(int row) { O.AddHorizontalLine(1, TDNDOutput::PageColumns, row); }
   void StartPage() {
@@ -134,7 +137,9 @@ private:
     O.AddVerticalLine(56, 5, 11);
   }
 
-  // One skill's rows from `row(R)`; `plusSigns` adds the "+" of trained rows.
+  // The rows of one skill, from row R + offset on: one per trained entry (two
+  // when the name is too long), or one untrained row. The continuation page
+  // leaves the "+" out of trained rows.
   void SkillRows(TBaseSkill* skill, int offset, bool trainedPlusSigns) {
     const std::string star = C.CrossClassForAll(skill) ? "*" : "";
     const std::string key = KeyText(skill->KeyAbility);
