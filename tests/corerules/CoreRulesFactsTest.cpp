@@ -13,6 +13,7 @@
 #include "model/DNDRandom.h"
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
+#include "world/WorldCheck.h"
 
 namespace {
 
@@ -107,6 +108,12 @@ TEST_F(CoreRules, WorldHoldsTheCoreCatalogues) {
   }
   ASSERT_GE(twf, 0);
   EXPECT_GT(itwf, twf);
+}
+
+TEST_F(CoreRules, EveryReferenceHasItsRecord) {
+  std::string report;
+  for (const std::string& line : CheckWorld(World())) report += line + "\n";
+  EXPECT_EQ(report, "");
 }
 
 struct CombatRow {
