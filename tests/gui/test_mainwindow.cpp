@@ -461,6 +461,25 @@ private slots:
     QCOMPARE(w.TotalSkillPoints, w.Character->TotalSkillPoints());
   }
 
+  // Classes that know every spell of their list get them on entering the spells page.
+  void spellsPageFillsTheSpellsOfClassesThatKnowThemAll() {
+    if (!QFile::exists(CoreRulesSource())) QSKIP("core rules world not built");
+    TMain w;
+    w.show();
+    TBaseClass* caster = nullptr;
+    for (TBaseClass* c : World().Classes)
+      if (c->AllClassSpells && !caster) caster = c;
+    QVERIFY(caster);
+    TTrainedClass* trained = w.Character->AddClass(caster);
+    trained->SetLevel(20);
+    w.RefreshClassSelector();
+    w.RefreshCharacter();
+    QCOMPARE(trained->KnownSpells.Count(), 0);
+    w.ShowPage(9);
+    QVERIFY(trained->KnownSpells.Count() > 0);
+    w.Character->Modified = false;
+  }
+
   void newCharacterAsksBeforeDestroying() {
     TMain w;
     UseSmallWorld(w);
