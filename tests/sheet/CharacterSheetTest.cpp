@@ -280,6 +280,22 @@ TEST_F(CharacterSheet, LongNamesAreCutAtTheRightEdge) {
   EXPECT_EQ(s.Line(1, languages + 2).substr(50), "Elven          Old Imperial C");
 }
 
+TEST_F(CharacterSheet, TwoHandedDoubleWeaponFillsBothHands) {
+  TCharacter c;
+  c.SetRace(sheettest::Race("Human"));
+  sheettest::SetAbilities(c, {14, 10, 10, 10, 10, 10});
+  sheettest::GiveClass(c, "Wizard", 1, 4);
+  sheettest::GiveItem(c, "Quarterstaff", true);
+  sheettest::GiveItem(c, "Dagger", true);
+  c.TwoHandedWield = 1;
+  const TSheetPages s(Sheet(c));
+  EXPECT_EQ(s.At(1, 56, 1, 16), " Strike, unarmed");
+  // The second head serves as the off-hand weapon and takes the dagger's place.
+  EXPECT_EQ(s.At(1, 57, 1, 13), "#Quarterstaff");
+  EXPECT_EQ(s.At(1, 58, 1, 13), "#Quarterstaff");
+  EXPECT_EQ(s.Line(1, 59), std::string(79, ' '));
+}
+
 TEST_F(CharacterSheet, SpellHeaderWithKnownSpellLimit) {
   TCharacter c;
   c.SetRace(sheettest::Race("Human"));
