@@ -599,6 +599,43 @@ private slots:
     QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: Testland"));
   }
 
+  // A refused world changes nothing: the character is kept.
+  void selectingADamagedWorldKeepsTheCharacter() {
+    TMain w;
+    UseSmallWorld(w);
+    AddLevels(w, "Fighter", 2);
+    const QString file = ProgramPath("campaigns/broken.tw3");
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("\x05\x00\x00\x00junk!");
+    f.close();
+    Dialogs::SetNextFileName(file);
+    Dialogs::SetNextAnswer(TAnswer::Ok);
+    w.SelectCampaign1->trigger();
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Not a valid World file."));
+    QCOMPARE(w.Character->Classes.Count(), 1);
+    QCOMPARE(QString::fromStdString(World().CampaignName), QStringLiteral("Testland"));
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+  }
+
+  // A save that fails is not a save: the exit question keeps the window open.
+  void failedSaveKeepsTheWindowOpen() {
+    TMain w;
+    UseSmallWorld(w);
+    w.show();
+    const QString bad = ProgramPath("no-such-folder/mira.tc3");
+    Dialogs::SetNextFileName(bad);
+    w.SaveAs1->trigger();
+    QVERIFY(w.SaveCancelled);
+    QVERIFY(w.CurrentFile.isEmpty());
+    QVERIFY(!QFile::exists(bad));
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(bad);
+    QVERIFY(!w.close());
+    QVERIFY(w.isVisible());
+    w.Character->Modified = false;
+  }
+
   void exportWritesTheSheet() {
     TMain w;
     UseSmallWorld(w);
