@@ -322,6 +322,45 @@ TEST_F(CoreRules, FreeFeatsOfClasses) {
     EXPECT_TRUE(hero.FreeFeats.Contains(Feat(name))) << name;
 }
 
+TEST_F(CoreRules, WeaponProficiencies) {
+  struct Row {
+    const char* race;
+    const char* cls;
+    const char* weapon;  // a shop item
+    bool proficient;
+  } rows[] = {
+      {"Human", "Fighter", "Longsword", true},  {"Human", "Fighter", "Sword, bastard", false},
+      {"Human", "Wizard", "Quarterstaff", true}, {"Human", "Wizard", "Longsword", false},
+      {"Elf", "Wizard", "Longsword", true},      {"Elf", "Wizard", "Longbow", true},
+      {"Elf", "Wizard", "Battleaxe", false},     {"Human", "Monk", "Kama", true},
+      {"Human", "Monk", "Longsword", false},     {"Human", "Rogue", "Crossbow, hand", true},
+      {"Human", "Druid", "Scimitar", true},      {"Human", "Druid", "Longsword", false},
+      {"Human", "Cleric", "Mace, heavy", true},  {"Human", "Sorcerer", "Battleaxe", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " " + row.cls + ", " + row.weapon);
+    Build(row.race, {{row.cls, 1}});
+    TDNDItem* item = World().FindItem(row.weapon);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(hero.IsProficientWith(item), row.proficient);
+  }
+  // Everyone strikes unarmed without the non-proficient penalty.
+  Build("Gnome", {{"Wizard", 1}});
+  EXPECT_TRUE(hero.IsProficientWith(hero.EquippedWeapon(-1)));
+  // Weapon proficiency feats offer what the class lacks (weapon references
+  // keep their names; the world list is rebuilt after them).
+  Build("Human", {{"Wizard", 1}});
+  std::vector<std::string> offered;
+  for (TWeapon* w : Class("Wizard")->SelectableWeapons) offered.push_back(w->GetName());
+  EXPECT_TRUE(Contains(offered, "Longsword"));
+  EXPECT_TRUE(Contains(offered, "Sword, bastard"));
+  EXPECT_FALSE(Contains(offered, "Dagger"));
+  // A learned Martial Weapon Proficiency makes the wizard proficient.
+  ASSERT_NE(hero.LearnFeat(Feat("Martial Weapon Proficiency"), "Longsword"), nullptr);
+  hero.Recalculate();
+  EXPECT_TRUE(hero.IsProficientWith(World().FindItem("Longsword")));
+}
+
 TEST_F(CoreRules, FeatPrerequisites) {
   // Dodge needs Dex 13; Whirlwind Attack a whole chain and base attack +4.
   Build("Human", {{"Fighter", 4}}, {10, 12, 10, 10, 10, 10});
