@@ -1237,9 +1237,12 @@ void ReadWorldFileRecords(const std::string& path, TWorld& world) {
 
 void ReadWorldInput(const std::string& path, TWorld& world) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(path, ec) && IsWorldFile(path)) {
-    ReadWorldFileRecords(path, world);
-    return;
+  if (!std::filesystem::is_directory(path, ec)) {
+    // A world file by its magic; a damaged one by its extension.
+    if (IsWorldFile(path) || std::filesystem::path(path).extension() == ".tw3") {
+      ReadWorldFileRecords(path, world);
+      return;
+    }
   }
   JsonToWorld(ReadWorldJsonSources(path), world);
 }

@@ -113,6 +113,8 @@ TEST(WorldCommands, FailuresGiveAOneLineReason) {
   WriteBytes(dir.File("junk.tw3"), "not a world");
   EXPECT_NE(RunCli("world dump " + dir.File("junk.tw3"), &text, err), 0);
   EXPECT_NE(text.find("Not a valid World file."), std::string::npos) << text;
+  EXPECT_NE(RunCli("world check " + dir.File("junk.tw3"), &text, err), 0);
+  EXPECT_NE(text.find("Not a valid World file."), std::string::npos) << text;
   EXPECT_NE(RunCli("world dump " + dir.File("missing.tw3"), &text, err), 0);
   EXPECT_NE(text.find("missing.tw3"), std::string::npos) << text;
   EXPECT_NE(RunCli("world frobnicate", &text, err), 0);

@@ -282,6 +282,34 @@ TEST_F(RefusedLoad, ClassLevelCountAboveTwentyIsRefused) {
   EXPECT_NE(ui.messages[0].find("level count"), std::string::npos) << ui.messages[0];
 }
 
+TEST(WorldFile, LoadFromStreamReadsTheSectionsOrNothing) {
+  TWorld source;
+  BuildWorld(R"({"CampaignName": "S", "Skills": [{"Name": "Swim"}], "Feats": [{"Name": "F"}]})",
+             source);
+  TDNDStream out;
+  source.SaveToStream(out);
+
+  TWorld w;
+  BuildWorld(R"({"CampaignName": "Old", "Races": [{"Name": "Elf"}]})", w);
+  w.FileName = "old.tw3";
+  {
+    TDNDStream cut(out.Data().substr(0, out.Data().size() - 3), "cut");
+    EXPECT_THROW(w.LoadFromStream(cut), EDNDReadError);
+    EXPECT_EQ(w.CampaignName, "Old");
+    EXPECT_EQ(w.Races.Count(), 1);
+    EXPECT_TRUE(w.Feats.Empty());
+  }
+  TDNDStream in(out.Data(), "whole");
+  w.LoadFromStream(in);
+  EXPECT_EQ(w.CampaignName, "S");
+  EXPECT_TRUE(w.Races.Empty());
+  ASSERT_EQ(w.Feats.Count(), 1);
+  EXPECT_EQ(w.Skills.Items(0)->GetName(), "Swim");
+  EXPECT_EQ(w.FileName, "old.tw3");
+  // The stream still resolves against the world it had.
+  EXPECT_EQ(&in.GetWorld(), &World());
+}
+
 TEST(WorldFile, GoodLoadAfterRefusedOneReplacesEverything) {
   RecordingUserInterface ui;
   TempDir dir;
