@@ -378,6 +378,17 @@ private slots:
     QCOMPARE(again.RGroupSelector->count(), 2);
   }
 
+  void missingLastCampaignFallsBackToTheCoreRules() {
+    if (!QFile::exists(CoreRulesSource())) QSKIP("core rules world not built");
+    {
+      QSettings s(QStringLiteral("Tamsholt3e"));
+      s.setValue(QStringLiteral("lastcampaign"), ProgramPath("campaigns/gone.tw3"));
+    }
+    TMain w;
+    QVERIFY(QString::fromStdString(World().FileName).endsWith("campaigns/corerules.tw3"));
+    QVERIFY(World().Races.Count() > 2);
+  }
+
   void firstShowStartsANewNamedCharacter() {
     TMain w;
     UseSmallWorld(w);
