@@ -24,6 +24,13 @@ TDNDStream TDNDStream::OpenRead(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw EDNDFileError(path);
   std::string data;
+  // One read of the known size; the loop below picks up anything beyond it.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    long size = std::ftell(f);
+    if (size > 0) data.resize(static_cast<std::size_t>(size));
+    std::rewind(f);
+    data.resize(std::fread(data.data(), 1, data.size(), f));
+  }
   char buffer[65536];
   std::size_t n;
   while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
