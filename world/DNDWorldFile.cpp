@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "model/DNDUserInterface.h"
@@ -103,6 +104,37 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes, std::str
   return ok;
 }
 
+// The whole file in one read of its known size.
+TDNDStream ReadWorldFile(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw EDNDFileError(path);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw EDNDFileError(path);
+  }
+  std::string data(static_cast<std::size_t>(info.st_size), '\0');
+  std::size_t done = 0;
+  char extra[4096];
+  while (true) {
+    // Into the buffer while it has room, else a probe for a file that grew.
+    const bool full = done == data.size();
+    const ssize_t n = full ? ::read(fd, extra, sizeof extra)
+                           : ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      throw EDNDFileError(path);
+    }
+    if (n == 0) break;
+    if (full) data.append(extra, static_cast<std::size_t>(n));
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  data.resize(done);
+  return TDNDStream(std::move(data), path);
+}
+
 }  // namespace
 
 void TWorld::SaveToStream(TDNDStream& s) {
@@ -154,7 +186,7 @@ bool TWorld::LoadFromFile(const std::string& path) {
   // FileName changes only with a successful load: a character saved after a
   // refused file must not name a world it was not made with.
   try {
-    TDNDStream s = TDNDStream::OpenRead(path);
+    TDNDStream s = ReadWorldFile(path);
     bool magicOk = false;
     try {
       magicOk = s.ReadString() == Magic;
