@@ -1,8 +1,184 @@
+// tamsholt3e-cli character dump|build|show
 #include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "app/cli/CliCommands.h"
+#include "character/CharacterFileIO.h"
+#include "character/CharacterJson.h"
+#include "character/DNDCharacter.h"
+#include "model/DNDText.h"
+#include "world/DNDWorld.h"
 
-int RunCharacterCommand(const CliArgs&) {
-  std::fprintf(stderr, "tamsholt3e-cli: not available yet\n");
+namespace {
+
+int Fail(const std::string& verb, const std::string& reason) {
+  std::fprintf(stderr, "tamsholt3e-cli: character %s: %s\n", verb.c_str(), Cp1252ToUtf8(reason).c_str());
+  return 1;
+}
+
+void CharacterUsage() {
+  std::fprintf(stderr,
+               "usage: tamsholt3e-cli character dump FILE.tc3 [-o OUT.json] [--campaigns DIR]\n"
+               "       tamsholt3e-cli character build IN.json [-o OUT.tc3] [--campaigns DIR]\n"
+               "       tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR]\n");
+}
+
+struct TOptions {
+  std::string Input;
+  std::optional<std::string> Output;
+  std::string Campaigns;
+};
+
+bool ParseOptions(const CliArgs& args, bool allowOutput, TOptions& options, std::string& error) {
+  options.Campaigns = ExecutableDir() + "/campaigns";
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if ((a == "-o" && allowOutput) || a == "--campaigns") {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      if (a == "-o")
+        options.Output = args[++i];
+      else
+        options.Campaigns = args[++i];
+    } else if (!a.empty() && a[0] == '-') {
+      error = "unknown option " + a;
+      return false;
+    } else if (options.Input.empty()) {
+      options.Input = a;
+    } else {
+      error = "more than one input (" + options.Input + ", " + a + ")";
+      return false;
+    }
+  }
+  if (options.Input.empty()) {
+    error = "no input given";
+    return false;
+  }
+  return true;
+}
+
+int WriteOutput(const std::string& verb, const std::optional<std::string>& output, const std::string& bytes) {
+  if (!output) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : Fail(verb, "cannot write to standard output");
+  }
+  std::string error;
+  if (!charfile::WriteFileSafely(*output, bytes, error)) return Fail(verb, "cannot write " + *output + ": " + error);
+  return 0;
+}
+
+int Dump(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, true, o, error)) return Fail("dump", error);
+  std::string bytes;
+  if (!charfile::ReadWholeFile(o.Input, bytes)) return Fail("dump", "cannot read " + o.Input);
+  TCharacter stored;
+  stored.CampaignsFolder = o.Campaigns;
+  if (!stored.LoadFromBytes(bytes, o.Input)) return 1;  // the reader has said why
+  // The same character refreshed: totals equal to its totals are left out.
+  TCharacter refreshed;
+  refreshed.CampaignsFolder = o.Campaigns;
+  bool ok = refreshed.LoadFromBytes(bytes, o.Input);
+  if (ok) {
+    try {
+      refreshed.Recalculate();
+    } catch (const DNDException&) {
+      ok = false;
+    }
+  }
+  return WriteOutput("dump", o.Output, CharacterToJsonText(stored, ok ? &refreshed : nullptr));
+}
+
+int Build(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, true, o, error)) return Fail("build", error);
+  if (IsCharacterFile(o.Input)) return Fail("build", o.Input + " is a character file already");
+  TCharacter character;
+  character.CampaignsFolder = o.Campaigns;
+  if (!LoadCharacterInput(o.Input, character, error)) return Fail("build", error);
+  std::string out = o.Output ? *o.Output : std::filesystem::path(o.Input).replace_extension(".tc3").string();
+  return character.SaveToFile(out) ? 0 : 1;
+}
+
+std::string Signed(std::int32_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+
+int Show(const CliArgs& args) {
+  TOptions o;
+  std::string error;
+  if (!ParseOptions(args, false, o, error)) return Fail("show", error);
+  TCharacter c;
+  c.CampaignsFolder = o.Campaigns;
+  if (!LoadCharacterInput(o.Input, c, error)) return Fail("show", error);
+  std::vector<std::pair<std::string, std::string>> lines;
+  try {
+    c.Recalculate();
+    auto add = [&lines](const std::string& name, const std::string& value) { lines.emplace_back(name, value); };
+    add("Name", c.GetName());
+    add("Campaign", c.CampaignFile);
+    add("Race", c.Race ? c.Race->GetName() : std::string());
+    std::string classes;
+    for (TTrainedClass* cls : c.Classes)
+      classes += (classes.empty() ? "" : ", ") + std::to_string(cls->Level) + " " + cls->GetName();
+    add("Classes", classes);
+    add("Character level", std::to_string(c.CharacterLevel()));
+    add("Alignment", AlignmentName(c.Alignment));
+    static const char* kAbilities[] = {"Strength", "Dexterity", "Constitution", "Intelligence", "Wisdom", "Charisma"};
+    for (int i = 0; i < 6; ++i) {
+      add(kAbilities[i], std::to_string(c.AbilityScore(i)));
+      add(std::string(kAbilities[i]) + " modifier", Signed(c.AbilityModifier(i)));
+    }
+    add("Armor class", std::to_string(c.TotalArmorClass()));
+    add("Hit points", std::to_string(c.HitPointsTotal()));
+    add("Fortitude save", Signed(c.FortitudeSave()));
+    add("Reflex save", Signed(c.ReflexSave()));
+    add("Will save", Signed(c.WillSave()));
+    add("Initiative", Signed(c.InitiativeBonus()));
+    add("Base attacks", c.BaseAttackText());
+    add("Melee attack", Signed(c.MeleeAttack()));
+    add("Ranged attack", Signed(c.RangedAttack()));
+    add("Skill points left", std::to_string(c.TotalSkillPoints() - c.RanksSpent()));
+    add("Feats left", std::to_string(c.FeatAllowance() - c.LearnedFeatCount()));
+    std::int32_t bonus = 0;
+    for (TTrainedClass* cls : c.Classes) bonus += c.BonusFeatAllowance(cls) - c.BonusFeatsLearned(cls);
+    add("Bonus feats left", std::to_string(bonus));
+    add("Languages left", std::to_string(c.LanguageAllowance() - c.FreeLanguages.Count()));
+    add("Speed", std::to_string(c.MovementSpeed()));
+    add("Light load", std::to_string(c.LightLoad()));
+    add("Medium load", std::to_string(c.MediumLoad()));
+    add("Heavy load", std::to_string(c.HeavyLoad()));
+    for (int n = -1; n <= 2; ++n) {
+      TDNDItem* weapon = c.EquippedWeapon(n);
+      if (!weapon) continue;
+      const std::string name = n < 0 ? "Unarmed" : "Weapon " + std::to_string(n + 1);
+      add(name, weapon->GetName() + ", attack " + c.WeaponAttackText(n) + ", damage " + c.WeaponDamageText(n) +
+                    ", critical " + c.WeaponCriticalText(n) + ", range " + c.WeaponRangeText(n) + ", weight " +
+                    c.WeaponWeightText(n) + ", size " + c.WeaponSizeText(n));
+    }
+  } catch (const DNDException& e) {
+    return Fail("show", o.Input + ": " + e.Message());
+  }
+  for (const auto& [name, value] : lines) std::printf("%s: %s\n", name.c_str(), Cp1252ToUtf8(value).c_str());
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int RunCharacterCommand(const CliArgs& args) {
+  if (args.empty()) {
+    CharacterUsage();
+    return 2;
+  }
+  const std::string& verb = args[0];
+  if (verb == "dump") return Dump(args);
+  if (verb == "build") return Build(args);
+  if (verb == "show") return Show(args);
+  CharacterUsage();
   return 2;
 }

@@ -75,6 +75,53 @@ public:
     a.Charisma = cha;
   }
 
+  // A character that uses every part of the file.
+  void BuildRichCharacter() {
+    hero.SetName("Ilse");
+    hero.SetDescription("A wanderer");
+    hero.CampaignFile = "home.tw3";
+    hero.SetRace(human);
+    TTrainedClass* f = hero.AddClass(fighter);
+    f->SetLevel(3);
+    f->CasterClassName = "Wizard";
+    hero.AddSkillRank(fighter, climb, "cliffs")->Ranks = 3;
+    hero.LearnBonusFeat(focus, "Longsword", f);
+    auto* chosen = new TClassAbility;
+    chosen->SetName("Shield mastery");
+    chosen->AbilityGroup = 3;
+    f->ChosenAbilities.Add(chosen);
+    TTrainedClass* w = hero.AddClass(wizard);
+    hero.AddSkillRank(wizard, spellcraft, "")->Ranks = 2;
+    hero.AddSpell(wizard, World().FindOrCreateSpell("Light"), 0);
+    hero.LearnFeat(alertness, "");
+    hero.LearnFeat(toughness, "");
+    hero.LearnFeat(toughness, "");
+    hero.AddLanguage(elven);
+    hero.Alignment = AlignmentCode(6);
+    hero.AbilityIncreases = {1, 2, 3, 4, 5};
+    SetBase(15, 14, 13, 12, 11, 9);
+    hero.Specialisation = "Evocation";
+    hero.ProhibitedSchools = "Enchantment, Illusion";
+    hero.Domain1 = "Sun";
+    hero.Domain2 = "War";
+    hero.ReservedText = "kept as it is";
+    hero.ExcludedDomains = "fire";
+    hero.Personality = "Quiet\r\nwatchful, caf\xe9 owner";
+    hero.History = "Born in the hills.\r\n\r\nLeft at twelve.";
+    hero.Goals = "Find the lost library";
+    hero.Gender = 1;
+    hero.RollMethod = 2;
+    hero.Buy(dagger, true);
+    hero.Buy(chainmail, true);
+    Wear(quarterstaff)->Enhancement = 2;
+    Wear(longsword);
+    hero.Buy(shield, true);
+    hero.Equip(hero.Inventory.Last(), 2);
+    hero.TwoHandedWield = 1;
+    w->SetHitPointRoll(1, 3);
+    hero.Recalculate();
+  }
+
   void BuildWorld() {
     World().FindOrCreateDomain("(none)");
     World().FindOrCreateDomain("Fire");

@@ -1,0 +1,877 @@
+#include "character/CharacterJson.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "character/CharacterFileIO.h"
+#include "model/DNDText.h"
+#include "model/DNDUserInterface.h"
+
+namespace {
+
+// ---- names of enumerations -------------------------------------------------------------
+
+const std::vector<std::string> kAbilityNames = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
+const std::vector<std::string> kGenderNames = {"Male", "Female", "Neuter"};
+const std::vector<std::string> kItemTypeNames = {
+    "Weapon", "Armor", "Adventuring gear", "Class tools", "Clothing", "Food/Drink and lodging",
+    "Mounts and related gear", "Ammunition"};
+const std::vector<std::string> kSizeNames(SizeNames.begin(), SizeNames.end());
+const std::vector<std::string> kItemFlagNames = {
+    "DoubleWeapon", "ReachWeapon",       "SpecialRules",      "SubdualDamage",     "RangeWeapon",
+    "Shield",       "ThrownWeapon",      "NoStrengthEffects", "UnarmedAttackBonus"};
+
+const char* const kEffectKeys[] = {"Points",         "Abilities",   "Saves",         "FreeLanguages",
+                                   "FreeFeats",      "SelectableFeats", "BonusFeats", "Skills",
+                                   "BonusLanguages", "FreeWeapons", "SelectableWeapons", "Prerequisites"};
+
+std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
+
+TJson RealJson(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return value;
+}
+
+TJson EnumJson(std::int32_t value, const std::vector<std::string>& names) {
+  if (value >= 0 && static_cast<std::size_t>(value) < names.size()) return names[static_cast<std::size_t>(value)];
+  return value;
+}
+
+TJson FlagsJson(std::int32_t flags, const std::vector<std::string>& names) {
+  TJson out = TJson::array();
+  std::uint32_t rest = static_cast<std::uint32_t>(flags);
+  for (std::size_t bit = 0; bit < names.size(); ++bit) {
+    if (rest & (1u << bit)) {
+      out.push_back(names[bit]);
+      rest &= ~(1u << bit);
+    }
+  }
+  if (rest) out.push_back(static_cast<std::int32_t>(rest));
+  return out;
+}
+
+// ---- the named-object part, reached through its record ---------------------------------
+
+struct TObjectPart {
+  std::int32_t Tag = 0;
+  std::int32_t Group = 0;
+  double Value = 0.0;
+  std::string Name;
+  std::string Description;
+};
+
+TObjectPart ObjectPart(const TDNDObject& object) {
+  TDNDStream out;
+  object.TDNDObject::SaveToStream(out);
+  TDNDStream in(out.Data());
+  TObjectPart part;
+  part.Tag = in.ReadInteger();
+  part.Group = in.ReadInteger();
+  part.Value = in.ReadDouble();
+  part.Name = in.ReadString();
+  part.Description = in.ReadString();
+  return part;
+}
+
+void SetObjectPart(TDNDObject& object, const TObjectPart& part) {
+  TDNDStream out;
+  out.WriteInteger(part.Tag);
+  out.WriteInteger(part.Group);
+  out.WriteDouble(part.Value);
+  out.WriteString(part.Name);
+  out.WriteString(part.Description);
+  TDNDStream in(out.Data());
+  object.TDNDObject::LoadFromStream(in);
+}
+
+void WriteObjectPart(TJson& j, const TDNDObject& object, bool nameAlways) {
+  const TObjectPart p = ObjectPart(object);
+  if (nameAlways || !p.Name.empty()) j["Name"] = Utf8(p.Name);
+  if (!p.Description.empty()) j["Description"] = Utf8(p.Description);
+  if (p.Group != 0) j["Group"] = p.Group;
+  if (p.Tag != 0) j["Tag"] = p.Tag;
+  if (!(p.Value == 0.0 && !std::signbit(p.Value))) j["Value"] = RealJson(p.Value);
+}
+
+// ---- effect sets -----------------------------------------------------------------------
+
+TJson TrainedSkillJson(const TTrainedSkill& entry);
+
+TJson PointsJson(const TOtherPoints& p) {
+  TJson j = TJson::object();
+  const std::pair<const char*, std::int32_t> scalars[] = {
+      {"SkillPoints", p.SkillPoints}, {"Feats", p.Feats},         {"BonusFeatCount", p.BonusFeatCount},
+      {"HitPoints", p.HitPoints},     {"ArmorClass", p.ArmorClass}, {"Level", p.Level},
+      {"Speed", p.Speed},             {"ClassAbilities", p.ClassAbilities}, {"Initiative", p.Initiative},
+      {"ExtraCasterLevel", p.ExtraCasterLevel}};
+  for (const auto& [key, value] : scalars)
+    if (value != 0) j[key] = value;
+  auto table = [&j](const char* key, int count, auto get) {
+    TJson a = TJson::array();
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+      a.push_back(get(i));
+      any = any || get(i) != 0;
+    }
+    if (any) j[key] = a;
+  };
+  table("ToHit", 5, [&](int i) { return p.GetToHit(i); });
+  table("Damage", 5, [&](int i) { return p.GetDamage(i); });
+  table("BareHandToHit", 5, [&](int i) { return p.GetBareHandToHit(i); });
+  table("Arcane", 10, [&](int i) { return p.GetArcane(i); });
+  table("KnownArcane", 10, [&](int i) { return p.GetKnownArcane(i); });
+  return j;
+}
+
+TJson AbilitiesJson(const TAbilities& a, std::int32_t def) {
+  TJson j = TJson::object();
+  const std::pair<const char*, std::int32_t> scores[] = {
+      {"Strength", a.Strength}, {"Dexterity", a.Dexterity}, {"Constitution", a.Constitution},
+      {"Intelligence", a.Intelligence}, {"Wisdom", a.Wisdom}, {"Charisma", a.Charisma}};
+  for (const auto& [key, value] : scores)
+    if (value != def) j[key] = value;
+  return j;
+}
+
+TJson SavesJson(const TSavingThrows& s) {
+  TJson j = TJson::object();
+  if (s.Fortitude) j["Fortitude"] = s.Fortitude;
+  if (s.Reflex) j["Reflex"] = s.Reflex;
+  if (s.Willpower) j["Willpower"] = s.Willpower;
+  return j;
+}
+
+template <class List>
+TJson NamesJson(const List& list) {
+  TJson a = TJson::array();
+  for (auto* member : list) a.push_back(Utf8(member->GetName()));
+  return a;
+}
+
+TJson EffectSetJson(const TAffected& a, std::int32_t abilityDefault);
+
+// The full value of one effect key (inner defaults left out).
+TJson EffectKeyJson(const TAffected& a, const std::string& key, std::int32_t abilityDefault) {
+  if (key == "Points") return PointsJson(a.Points);
+  if (key == "Abilities") return AbilitiesJson(a.Abilities, abilityDefault);
+  if (key == "Saves") return SavesJson(a.Saves);
+  if (key == "FreeLanguages") return NamesJson(a.FreeLanguages);
+  if (key == "FreeFeats") return NamesJson(a.FreeFeats);
+  if (key == "SelectableFeats") return NamesJson(a.SelectableFeats);
+  if (key == "BonusFeats") return NamesJson(a.BonusFeats);
+  if (key == "BonusLanguages") return NamesJson(a.BonusLanguages);
+  if (key == "FreeWeapons") return NamesJson(a.FreeWeapons);
+  if (key == "SelectableWeapons") return NamesJson(a.SelectableWeapons);
+  if (key == "Skills") {
+    TJson s = TJson::array();
+    for (TTrainedSkill* entry : a.Skills) s.push_back(TrainedSkillJson(*entry));
+    return s;
+  }
+  // Prerequisites
+  if (!a.Prerequisites) return TJson::object();
+  TJson p = TJson::object();
+  WriteObjectPart(p, *a.Prerequisites, false);
+  const TJson effects = EffectSetJson(*a.Prerequisites, 0);
+  for (auto it = effects.begin(); it != effects.end(); ++it) p[it.key()] = it.value();
+  return p;
+}
+
+// Every effect key that is not at its default.
+TJson EffectSetJson(const TAffected& a, std::int32_t abilityDefault) {
+  TJson j = TJson::object();
+  for (const char* key : kEffectKeys) {
+    if (std::string(key) == "Prerequisites" && !a.Prerequisites) continue;
+    TJson v = EffectKeyJson(a, key, abilityDefault);
+    if (!v.empty()) j[key] = std::move(v);
+  }
+  return j;
+}
+
+void AppendEffects(TJson& j, const TAffected& a, std::int32_t abilityDefault = 0) {
+  const TJson effects = EffectSetJson(a, abilityDefault);
+  for (auto it = effects.begin(); it != effects.end(); ++it) j[it.key()] = it.value();
+}
+
+// The totals keys where the stored set differs from the refreshed one.
+void AppendChangedTotals(TJson& j, const TAffected& stored, const TAffected* refreshed) {
+  for (const char* key : kEffectKeys) {
+    TJson mine = EffectKeyJson(stored, key, 0);
+    if (refreshed) {
+      if (mine != EffectKeyJson(*refreshed, key, 0)) j[key] = std::move(mine);
+    } else if (!mine.empty()) {
+      j[key] = std::move(mine);
+    }
+  }
+}
+
+// ---- value objects ------------------------------------------------------------------------
+
+TJson TrainedSkillJson(const TTrainedSkill& entry) {
+  TJson j = TJson::object();
+  WriteObjectPart(j, entry, false);
+  j["Skill"] = Utf8(entry.Skill ? entry.Skill->GetName() : std::string());
+  if (entry.Ranks != 1.0) j["Ranks"] = RealJson(entry.Ranks);
+  if (entry.CrossClass) j["CrossClass"] = true;
+  if (!entry.Parameter.empty()) j["Parameter"] = Utf8(entry.Parameter);
+  return j;
+}
+
+TJson TrainedFeatJson(const TTrainedFeat& entry) {
+  TJson j = TJson::object();
+  WriteObjectPart(j, entry, false);
+  j["Feat"] = Utf8(entry.Feat ? entry.Feat->GetName() : std::string());
+  if (!entry.Parameter.empty()) j["Parameter"] = Utf8(entry.Parameter);
+  return j;
+}
+
+TJson TrainedSpellJson(const TTrainedSpell& entry) {
+  TJson j = TJson::object();
+  WriteObjectPart(j, entry, false);
+  j["Spell"] = Utf8(entry.Spell ? entry.Spell->GetName() : std::string());
+  if (entry.SpellLevel != 0.0) j["SpellLevel"] = RealJson(entry.SpellLevel);
+  return j;
+}
+
+TJson ClassAbilityJson(const TClassAbility& ability) {
+  TJson j = TJson::object();
+  WriteObjectPart(j, ability, false);
+  if (ability.AbilityGroup) j["AbilityGroup"] = ability.AbilityGroup;
+  if (ability.Optional) j["Optional"] = true;
+  return j;
+}
+
+TJson ItemJson(const TDNDItem& item) {
+  TJson j = TJson::object();
+  WriteObjectPart(j, item, true);
+  AppendEffects(j, item);
+  TJson cost = TJson::object();
+  if (item.Cost.Platinum) cost["Platinum"] = item.Cost.Platinum;
+  if (item.Cost.Gold) cost["Gold"] = item.Cost.Gold;
+  if (item.Cost.Silver) cost["Silver"] = item.Cost.Silver;
+  if (item.Cost.Copper) cost["Copper"] = item.Cost.Copper;
+  if (!cost.empty()) j["Cost"] = cost;
+  if (item.ItemType) j["ItemType"] = EnumJson(item.ItemType, kItemTypeNames);
+  if (item.WearLocation) j["WearLocation"] = item.WearLocation;
+  if (item.Weight) j["Weight"] = item.Weight;
+  if (item.Size) j["Size"] = EnumJson(item.Size, kSizeNames);
+  if (!item.Proficiency.empty()) j["Proficiency"] = Utf8(item.Proficiency);
+  if (item.Flags) j["Flags"] = FlagsJson(item.Flags, kItemFlagNames);
+  const std::pair<const char*, std::int32_t> numbers[] = {
+      {"DamageDice", item.DamageDice},         {"DamageDie", item.DamageDie},
+      {"CritMultiplier", item.CritMultiplier}, {"SecondDamageDice", item.SecondDamageDice},
+      {"SecondDamageDie", item.SecondDamageDie}, {"SecondCritMultiplier", item.SecondCritMultiplier},
+      {"CritRange", item.CritRange},           {"RangeIncrement", item.RangeIncrement}};
+  for (const auto& [key, value] : numbers)
+    if (value) j[key] = value;
+  if (!item.ArmorFeat.empty()) j["ArmorFeat"] = Utf8(item.ArmorFeat);
+  const std::pair<const char*, std::int32_t> armour[] = {
+      {"ArmorBonus", item.ArmorBonus},         {"CheckPenalty", item.CheckPenalty},
+      {"SpellFailure", item.SpellFailure},     {"SpeedPenalty30", item.SpeedPenalty30},
+      {"SpeedPenalty20", item.SpeedPenalty20}, {"MaxCompositeBonus", item.MaxCompositeBonus},
+      {"Enhancement", item.Enhancement}};
+  if (item.ArmorBonus) j["ArmorBonus"] = item.ArmorBonus;
+  if (item.MaxDexBonus != -1) j["MaxDexBonus"] = item.MaxDexBonus;
+  for (const auto& [key, value] : armour)
+    if (value && std::string(key) != "ArmorBonus") j[key] = value;
+  return j;
+}
+
+TJson ItemsJson(const TItemList& items) {
+  TJson a = TJson::array();
+  for (TDNDItem* item : items) a.push_back(ItemJson(*item));
+  return a;
+}
+
+TJson SwitchJson(std::int32_t value) {
+  if (value == 0 || value == 1) return value == 1;
+  return value;
+}
+
+// ---- reading ------------------------------------------------------------------------------
+
+class TReader {
+public:
+  TReader(const TJson& j, std::string place, const std::string& file)
+      : J(j), Place(std::move(place)), File(file) {
+    if (!j.is_object()) throw EWorldJsonError(File, Place, "expected an object");
+  }
+
+  [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
+    throw EWorldJsonError(File, At(key), what);
+  }
+  std::string At(const std::string& key) const { return key.empty() ? Place : Place + "/" + key; }
+  const std::string& FileName() const { return File; }
+
+  const TJson* Get(const std::string& key) {
+    Used.insert(key);
+    auto it = J.find(key);
+    return it == J.end() ? nullptr : &*it;
+  }
+
+  std::int32_t Int(const std::string& key, std::int32_t def) {
+    const TJson* v = Get(key);
+    return v ? IntOf(*v, At(key)) : def;
+  }
+  std::int32_t IntOf(const TJson& v, const std::string& place) const {
+    if (!v.is_number_integer()) throw EWorldJsonError(File, place, "expected a whole number");
+    if (v.is_number_unsigned()) {
+      if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
+        throw EWorldJsonError(File, place, "number out of range");
+      return static_cast<std::int32_t>(v.get<std::uint64_t>());
+    }
+    const std::int64_t x = v.get<std::int64_t>();
+    if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
+      throw EWorldJsonError(File, place, "number out of range");
+    return static_cast<std::int32_t>(x);
+  }
+  double Real(const std::string& key, double def) {
+    const TJson* v = Get(key);
+    if (!v) return def;
+    if (v->is_number()) return v->get<double>();
+    if (v->is_string()) {
+      const std::string s = v->get<std::string>();
+      if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+      if (s == "Infinity") return std::numeric_limits<double>::infinity();
+      if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+    }
+    Fail(key, "expected a number");
+  }
+  bool Bool(const std::string& key, bool def) {
+    const TJson* v = Get(key);
+    if (!v) return def;
+    if (!v->is_boolean()) Fail(key, "expected true or false");
+    return v->get<bool>();
+  }
+  std::string Text(const std::string& key, const std::string& def = std::string()) {
+    const TJson* v = Get(key);
+    return v ? TextOf(*v, At(key)) : def;
+  }
+  std::string TextOf(const TJson& v, const std::string& place) const {
+    if (!v.is_string()) throw EWorldJsonError(File, place, "expected a text");
+    bool lossy = false;
+    std::string text = Utf8ToCp1252(v.get<std::string>(), &lossy);
+    if (lossy) throw EWorldJsonError(File, place, "a character Windows-1252 cannot hold");
+    return text;
+  }
+  std::string RequiredText(const std::string& key) {
+    if (!J.contains(key)) Fail(key, "missing");
+    return Text(key);
+  }
+  std::int32_t Enum(const std::string& key, std::int32_t def, const std::vector<std::string>& names) {
+    const TJson* v = Get(key);
+    return v ? EnumOf(*v, At(key), names) : def;
+  }
+  std::int32_t EnumOf(const TJson& v, const std::string& place, const std::vector<std::string>& names) const {
+    if (v.is_string()) {
+      const std::string s = v.get<std::string>();
+      for (std::size_t i = 0; i < names.size(); ++i)
+        if (names[i] == s) return static_cast<std::int32_t>(i);
+      throw EWorldJsonError(File, place, "unknown name \"" + s + "\"");
+    }
+    return IntOf(v, place);
+  }
+  std::int32_t Flags(const std::string& key, const std::vector<std::string>& names) {
+    const TJson* v = Get(key);
+    if (!v) return 0;
+    if (!v->is_array()) Fail(key, "expected an array of flag names");
+    std::uint32_t flags = 0;
+    for (std::size_t i = 0; i < v->size(); ++i) {
+      const TJson& f = (*v)[i];
+      const std::string place = At(key) + "/" + std::to_string(i);
+      if (f.is_string()) {
+        flags |= 1u << static_cast<unsigned>(EnumOf(f, place, names));
+      } else {
+        flags |= static_cast<std::uint32_t>(IntOf(f, place));
+      }
+    }
+    return static_cast<std::int32_t>(flags);
+  }
+  std::int32_t Switch(const std::string& key) {
+    const TJson* v = Get(key);
+    if (!v) return 0;
+    if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
+    return IntOf(*v, At(key));
+  }
+  const TJson& Array(const std::string& key) {
+    static const TJson kEmpty = TJson::array();
+    const TJson* v = Get(key);
+    if (!v) return kEmpty;
+    if (!v->is_array()) Fail(key, "expected an array");
+    return *v;
+  }
+
+  void Finish() const {
+    for (auto it = J.begin(); it != J.end(); ++it)
+      if (!Used.count(it.key())) throw EWorldJsonError(File, At(it.key()), "unknown key");
+  }
+
+private:
+  const TJson& J;
+  std::string Place;
+  const std::string& File;
+  std::set<std::string> Used;
+};
+
+void ReadObjectPart(TReader& r, TDNDObject& object, bool nameRequired) {
+  TObjectPart p;
+  p.Name = nameRequired ? r.RequiredText("Name") : r.Text("Name");
+  p.Description = r.Text("Description");
+  p.Group = r.Int("Group", 0);
+  p.Tag = r.Int("Tag", 0);
+  p.Value = r.Real("Value", 0.0);
+  SetObjectPart(object, p);
+}
+
+void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const std::string& file) {
+  TReader r(v, place, file);
+  p.Clear();
+  p.SkillPoints = r.Int("SkillPoints", 0);
+  p.Feats = r.Int("Feats", 0);
+  p.BonusFeatCount = r.Int("BonusFeatCount", 0);
+  p.HitPoints = r.Int("HitPoints", 0);
+  p.ArmorClass = r.Int("ArmorClass", 0);
+  p.Level = r.Int("Level", 0);
+  p.Speed = r.Int("Speed", 0);
+  p.ClassAbilities = r.Int("ClassAbilities", 0);
+  p.Initiative = r.Int("Initiative", 0);
+  p.ExtraCasterLevel = r.Int("ExtraCasterLevel", 0);
+  auto table = [&](const char* key, int count, auto set) {
+    const TJson& a = r.Array(key);
+    if (static_cast<int>(a.size()) > count)
+      r.Fail(key, "at most " + std::to_string(count) + " entries");
+    for (std::size_t i = 0; i < a.size(); ++i)
+      set(static_cast<int>(i), r.IntOf(a[i], r.At(key) + "/" + std::to_string(i)));
+  };
+  table("ToHit", 5, [&](int i, std::int32_t x) { p.SetToHit(i, x); });
+  table("Damage", 5, [&](int i, std::int32_t x) { p.SetDamage(i, x); });
+  table("BareHandToHit", 5, [&](int i, std::int32_t x) { p.SetBareHandToHit(i, x); });
+  table("Arcane", 10, [&](int i, std::int32_t x) { p.SetArcane(i, x); });
+  table("KnownArcane", 10, [&](int i, std::int32_t x) { p.SetKnownArcane(i, x); });
+  r.Finish();
+}
+
+void ReadAbilities(const TJson& v, TAbilities& a, std::int32_t def, const std::string& place,
+                   const std::string& file) {
+  TReader r(v, place, file);
+  a.Strength = r.Int("Strength", def);
+  a.Dexterity = r.Int("Dexterity", def);
+  a.Constitution = r.Int("Constitution", def);
+  a.Intelligence = r.Int("Intelligence", def);
+  a.Wisdom = r.Int("Wisdom", def);
+  a.Charisma = r.Int("Charisma", def);
+  r.Finish();
+}
+
+void ReadSaves(const TJson& v, TSavingThrows& s, const std::string& place, const std::string& file) {
+  TReader r(v, place, file);
+  s.Fortitude = r.Int("Fortitude", 0);
+  s.Reflex = r.Int("Reflex", 0);
+  s.Willpower = r.Int("Willpower", 0);
+  r.Finish();
+}
+
+template <class List, class Lookup>
+void ReadNames(TReader& r, const std::string& key, const TJson& v, List& list, Lookup lookup) {
+  if (!v.is_array()) r.Fail(key, "expected an array of names");
+  list.Clear();
+  for (std::size_t i = 0; i < v.size(); ++i) list.Add(lookup(r.TextOf(v[i], r.At(key) + "/" + std::to_string(i))));
+}
+
+void ReadTrainedSkill(const TJson& v, TSkillList& list, const std::string& place, const std::string& file) {
+  TReader r(v, place, file);
+  auto* entry = new TTrainedSkill(World().FindOrCreateSkill(r.RequiredText("Skill")), &list);
+  ReadObjectPart(r, *entry, false);
+  entry->Ranks = r.Real("Ranks", 1.0);
+  entry->CrossClass = r.Bool("CrossClass", false);
+  entry->Parameter = r.Text("Parameter");
+  r.Finish();
+}
+
+void ReadEffects(TReader& r, TAffected& a, std::int32_t abilityDefault);
+
+void ReadEffectKey(TReader& r, TAffected& a, const std::string& key, const TJson& v, std::int32_t abilityDefault) {
+  const std::string place = r.At(key);
+  TWorld& w = World();
+  if (key == "Points") {
+    ReadPoints(v, a.Points, place, r.FileName());
+  } else if (key == "Abilities") {
+    ReadAbilities(v, a.Abilities, abilityDefault, place, r.FileName());
+  } else if (key == "Saves") {
+    ReadSaves(v, a.Saves, place, r.FileName());
+  } else if (key == "FreeLanguages") {
+    ReadNames(r, key, v, a.FreeLanguages, [&](const std::string& n) { return w.FindOrCreateLanguage(n); });
+  } else if (key == "BonusLanguages") {
+    ReadNames(r, key, v, a.BonusLanguages, [&](const std::string& n) { return w.FindOrCreateLanguage(n); });
+  } else if (key == "FreeFeats") {
+    ReadNames(r, key, v, a.FreeFeats, [&](const std::string& n) { return w.FindOrCreateFeat(n); });
+  } else if (key == "SelectableFeats") {
+    ReadNames(r, key, v, a.SelectableFeats, [&](const std::string& n) { return w.FindOrCreateFeat(n); });
+  } else if (key == "BonusFeats") {
+    ReadNames(r, key, v, a.BonusFeats, [&](const std::string& n) { return w.FindOrCreateFeat(n); });
+  } else if (key == "FreeWeapons") {
+    ReadNames(r, key, v, a.FreeWeapons, [&](const std::string& n) { return w.FindOrCreateWeapon(n); });
+  } else if (key == "SelectableWeapons") {
+    ReadNames(r, key, v, a.SelectableWeapons, [&](const std::string& n) { return w.FindOrCreateWeapon(n); });
+  } else if (key == "Skills") {
+    if (!v.is_array()) r.Fail(key, "expected an array");
+    a.Skills.FreeAll();
+    for (std::size_t i = 0; i < v.size(); ++i)
+      ReadTrainedSkill(v[i], a.Skills, place + "/" + std::to_string(i), r.FileName());
+  } else if (key == "Prerequisites" && a.Prerequisites) {
+    TReader pr(v, place, r.FileName());
+    a.Prerequisites->ClearEffects();
+    ReadObjectPart(pr, *a.Prerequisites, false);
+    ReadEffects(pr, *a.Prerequisites, 0);
+    pr.Finish();
+  }
+}
+
+void ReadEffects(TReader& r, TAffected& a, std::int32_t abilityDefault) {
+  for (const char* key : kEffectKeys) {
+    if (std::string(key) == "Prerequisites" && !a.Prerequisites) continue;
+    if (const TJson* v = r.Get(key)) ReadEffectKey(r, a, key, *v, abilityDefault);
+  }
+}
+
+// Totals a JSON record gives, put over the refreshed ones afterwards.
+struct TTotals {
+  TAffected* Target;
+  std::string Place;
+  std::vector<std::pair<std::string, const TJson*>> Keys;
+};
+
+TTotals CollectTotals(TReader& r, TAffected& target) {
+  TTotals t{&target, r.At(""), {}};
+  for (const char* key : kEffectKeys)
+    if (const TJson* v = r.Get(key)) t.Keys.emplace_back(key, v);
+  return t;
+}
+
+void ReadFeatList(TReader& r, const std::string& key, TFeatList& list) {
+  const TJson& a = r.Array(key);
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    TReader fr(a[i], r.At(key) + "/" + std::to_string(i), r.FileName());
+    auto* entry = new TTrainedFeat(World().FindOrCreateFeat(fr.RequiredText("Feat")), &list);
+    ReadObjectPart(fr, *entry, false);
+    entry->Parameter = fr.Text("Parameter");
+    fr.Finish();
+  }
+}
+
+void ReadItem(const TJson& v, TItemList& list, const std::string& place, const std::string& file) {
+  TReader r(v, place, file);
+  auto* item = new TDNDItem;
+  list.Add(item);
+  ReadObjectPart(r, *item, true);
+  ReadEffects(r, *item, 0);
+  if (const TJson* cost = r.Get("Cost")) {
+    TReader cr(*cost, r.At("Cost"), file);
+    item->Cost.Platinum = cr.Int("Platinum", 0);
+    item->Cost.Gold = cr.Int("Gold", 0);
+    item->Cost.Silver = cr.Int("Silver", 0);
+    item->Cost.Copper = cr.Int("Copper", 0);
+    cr.Finish();
+  }
+  item->ItemType = r.Enum("ItemType", 0, kItemTypeNames);
+  item->WearLocation = r.Int("WearLocation", 0);
+  item->Weight = r.Int("Weight", 0);
+  item->Size = r.Enum("Size", 0, kSizeNames);
+  item->Proficiency = r.Text("Proficiency");
+  item->Flags = r.Flags("Flags", kItemFlagNames);
+  item->DamageDice = r.Int("DamageDice", 0);
+  item->DamageDie = r.Int("DamageDie", 0);
+  item->CritMultiplier = r.Int("CritMultiplier", 0);
+  item->SecondDamageDice = r.Int("SecondDamageDice", 0);
+  item->SecondDamageDie = r.Int("SecondDamageDie", 0);
+  item->SecondCritMultiplier = r.Int("SecondCritMultiplier", 0);
+  item->CritRange = r.Int("CritRange", 0);
+  item->RangeIncrement = r.Int("RangeIncrement", 0);
+  item->ArmorFeat = r.Text("ArmorFeat");
+  item->ArmorBonus = r.Int("ArmorBonus", 0);
+  item->MaxDexBonus = r.Int("MaxDexBonus", -1);
+  item->CheckPenalty = r.Int("CheckPenalty", 0);
+  item->SpellFailure = r.Int("SpellFailure", 0);
+  item->SpeedPenalty30 = r.Int("SpeedPenalty30", 0);
+  item->SpeedPenalty20 = r.Int("SpeedPenalty20", 0);
+  item->MaxCompositeBonus = r.Int("MaxCompositeBonus", 0);
+  item->Enhancement = r.Int("Enhancement", 0);
+  r.Finish();
+}
+
+void ReadItems(TReader& r, const std::string& place, const TJson& a, TItemList& list) {
+  if (!a.is_array()) throw EWorldJsonError(r.FileName(), place, "expected an array of items");
+  for (std::size_t i = 0; i < a.size(); ++i) ReadItem(a[i], list, place + "/" + std::to_string(i), r.FileName());
+}
+
+}  // namespace
+
+// ---- the character -----------------------------------------------------------------------------
+
+TJson CharacterToJson(const TCharacter& c, const TCharacter* refreshed) {
+  TJson j = TJson::object();
+  if (!c.CampaignFile.empty()) j["CampaignFile"] = Utf8(c.CampaignFile);
+  WriteObjectPart(j, c, false);
+  AppendChangedTotals(j, c, refreshed);
+  if (c.Race) j["Race"] = Utf8(c.Race->GetName());
+
+  if (!c.Classes.Empty()) {
+    TJson classes = TJson::array();
+    for (int i = 0; i < c.Classes.Count(); ++i) {
+      const TTrainedClass& cls = *c.Classes.Items(i);
+      const TTrainedClass* fresh =
+          refreshed && refreshed->Classes.Count() == c.Classes.Count() ? refreshed->Classes.Items(i) : nullptr;
+      TJson k = TJson::object();
+      WriteObjectPart(k, cls, false);
+      AppendChangedTotals(k, cls, fresh);
+      if (cls.BaseClass) k["BaseClass"] = Utf8(cls.BaseClass->GetName());
+      if (cls.Level != 1) k["Level"] = cls.Level;
+      auto list = [&k](const char* key, const auto& entries, auto write) {
+        TJson a = TJson::array();
+        for (auto* e : entries) a.push_back(write(*e));
+        if (!a.empty()) k[key] = a;
+      };
+      list("BoughtSkills", cls.BoughtSkills, TrainedSkillJson);
+      list("LearnedBonusFeats", cls.LearnedBonusFeats, TrainedFeatJson);
+      list("KnownSpells", cls.KnownSpells, TrainedSpellJson);
+      list("ChosenAbilities", cls.ChosenAbilities, ClassAbilityJson);
+      bool rolled = false;
+      for (std::int32_t roll : cls.HitPointRolls) rolled = rolled || roll != 0;
+      if (rolled) k["HitPointRolls"] = cls.HitPointRolls;
+      if (!cls.CasterClassName.empty()) k["CasterClassName"] = Utf8(cls.CasterClassName);
+      classes.push_back(std::move(k));
+    }
+    j["Classes"] = std::move(classes);
+  }
+
+  TJson base = TJson::object();
+  WriteObjectPart(base, c.BaseEffects, false);
+  AppendEffects(base, c.BaseEffects, 10);
+  if (!base.empty()) j["BaseEffects"] = std::move(base);
+  if (c.Alignment) {
+    TJson alignment = c.Alignment;
+    for (int n = 0; n < 9; ++n)
+      if (c.Alignment == AlignmentCode(n)) alignment = AlignmentNames[static_cast<std::size_t>(n)];
+    j["Alignment"] = alignment;
+  }
+  bool increases = false;
+  for (std::int32_t index : c.AbilityIncreases) increases = increases || index != 0;
+  if (increases) {
+    TJson a = TJson::array();
+    for (std::int32_t index : c.AbilityIncreases) a.push_back(EnumJson(index, kAbilityNames));
+    j["AbilityIncreases"] = a;
+  }
+  if (!c.LearnedFeats.Empty()) {
+    TJson a = TJson::array();
+    for (TTrainedFeat* f : c.LearnedFeats) a.push_back(TrainedFeatJson(*f));
+    j["LearnedFeats"] = a;
+  }
+  const std::pair<const char*, const std::string*> texts[] = {
+      {"Specialisation", &c.Specialisation}, {"ProhibitedSchools", &c.ProhibitedSchools},
+      {"Domain1", &c.Domain1},               {"Domain2", &c.Domain2},
+      {"ReservedText", &c.ReservedText},     {"ExcludedDomains", &c.ExcludedDomains},
+      {"Personality", &c.Personality},       {"History", &c.History},
+      {"Goals", &c.Goals}};
+  for (const auto& [key, text] : texts)
+    if (!text->empty()) j[key] = Utf8(*text);
+  if (c.Gender) j["Gender"] = EnumJson(c.Gender, kGenderNames);
+  if (c.RollMethod) j["RollMethod"] = c.RollMethod;
+  if (!c.Inventory.Empty()) j["Inventory"] = ItemsJson(c.Inventory);
+  bool kits = false;
+  for (const TItemList& kit : c.CombatKits) kits = kits || !kit.Empty();
+  if (kits) {
+    TJson a = TJson::array();
+    for (const TItemList& kit : c.CombatKits) a.push_back(ItemsJson(kit));
+    j["CombatKits"] = a;
+  }
+  if (c.DualWield) j["DualWield"] = SwitchJson(c.DualWield);
+  if (c.TwoHandedWield) j["TwoHandedWield"] = SwitchJson(c.TwoHandedWield);
+  return j;
+}
+
+std::string CharacterToJsonText(const TCharacter& character, const TCharacter* refreshed) {
+  return CharacterToJson(character, refreshed).dump(2) + "\n";
+}
+
+std::string CampaignFileOfJson(const TJson& document, const std::string& fileName) {
+  if (!document.is_object()) throw EWorldJsonError(fileName, "", "expected an object");
+  auto it = document.find("CampaignFile");
+  if (it == document.end()) return std::string();
+  if (!it->is_string()) throw EWorldJsonError(fileName, "/CampaignFile", "expected a text");
+  bool lossy = false;
+  std::string text = Utf8ToCp1252(it->get<std::string>(), &lossy);
+  if (lossy) throw EWorldJsonError(fileName, "/CampaignFile", "a character Windows-1252 cannot hold");
+  return text;
+}
+
+void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fileName) {
+  TReader r(document, "", fileName);
+  TWorld& w = World();
+  c.CampaignFile = r.Text("CampaignFile");
+  ReadObjectPart(r, c, false);
+  std::vector<TTotals> totals;
+  totals.push_back(CollectTotals(r, c));
+
+  const std::string race = r.Text("Race");
+  c.Race = race.empty() ? nullptr : w.FindOrCreateRace(race);
+
+  const TJson& classes = r.Array("Classes");
+  for (std::size_t i = 0; i < classes.size(); ++i) {
+    TReader k(classes[i], "/Classes/" + std::to_string(i), fileName);
+    // Made without a class so that no hit points are rolled: the rolls come from here.
+    auto* cls = new TTrainedClass(nullptr, &c.Classes);
+    ReadObjectPart(k, *cls, false);
+    totals.push_back(CollectTotals(k, *cls));
+    const std::string name = k.Text("BaseClass");
+    cls->BaseClass = name.empty() ? nullptr : w.FindOrCreateClass(name);
+    cls->Level = k.Int("Level", 1);
+    const TJson& bought = k.Array("BoughtSkills");
+    for (std::size_t s = 0; s < bought.size(); ++s)
+      ReadTrainedSkill(bought[s], cls->BoughtSkills, k.At("BoughtSkills") + "/" + std::to_string(s), fileName);
+    ReadFeatList(k, "LearnedBonusFeats", cls->LearnedBonusFeats);
+    const TJson& spells = k.Array("KnownSpells");
+    for (std::size_t s = 0; s < spells.size(); ++s) {
+      TReader sr(spells[s], k.At("KnownSpells") + "/" + std::to_string(s), fileName);
+      auto* spell = new TTrainedSpell(w.FindOrCreateSpell(sr.RequiredText("Spell")), &cls->KnownSpells);
+      ReadObjectPart(sr, *spell, false);
+      spell->SpellLevel = sr.Real("SpellLevel", 0.0);
+      sr.Finish();
+    }
+    const TJson& chosen = k.Array("ChosenAbilities");
+    for (std::size_t s = 0; s < chosen.size(); ++s) {
+      TReader ar(chosen[s], k.At("ChosenAbilities") + "/" + std::to_string(s), fileName);
+      auto* ability = new TClassAbility;
+      cls->ChosenAbilities.Add(ability);
+      ReadObjectPart(ar, *ability, false);
+      ability->AbilityGroup = ar.Int("AbilityGroup", 0);
+      ability->Optional = ar.Bool("Optional", false);
+      ar.Finish();
+    }
+    cls->HitPointRolls.fill(0);
+    const TJson& rolls = k.Array("HitPointRolls");
+    if (rolls.size() > cls->HitPointRolls.size()) k.Fail("HitPointRolls", "at most 20 entries");
+    for (std::size_t s = 0; s < rolls.size(); ++s)
+      cls->HitPointRolls[s] = k.IntOf(rolls[s], k.At("HitPointRolls") + "/" + std::to_string(s));
+    cls->CasterClassName = k.Text("CasterClassName");
+    k.Finish();
+  }
+
+  if (const TJson* base = r.Get("BaseEffects")) {
+    TReader br(*base, "/BaseEffects", fileName);
+    ReadObjectPart(br, c.BaseEffects, false);
+    ReadEffects(br, c.BaseEffects, 10);
+    br.Finish();
+  }
+  if (const TJson* alignment = r.Get("Alignment")) {
+    if (alignment->is_string()) {
+      const std::string name = alignment->get<std::string>();
+      c.Alignment = -1;
+      for (int n = 0; n < 9; ++n)
+        if (name == AlignmentNames[static_cast<std::size_t>(n)]) c.Alignment = AlignmentCode(n);
+      if (c.Alignment < 0) r.Fail("Alignment", "unknown alignment \"" + name + "\"");
+    } else {
+      c.Alignment = r.IntOf(*alignment, "/Alignment");
+    }
+  }
+  const TJson& increases = r.Array("AbilityIncreases");
+  if (increases.size() > c.AbilityIncreases.size()) r.Fail("AbilityIncreases", "at most 5 entries");
+  for (std::size_t i = 0; i < increases.size(); ++i)
+    c.AbilityIncreases[i] = r.EnumOf(increases[i], "/AbilityIncreases/" + std::to_string(i), kAbilityNames);
+  ReadFeatList(r, "LearnedFeats", c.LearnedFeats);
+  c.Specialisation = r.Text("Specialisation");
+  c.ProhibitedSchools = r.Text("ProhibitedSchools");
+  c.Domain1 = r.Text("Domain1", c.Domain1);
+  c.Domain2 = r.Text("Domain2", c.Domain2);
+  c.ReservedText = r.Text("ReservedText");
+  c.ExcludedDomains = r.Text("ExcludedDomains");
+  c.Personality = r.Text("Personality");
+  c.History = r.Text("History");
+  c.Goals = r.Text("Goals");
+  c.Gender = r.Enum("Gender", 0, kGenderNames);
+  c.RollMethod = r.Int("RollMethod", 0);
+  if (const TJson* inventory = r.Get("Inventory")) ReadItems(r, "/Inventory", *inventory, c.Inventory);
+  const TJson& kits = r.Array("CombatKits");
+  if (kits.size() > c.CombatKits.size()) r.Fail("CombatKits", "at most 4 kits");
+  for (std::size_t i = 0; i < kits.size(); ++i) ReadItems(r, "/CombatKits/" + std::to_string(i), kits[i], c.CombatKits[i]);
+  c.DualWield = r.Switch("DualWield");
+  c.TwoHandedWield = r.Switch("TwoHandedWield");
+  r.Finish();
+
+  // The totals as a refresh computes them, then whatever the JSON says instead.
+  bool given = false;
+  for (const TTotals& t : totals) given = given || !t.Keys.empty();
+  try {
+    c.Recalculate();
+  } catch (const DNDException&) {
+    if (!given) throw;
+  }
+  for (const TTotals& t : totals) {
+    for (const auto& [key, value] : t.Keys) {
+      TJson holder = TJson::object();
+      holder[key] = *value;
+      TReader one(holder, t.Place, fileName);
+      ReadEffectKey(one, *t.Target, key, *value, 0);
+    }
+  }
+}
+
+// ---- files -------------------------------------------------------------------------------------
+
+bool IsCharacterFile(const std::string& path) {
+  std::string bytes;
+  if (!charfile::ReadWholeFile(path, bytes)) return false;
+  try {
+    TDNDStream s(bytes, path);
+    return s.ReadString() == TCharacter::Magic;
+  } catch (const DNDException&) {
+    return false;
+  }
+}
+
+bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error) {
+  if (IsCharacterFile(path)) {
+    if (character.LoadFromFile(path)) return true;
+    error = "cannot load " + path;
+    return false;
+  }
+  std::string text;
+  if (!charfile::ReadWholeFile(path, text)) {
+    error = "cannot read " + path;
+    return false;
+  }
+  try {
+    const TWorldJsonSource source = ParseWorldJson(text, path);
+    const std::string campaign = CampaignFileOfJson(source.Document, path);
+    if (!campaign.empty()) {
+      TCharacter probe;
+      probe.CampaignsFolder = character.CampaignsFolder;
+      probe.CampaignFile = campaign;
+      const std::string worldPath = probe.CampaignPath();
+      std::error_code ec;
+      if (charfile::PlainFileName(campaign).empty() || !std::filesystem::is_regular_file(worldPath, ec)) {
+        error = "Cannot find " + worldPath + ", the campaign world " + path + " names";
+        return false;
+      }
+      if (World().FileName != worldPath && !World().LoadFromFile(worldPath)) {
+        error = "cannot load the campaign world " + worldPath;
+        return false;
+      }
+    }
+    character.Reset();
+    JsonToCharacter(source.Document, character, path);
+  } catch (const EWorldJsonError& e) {
+    error = e.what();
+    character.Reset();
+    return false;
+  } catch (const DNDException& e) {
+    error = path + ": " + e.Message();
+    character.Reset();
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The character file as JSON and back. Keys are the field names of the
+// character and of the records it holds; references are names; keys at their
+// defaults are left out. The gathered totals (the character's own effect
+// parts and those of each trained class) appear only where they differ from
+// what a refresh computes; a JSON character without them is built as the
+// program saves it after a refresh. Texts are UTF-8 in JSON.
+#include <string>
+
+#include "character/DNDCharacter.h"
+#include "world/WorldJson.h"
+
+// The character as JSON. `refreshed` is the same character after
+// Recalculate (or nullptr when that failed): totals equal to its totals are
+// left out.
+TJson CharacterToJson(const TCharacter& character, const TCharacter* refreshed);
+// Two-space indentation and a final newline.
+std::string CharacterToJsonText(const TCharacter& character, const TCharacter* refreshed);
+
+// The "CampaignFile" of a JSON character ("" when absent); EWorldJsonError
+// when it is not a text.
+std::string CampaignFileOfJson(const TJson& document, const std::string& fileName);
+
+// Fills a freshly reset character from JSON, resolving names against the
+// global world (load the character's world first), then refreshes its
+// totals and puts any totals the JSON gives over them. Raises
+// EWorldJsonError naming the file and the place for bad keys or values,
+// and DNDException when the refresh fails and the JSON has no totals.
+void JsonToCharacter(const TJson& document, TCharacter& character, const std::string& fileName);
+
+// True when the file starts with the character file's magic string.
+bool IsCharacterFile(const std::string& path);
+
+// Loads a character file, or a JSON character (after loading the world it
+// names from character.CampaignsFolder). Messages of the file reader go
+// through the user interface; JSON problems come back in `error`.
+bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error);

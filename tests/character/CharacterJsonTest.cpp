@@ -1,0 +1,211 @@
+// The character as JSON: exact round trips both ways, totals only where a
+// refresh would differ, and clear errors for bad input.
+#include "CharacterFixture.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "character/CharacterJson.h"
+
+namespace {
+
+class JsonTest : public CharacterTest {
+public:
+  // What `character dump` makes of a character file's bytes.
+  TJson Dump(const std::string& bytes) {
+    TCharacter stored, refreshed;
+    stored.CampaignsFolder = refreshed.CampaignsFolder = hero.CampaignsFolder;
+    EXPECT_TRUE(stored.LoadFromBytes(bytes, "c.tc3"));
+    EXPECT_TRUE(refreshed.LoadFromBytes(bytes, "c.tc3"));
+    refreshed.Recalculate();
+    return CharacterToJson(stored, &refreshed);
+  }
+  // What `character build` makes of JSON.
+  std::string Build(const TJson& json) {
+    TCharacter built;
+    built.Reset();
+    JsonToCharacter(json, built, "in.json");
+    return built.SaveToBytes();
+  }
+  void SetUp() override {
+    CharacterTest::SetUp();
+    campaigns = std::make_unique<TempFolder>();
+    ASSERT_TRUE(World().SaveToFile(*campaigns / "home.tw3"));
+    World().FileName = *campaigns / "home.tw3";  // the world every character here names
+    hero.CampaignsFolder = campaigns->Path.string();
+  }
+  std::unique_ptr<TempFolder> campaigns;
+};
+
+std::string ErrorOf(const TJson& json) {
+  TCharacter c;
+  c.Reset();
+  try {
+    JsonToCharacter(json, c, "in.json");
+  } catch (const EWorldJsonError& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+}  // namespace
+
+TEST_F(JsonTest, FileToJsonToFileIsExact) {
+  BuildRichCharacter();
+  const std::string bytes = hero.SaveToBytes();
+  const TJson json = Dump(bytes);
+  // A refreshed character needs no totals in its JSON.
+  for (const char* key : {"Points", "Abilities", "Saves", "Skills", "FreeLanguages", "Prerequisites"})
+    EXPECT_FALSE(json.contains(key)) << key;
+  EXPECT_FALSE(json["Classes"][0].contains("Points"));
+  EXPECT_EQ(json["Race"], "Human");
+  EXPECT_EQ(json["Classes"][0]["BaseClass"], "Fighter");
+  EXPECT_EQ(json["Classes"][0]["Level"], 3);
+  EXPECT_EQ(json["Alignment"], "Lawful Evil");
+  EXPECT_EQ(json["AbilityIncreases"], TJson::parse(R"(["DEX","CON","INT","WIS","CHA"])"));
+  EXPECT_EQ(json["Personality"], "Quiet\r\nwatchful, caf\xc3\xa9 owner");  // UTF-8 in JSON
+  EXPECT_EQ(json["Gender"], "Female");
+  EXPECT_EQ(json["TwoHandedWield"], true);
+  EXPECT_EQ(json["CombatKits"][0][0]["Flags"], TJson::parse(R"(["DoubleWeapon"])"));
+  EXPECT_EQ(json["BaseEffects"]["Abilities"]["Charisma"], 9);
+  EXPECT_FALSE(json.contains("Money"));
+  EXPECT_EQ(Build(json), bytes);
+}
+
+TEST_F(JsonTest, JsonToFileToJsonIsExact) {
+  BuildRichCharacter();
+  const TJson json = Dump(hero.SaveToBytes());
+  EXPECT_EQ(Dump(Build(json)), json);
+}
+
+TEST_F(JsonTest, StaleTotalsAreKeptWhereTheyDifferFromARefresh) {
+  BuildRichCharacter();
+  hero.Points.Speed = 99;                                  // not what a refresh gives
+  hero.Classes.Items(1)->Abilities.Wisdom = 4;             // a class's own total
+  hero.FreeFeats.Add(toughness);                           // a refresh gives none
+  hero.FreeLanguages.Clear();                              // a refresh gives Elven
+  const std::string bytes = hero.SaveToBytes();
+  const TJson json = Dump(bytes);
+  ASSERT_TRUE(json.contains("Points"));
+  EXPECT_EQ(json["Points"]["Speed"], 99);
+  EXPECT_EQ(json["FreeFeats"], TJson::parse(R"(["Toughness"])"));
+  ASSERT_TRUE(json.contains("FreeLanguages"));
+  EXPECT_EQ(json["FreeLanguages"], TJson::array());
+  EXPECT_FALSE(json.contains("Saves"));
+  EXPECT_EQ(json["Classes"][1]["Abilities"], TJson::parse(R"({"Wisdom":4})"));
+  EXPECT_FALSE(json["Classes"][0].contains("Abilities"));
+  EXPECT_EQ(Build(json), bytes);
+}
+
+TEST_F(JsonTest, AShortHandWrittenCharacterIsBuiltAsAfterARefresh) {
+  const TJson json = TJson::parse(R"({
+    "CampaignFile": "home.tw3",
+    "Name": "Bram",
+    "Race": "Human",
+    "Classes": [{"BaseClass": "Fighter", "Level": 4, "HitPointRolls": [10, 6, 7, 8]}],
+    "BaseEffects": {"Abilities": {"Strength": 16}, "FreeLanguages": ["Elven"]},
+    "LearnedFeats": [{"Feat": "Weapon Focus", "Parameter": "Longsword"}],
+    "Inventory": [{"Name": "Rope", "ItemType": "Adventuring gear", "Weight": 10}],
+    "DualWield": 1
+  })");
+  TCharacter c;
+  c.Reset();
+  JsonToCharacter(json, c, "bram.json");
+  EXPECT_EQ(c.GetName(), "Bram");
+  EXPECT_EQ(c.Race, human);
+  ASSERT_EQ(c.Classes.Count(), 1);
+  EXPECT_EQ(c.Classes.Items(0)->Level, 4);
+  EXPECT_EQ(c.Classes.Items(0)->HitPointRoll(2), 6);
+  EXPECT_EQ(c.Classes.Items(0)->HitPointRoll(5), 0);
+  EXPECT_EQ(c.BaseEffects.Abilities.Strength, 16);
+  EXPECT_EQ(c.BaseEffects.Abilities.Dexterity, 10);  // the character's default
+  EXPECT_EQ(c.LearnedFeats.Items(0)->Feat, focus);
+  EXPECT_EQ(c.Inventory.Items(0)->ItemType, itAdventuringGear);
+  EXPECT_EQ(c.Inventory.Items(0)->MaxDexBonus, -1);
+  EXPECT_EQ(c.DualWield, 1);
+  // The gathered totals are there, as a refresh leaves them.
+  EXPECT_EQ(c.Points.Level, 4);
+  EXPECT_EQ(c.BaseAttack(0), 4);
+  EXPECT_EQ(c.Abilities.Strength, 17);  // one increase at level 4 (STR by default)
+  EXPECT_TRUE(c.FreeLanguages.Contains(elven));
+}
+
+TEST_F(JsonTest, BadInputNamesTheFileAndThePlace) {
+  struct Case {
+    const char* json;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {R"({"Nmae": "x"})", "in.json: /Nmae: unknown key"},
+      {R"({"Classes": [{"BaseClass": "Fighter", "Levl": 2}]})", "in.json: /Classes/0/Levl: unknown key"},
+      {R"({"Classes": [{"Level": "two"}]})", "in.json: /Classes/0/Level: expected a whole number"},
+      {R"({"Gender": "Other"})", "in.json: /Gender: unknown name \"Other\""},
+      {R"({"Alignment": "Chaotic Stupid"})", "in.json: /Alignment: unknown alignment \"Chaotic Stupid\""},
+      {R"({"Name": "\u4e2d"})", "in.json: /Name: a character Windows-1252 cannot hold"},
+      {R"({"RollMethod": 4294967296})", "in.json: /RollMethod: number out of range"},
+      {R"({"AbilityIncreases": [0, 0, 0, 0, 0, 0]})", "in.json: /AbilityIncreases: at most 5 entries"},
+      {R"({"LearnedFeats": [{"Parameter": "x"}]})", "in.json: /LearnedFeats/0/Feat: missing"},
+      {R"({"Inventory": [{"Weight": 3}]})", "in.json: /Inventory/0/Name: missing"},
+      {R"({"Points": {"ToHit": [1, 2, 3, 4, 5, 6]}})", "in.json: /Points/ToHit: at most 5 entries"},
+      {R"({"BaseEffects": {"Prerequisites": {"Prerequisites": {}}}})",
+       "in.json: /BaseEffects/Prerequisites/Prerequisites: unknown key"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(TJson::parse(c.json)), c.error) << c.json;
+}
+
+// ---- the command-line tool ------------------------------------------------------------------------
+
+namespace {
+std::string RunTool(const std::string& command) {
+  std::string output;
+  if (FILE* pipe = ::popen(command.c_str(), "r")) {
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
+    if (::pclose(pipe) != 0) output += "\n<failed>";
+  }
+  return output;
+}
+}  // namespace
+
+TEST_F(JsonTest, TheCharacterTools) {
+  const std::string tool = std::string(TEST_BIN_DIR) + "/tamsholt3e-cli";
+  if (!std::filesystem::exists(tool)) GTEST_SKIP() << "the command-line tool is not built";
+  TempFolder folder;
+  std::filesystem::create_directories(folder.Path / "campaigns");
+  ASSERT_TRUE(World().SaveToFile(folder / "campaigns/home.tw3"));
+  World().FileName = folder / "campaigns/home.tw3";
+  hero.CampaignsFolder = (folder.Path / "campaigns").string();
+  BuildRichCharacter();
+  ASSERT_TRUE(hero.SaveToFile(folder / "ilse.tc3"));
+  const std::string campaigns = " --campaigns " + (folder / "campaigns");
+
+  const std::string dumped = RunTool(tool + " character dump " + (folder / "ilse.tc3") + campaigns);
+  ASSERT_EQ(dumped.find("<failed>"), std::string::npos) << dumped;
+  EXPECT_EQ(TJson::parse(dumped), CharacterToJson(hero, &hero));
+  {
+    std::ofstream out(folder / "ilse.json", std::ios::binary);
+    out << dumped;
+  }
+  ASSERT_EQ(RunTool(tool + " character build " + (folder / "ilse.json") + " -o " + (folder / "again.tc3") + campaigns), "");
+  std::ifstream in(folder / "again.tc3", std::ios::binary);
+  const std::string again((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(again, hero.SaveToBytes());
+
+  const std::string shown = RunTool(tool + " character show " + (folder / "ilse.json") + campaigns);
+  for (const std::string& line : std::vector<std::string>{"Name: Ilse", "Race: Human", "Classes: 3 Fighter, 1 Wizard", "Character level: 4",
+        "Armor class: " + std::to_string(hero.TotalArmorClass()), "Hit points: " + std::to_string(hero.HitPointsTotal()),
+        "Base attacks: " + hero.BaseAttackText(), "Skill points left: " + std::to_string(hero.TotalSkillPoints() - hero.RanksSpent()),
+        "Speed: 30", "Light load: " + std::to_string(hero.LightLoad()),
+        "Weapon 1: Quarterstaff, attack " + hero.WeaponAttackText(0) + ", damage " + hero.WeaponDamageText(0) +
+           ", critical 20/x2, range -, weight 0, size Large",
+       "Weapon 2: Quarterstaff, attack " + hero.WeaponAttackText(1) + ", damage 1d4+4, critical 20/x3, range -, weight 0, size Large"})
+    EXPECT_NE(shown.find(line + "\n"), std::string::npos) << line << "\n" << shown;
+
+  // A world that is not there is named, and nothing is written.
+  const std::string missing = RunTool(tool + " character build " + (folder / "ilse.json") + " -o " +
+                                  (folder / "none.tc3") + " --campaigns " + (folder / "nowhere") + " 2>&1");
+  EXPECT_NE(missing.find("Cannot find"), std::string::npos) << missing;
+  EXPECT_FALSE(std::filesystem::exists(folder / "none.tc3"));
+}
