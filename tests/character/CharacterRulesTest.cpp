@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "character/UniPrestigeScript.h"
+
 // ---- abilities ------------------------------------------------------------------------
 
 struct IntFloorCase {
@@ -638,4 +640,30 @@ TEST_F(CharacterTest, LevelsCountTheRace) {
   EXPECT_EQ(hero.AbilityBonusPoints(), 1);
   human->Points.Level = 0;
   human->LevelCost = 0;
+}
+
+TEST_F(CharacterTest, ExtraCasterLevelsStopAtLevelTwenty) {
+  // Each wizard level adds one level-1 spell per day.
+  for (int level = 2; level <= 20; ++level) wizard->LevelAt(level).Points.SetArcane(1, 1);
+  TBaseClass* archmage = MakeClass("Archmage", 4, 0, 2);
+  for (int level = 1; level <= 20; ++level) archmage->LevelAt(level).Points.ExtraCasterLevel = 1;
+  TTrainedClass* w = hero.AddClass(wizard);
+  w->SetLevel(17);
+  TTrainedClass* a = hero.AddClass(archmage);
+  a->SetLevel(2);
+  a->CasterClassName = "wizard";  // letter case does not matter
+  hero.Recalculate();
+  EXPECT_EQ(w->Points.GetArcane(1), -1 + 16 + 2);
+  a->SetLevel(6);  // would reach level 23 of the wizard table
+  hero.Recalculate();
+  EXPECT_EQ(w->Points.GetArcane(1), -1 + 19);
+  EXPECT_EQ(FillCasterClasses(hero), std::vector<std::string>{"Wizard"});
+}
+
+TEST_F(CharacterTest, AnAbilityGroupAbove255IsAClearError) {
+  AddAbility(fighter, 2, "Odd ability")->AbilityGroup = 300;
+  hero.AddClass(fighter)->SetLevel(2);
+  EXPECT_THROW(hero.Recalculate(), DNDException);
+  hero.Classes.First()->SetLevel(1);
+  EXPECT_NO_THROW(hero.Recalculate());
 }
