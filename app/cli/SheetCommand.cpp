@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/cli/CliCommands.h"
+#include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
@@ -17,17 +18,13 @@ int Usage() {
   return 2;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
+// A character file, or a JSON character (its world read from the campaigns
+// folder first). The file reader shows its own messages; JSON problems come back.
 bool LoadCharacter(TCharacter& character, const std::string& path) {
-  if (EndsWith(path, ".json")) {
-    std::fprintf(stderr, "tamsholt3e-cli sheet: reading characters from JSON is not available\n");
-    return false;
-  }
-  return character.LoadFromFile(path);
+  std::string error;
+  if (LoadCharacterInput(path, character, error)) return true;
+  if (!error.empty()) std::fprintf(stderr, "tamsholt3e-cli sheet: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace

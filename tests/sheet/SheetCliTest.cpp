@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include "character/CharacterJson.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/SheetFixture.h"
@@ -83,6 +84,24 @@ TEST_F(SheetCli, WritesTheSheetOfACharacterFile) {
   EXPECT_EQ(ReadFile(dir / "stdout.txt"), expected);
 }
 
+TEST_F(SheetCli, WritesTheSheetOfAJsonCharacter) {
+  TCharacter c;
+  sheettest::MakeFighter(c);
+  c.CampaignFile = "sheettest.tw3";
+  c.Recalculate();
+  { std::ofstream(dir / "fighter.json", std::ios::binary) << CharacterToJsonText(c, &c); }
+  TCharacter loaded;
+  loaded.CampaignsFolder = (dir / "campaigns").string();
+  std::string error;
+  ASSERT_TRUE(LoadCharacterInput((dir / "fighter.json").string(), loaded, error)) << error;
+  std::string expected;
+  ASSERT_TRUE(CharacterSheetText(loaded, expected));
+
+  EXPECT_EQ(Run(Quoted(dir / "fighter.json") + " -o " + Quoted(dir / "fighter.txt")), 0) << Errors();
+  EXPECT_EQ(ReadFile(dir / "fighter.txt"), expected);
+  EXPECT_NE(expected.find("*Longsword                3              1d8+3"), std::string::npos);
+}
+
 TEST_F(SheetCli, RefusalLeavesNoFileBehind) {
   TCharacter c;
   c.SetRace(sheettest::Race("Human"));
@@ -109,7 +128,7 @@ TEST_F(SheetCli, BadArgumentsAndFilesFail) {
   EXPECT_NE(Run(Quoted(dir / "missing.tc3")), 0);
   { std::ofstream(dir / "junk.tc3") << "not a character"; }
   EXPECT_NE(Run(Quoted(dir / "junk.tc3") + " -o " + Quoted(dir / "junk.txt")), 0);
-  EXPECT_NE(Errors().find("Not a valid Character file."), std::string::npos) << Errors();
+  EXPECT_NE(Errors().find("junk.tc3"), std::string::npos) << Errors();
   EXPECT_FALSE(fs::exists(dir / "junk.txt"));
   EXPECT_NE(Run(Quoted(dir / "junk.tc3") + " --bogus"), 0);
 }
