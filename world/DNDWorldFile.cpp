@@ -8,6 +8,9 @@
 #include <random>
 #include <string>
 #include <system_error>
+#include <unordered_set>
+#include <vector>
+#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -33,19 +36,46 @@ private:
   TWorld& FOld;
 };
 
+// One master catalogue: emptied, then each name found or made by the
+// world's lookup and its record read into it. A reference to an entry
+// further down makes that entry early; afterwards the section's entries are
+// put back in the order the file lists them, followed by the entries that
+// only references made, so that loading and saving keeps the file's order.
+template <class T, class L, class F>
+void ReadMasterSection(TDNDStream& s, L& master, F lookUp) {
+  const std::int32_t count = s.ReadCount("name list count", 4);
+  master.Clear();
+  std::vector<TPrimalDNDObject*> order;
+  std::unordered_set<TPrimalDNDObject*> listed;
+  order.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    T* object = lookUp(s.ReadString());
+    object->LoadFromStream(s);
+    if (listed.insert(object).second) order.push_back(object);
+  }
+  if (static_cast<int>(order.size()) == master.Count() &&
+      std::equal(order.begin(), order.end(), master.Raw().begin()))
+    return;
+  for (TPrimalDNDObject* o : master.Raw())
+    if (!listed.count(o)) order.push_back(o);
+  master.Clear();
+  for (TPrimalDNDObject* o : order) master.Add(o);
+}
+
 // Sections 3 to 16, read into `target`, which is also the stream's world, so
 // every reference resolves against the catalogues being rebuilt.
-void ReadSections(TDNDStream& s, TWorld& target) {
-  target.Languages.LoadFromStream(s, true);
-  target.Skills.LoadFromStream(s, true);
-  target.Feats.LoadFromStream(s, true);
-  target.Races.LoadFromStream(s, true);
-  target.Classes.LoadFromStream(s, true);
-  target.Spells.LoadFromStream(s, true);
-  target.Domains.LoadFromStream(s, true);
+void ReadSections(TDNDStream& s, TWorld& t) {
+  ReadMasterSection<TLanguage>(s, t.Languages, [&](const std::string& n) { return t.FindOrCreateLanguage(n); });
+  ReadMasterSection<TBaseSkill>(s, t.Skills, [&](const std::string& n) { return t.FindOrCreateSkill(n); });
+  ReadMasterSection<TBaseFeat>(s, t.Feats, [&](const std::string& n) { return t.FindOrCreateFeat(n); });
+  ReadMasterSection<TBaseRace>(s, t.Races, [&](const std::string& n) { return t.FindOrCreateRace(n); });
+  ReadMasterSection<TBaseClass>(s, t.Classes, [&](const std::string& n) { return t.FindOrCreateClass(n); });
+  ReadMasterSection<TBaseSpell>(s, t.Spells, [&](const std::string& n) { return t.FindOrCreateSpell(n); });
+  ReadMasterSection<TDomain>(s, t.Domains, [&](const std::string& n) { return t.FindOrCreateDomain(n); });
   // Weapon references read above stay with the objects their lookups made;
   // the weapon list itself is rebuilt from its own section.
-  target.Weapons.LoadFromStream(s, true);
+  ReadMasterSection<TWeapon>(s, t.Weapons, [&](const std::string& n) { return t.FindOrCreateWeapon(n); });
+  TWorld& target = t;
   target.Author = s.ReadString();
   target.Email = s.ReadString();
   target.Url = s.ReadString();

@@ -128,6 +128,40 @@ TEST(WorldFile, ReferencesResolveByNameInFileOrder) {
   EXPECT_TRUE(ghost->FreeFeats.Empty());
 }
 
+TEST(WorldFile, ForwardReferencesKeepTheFileOrder) {
+  RecordingUserInterface ui;
+  TempDir dir;
+  TWorld built;
+  // Cleave needs Power Attack, further down; Tumble and Jump refer to each other.
+  BuildWorld(R"({"Skills": [{"Name": "Balance"}, {"Name": "Tumble", "Synergies": ["Jump"]},
+                            {"Name": "Climb"}, {"Name": "Jump", "Synergies": ["Tumble"]}],
+                 "Feats": [{"Name": "Cleave", "Prerequisites": {"FreeFeats": ["Power Attack"]}},
+                           {"Name": "Dodge"}, {"Name": "Power Attack"}],
+                 "Spells": [{"Name": "Light", "FreeFeats": ["Ghost"]}]})",
+             built);
+  const std::string path = dir.File("w.tw3");
+  ASSERT_TRUE(built.SaveToFile(path));
+  TWorld w;
+  ASSERT_TRUE(w.LoadFromFile(path));
+  const char* feats[] = {"Cleave", "Dodge", "Power Attack", "Ghost"};
+  ASSERT_EQ(w.Feats.Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(w.Feats.Items(i)->GetName(), feats[i]);
+  const char* skills[] = {"Balance", "Tumble", "Climb", "Jump"};
+  ASSERT_EQ(w.Skills.Count(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(w.Skills.Items(i)->GetName(), skills[i]);
+  EXPECT_EQ(w.FindFeat("Cleave")->Prerequisites->FreeFeats.Items(0), w.Feats.Items(2));
+  // Without names that no record carries, saving what was loaded gives the
+  // same file.
+  TWorld plain;
+  BuildWorld(R"({"Feats": [{"Name": "Cleave", "Prerequisites": {"FreeFeats": ["Power Attack"]}},
+                           {"Name": "Dodge"}, {"Name": "Power Attack"}]})",
+             plain);
+  ASSERT_TRUE(plain.SaveToFile(path));
+  TWorld loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(path));
+  EXPECT_EQ(WorldBytes(loaded), ReadBytes(path));
+}
+
 TEST(WorldFile, WeaponReferencesBeforeTheWeaponSectionKeepTheirOwnObjects) {
   RecordingUserInterface ui;
   TempDir dir;

@@ -214,3 +214,21 @@ TEST(WorldJson, ReferencesWithoutAnEntryStayOutOfTheCatalogue) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bundled world, when it has been built: its dump builds back to the
+// very same bytes.
+TEST(WorldJson, CoreRulesRoundTripExactly) {
+  const std::string path = std::string(TEST_BIN_DIR) + "/campaigns/corerules.tw3";
+  if (!std::filesystem::exists(path)) GTEST_SKIP() << "corerules.tw3 not built";
+  TWorld records;
+  ReadWorldFileRecords(path, records);
+  const std::string json = WorldToJsonText(records);
+  TWorld rebuilt;
+  BuildWorld(json, rebuilt);
+  EXPECT_EQ(WorldBytes(rebuilt), ReadBytes(path));
+  EXPECT_EQ(WorldToJsonText(rebuilt), json);
+}
+
+}  // namespace
