@@ -1,6 +1,7 @@
 #include "sheet/DNDOutput.h"
 
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <system_error>
 
@@ -164,7 +165,7 @@ void TDNDTextOutput::Output() {
   if (path.empty()) return;
   try {
     WriteToFile(path);
-  } catch (const TOutputError&) {
+  } catch (const std::exception&) {  // whatever went wrong, the player hears the same
     UserInterface().ShowMessage("Unable to save " + path);
     return;
   }
