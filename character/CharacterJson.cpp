@@ -1,6 +1,7 @@
 #include "character/CharacterJson.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -671,6 +672,12 @@ TJson CharacterToJson(const TCharacter& c, const TCharacter* refreshed) {
     for (TTrainedFeat* f : c.LearnedFeats) a.push_back(TrainedFeatJson(*f));
     j["LearnedFeats"] = a;
   }
+  TJson money = TJson::object();
+  if (c.Money.Platinum) money["Platinum"] = c.Money.Platinum;
+  if (c.Money.Gold) money["Gold"] = c.Money.Gold;
+  if (c.Money.Silver) money["Silver"] = c.Money.Silver;
+  if (c.Money.Copper) money["Copper"] = c.Money.Copper;
+  if (!money.empty()) j["Money"] = money;
   const std::pair<const char*, const std::string*> texts[] = {
       {"Specialisation", &c.Specialisation}, {"ProhibitedSchools", &c.ProhibitedSchools},
       {"Domain1", &c.Domain1},               {"Domain2", &c.Domain2},
@@ -783,6 +790,14 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   for (std::size_t i = 0; i < increases.size(); ++i)
     c.AbilityIncreases[i] = r.EnumOf(increases[i], "/AbilityIncreases/" + std::to_string(i), kAbilityNames);
   ReadFeatList(r, "LearnedFeats", c.LearnedFeats);
+  if (const TJson* money = r.Get("Money")) {
+    TReader mr(*money, "/Money", fileName);
+    c.Money.Platinum = mr.Int("Platinum", 0);
+    c.Money.Gold = mr.Int("Gold", 0);
+    c.Money.Silver = mr.Int("Silver", 0);
+    c.Money.Copper = mr.Int("Copper", 0);
+    mr.Finish();
+  }
   c.Specialisation = r.Text("Specialisation");
   c.ProhibitedSchools = r.Text("ProhibitedSchools");
   c.Domain1 = r.Text("Domain1", c.Domain1);
@@ -833,15 +848,26 @@ bool IsCharacterFile(const std::string& path) {
   }
 }
 
+namespace {
+// JSON by its name or its first character; anything else is read as a character file.
+bool LooksLikeJson(const std::string& path, const std::string& text) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  if (extension == ".json") return true;
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string::npos && text[first] == '{';
+}
+}  // namespace
+
 bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error) {
-  if (IsCharacterFile(path)) {
-    if (character.LoadFromFile(path)) return true;
-    error = "cannot load " + path;
-    return false;
-  }
   std::string text;
   if (!charfile::ReadWholeFile(path, text)) {
     error = "cannot read " + path;
+    return false;
+  }
+  if (IsCharacterFile(path) || !LooksLikeJson(path, text)) {
+    if (character.LoadFromBytes(text, path)) return true;
+    error = "cannot load " + path;
     return false;
   }
   try {

@@ -4,7 +4,8 @@
 // defaults are left out. The gathered totals (the character's own effect
 // parts and those of each trained class) appear only where they differ from
 // what a refresh computes; a JSON character without them is built as the
-// program saves it after a refresh. Texts are UTF-8 in JSON.
+// program saves it after a refresh. Texts are UTF-8 in JSON. The purse
+// ("Money") lives in the JSON form only: the character file has no place for it.
 #include <string>
 
 #include "character/DNDCharacter.h"
@@ -31,7 +32,8 @@ void JsonToCharacter(const TJson& document, TCharacter& character, const std::st
 // True when the file starts with the character file's magic string.
 bool IsCharacterFile(const std::string& path);
 
-// Loads a character file, or a JSON character (after loading the world it
-// names from character.CampaignsFolder). Messages of the file reader go
+// Loads a character file, or a JSON character (a ".json" name or text that
+// starts with "{"; after loading the world it names from
+// character.CampaignsFolder). Anything else is read as a character file. Messages of the file reader go
 // through the user interface; JSON problems come back in `error`.
 bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error);

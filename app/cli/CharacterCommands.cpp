@@ -104,6 +104,8 @@ int Build(const CliArgs& args) {
   character.CampaignsFolder = o.Campaigns;
   if (!LoadCharacterInput(o.Input, character, error)) return Fail("build", error);
   std::string out = o.Output ? *o.Output : std::filesystem::path(o.Input).replace_extension(".tc3").string();
+  if (character.Money.Platinum || character.Money.Gold || character.Money.Silver || character.Money.Copper)
+    std::fprintf(stderr, "tamsholt3e-cli: character build: note: a character file keeps no purse; Money is left out\n");
   return character.SaveToFile(out) ? 0 : 1;
 }
 
@@ -150,6 +152,7 @@ int Show(const CliArgs& args) {
     add("Bonus feats left", std::to_string(bonus));
     add("Languages left", std::to_string(c.LanguageAllowance() - c.FreeLanguages.Count()));
     add("Speed", std::to_string(c.MovementSpeed()));
+    add("Money", c.Money.ToText().empty() ? std::string("none") : c.Money.ToText().substr(1, c.Money.ToText().size() - 2));
     add("Light load", std::to_string(c.LightLoad()));
     add("Medium load", std::to_string(c.MediumLoad()));
     add("Heavy load", std::to_string(c.HeavyLoad()));

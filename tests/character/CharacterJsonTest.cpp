@@ -209,3 +209,46 @@ TEST_F(JsonTest, TheCharacterTools) {
   EXPECT_NE(missing.find("Cannot find"), std::string::npos) << missing;
   EXPECT_FALSE(std::filesystem::exists(folder / "none.tc3"));
 }
+
+TEST_F(JsonTest, ThePurseLivesInTheJsonFormOnly) {
+  BuildRichCharacter();
+  hero.Money.Clear();
+  hero.Money.Platinum = 2;
+  hero.Money.Copper = 3;
+  const TJson json = CharacterToJson(hero, &hero);
+  EXPECT_EQ(json["Money"], TJson::parse(R"({"Platinum":2,"Copper":3})"));
+  TCharacter built;
+  built.Reset();
+  JsonToCharacter(json, built, "in.json");
+  EXPECT_EQ(built.Money.Platinum, 2);
+  EXPECT_EQ(built.Money.Copper, 3);
+  // The character file has no place for it.
+  EXPECT_EQ(built.SaveToBytes(), hero.SaveToBytes());
+  EXPECT_FALSE(Dump(built.SaveToBytes()).contains("Money"));
+}
+
+TEST_F(JsonTest, InputsAreToldApartByTheirMagicNameOrFirstCharacter) {
+  TempFolder folder;
+  BuildRichCharacter();
+  ASSERT_TRUE(hero.SaveToFile(folder / "ilse.dat"));
+  {
+    std::ofstream(folder / "ilse.txt", std::ios::binary) << "  " << CharacterToJsonText(hero, &hero);
+    std::ofstream(folder / "junk.tc3", std::ios::binary) << "not a character";
+    std::ofstream(folder / "junk.json", std::ios::binary) << "not a character";
+  }
+  std::string error;
+  for (const char* name : {"ilse.dat", "ilse.txt"}) {
+    TCharacter c;
+    c.CampaignsFolder = hero.CampaignsFolder;
+    EXPECT_TRUE(LoadCharacterInput(folder / name, c, error)) << name << ": " << error;
+    EXPECT_EQ(c.SaveToBytes(), hero.SaveToBytes()) << name;
+  }
+  TCharacter c;
+  ui.messages.clear();
+  EXPECT_FALSE(LoadCharacterInput(folder / "junk.tc3", c, error));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "Not a valid Character file.");
+  EXPECT_FALSE(LoadCharacterInput(folder / "junk.json", c, error));
+  EXPECT_EQ(error.rfind(folder / "junk.json", 0), 0u) << error;
+  EXPECT_FALSE(LoadCharacterInput(folder / "none.tc3", c, error));
+}
