@@ -181,6 +181,21 @@ void BM_LoadCoreRules(benchmark::State& state) {
   }
 }
 
+void BM_SaveCoreRules(benchmark::State& state) {
+  const std::string path = std::string(TEST_BIN_DIR) + "/campaigns/corerules.tw3";
+  if (!std::filesystem::exists(path)) {
+    state.SkipWithError("no corerules.tw3 built");
+    return;
+  }
+  LargeWorldFile& f = Large();
+  TWorld w;
+  if (!w.LoadFromFile(path)) std::abort();
+  const std::string out = (f.Folder / "corerules-saved.tw3").string();
+  for (auto _ : state) {
+    if (!w.SaveToFile(out)) state.SkipWithError("save failed");
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
@@ -189,5 +204,6 @@ BENCHMARK(BM_SaveWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorldToMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByName);
 BENCHMARK(BM_LoadCoreRules)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCoreRules)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -113,7 +113,7 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes, std::str
     }
     done += static_cast<std::size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && ::fsync(fd) != 0) ok = false;  // on disk before it replaces the old file
   if (!ok) error = std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     ok = false;
