@@ -641,9 +641,11 @@ TJson CharacterToJson(const TCharacter& c, const TCharacter* refreshed) {
       list("LearnedBonusFeats", cls.LearnedBonusFeats, TrainedFeatJson);
       list("KnownSpells", cls.KnownSpells, TrainedSpellJson);
       list("ChosenAbilities", cls.ChosenAbilities, ClassAbilityJson);
-      bool rolled = false;
-      for (std::int32_t roll : cls.HitPointRolls) rolled = rolled || roll != 0;
-      if (rolled) k["HitPointRolls"] = cls.HitPointRolls;
+      // Up to the last level rolled; the levels after it read back as not rolled.
+      std::size_t rolled = cls.HitPointRolls.size();
+      while (rolled > 0 && cls.HitPointRolls[rolled - 1] == 0) --rolled;
+      if (rolled > 0)
+        k["HitPointRolls"] = std::vector<std::int32_t>(cls.HitPointRolls.begin(), cls.HitPointRolls.begin() + static_cast<std::ptrdiff_t>(rolled));
       if (!cls.CasterClassName.empty()) k["CasterClassName"] = Utf8(cls.CasterClassName);
       classes.push_back(std::move(k));
     }
@@ -701,8 +703,43 @@ TJson CharacterToJson(const TCharacter& c, const TCharacter* refreshed) {
   return j;
 }
 
+namespace {
+// Two-space indentation like the world tools; arrays of plain values on one line.
+void WriteText(const TJson& j, const std::string& pad, std::string& out) {
+  if (j.is_object() && !j.empty()) {
+    out += "{";
+    const char* separator = "\n";
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      out += separator + pad + "  " + TJson(it.key()).dump() + ": ";
+      WriteText(it.value(), pad + "  ", out);
+      separator = ",\n";
+    }
+    out += "\n" + pad + "}";
+    return;
+  }
+  if (j.is_array() && !j.empty()) {
+    bool plain = true;
+    for (const TJson& e : j) plain = plain && !e.is_structured();
+    out += "[";
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      if (plain) {
+        out += (i ? ", " : "") + j[i].dump();
+      } else {
+        out += (i ? ",\n" : "\n") + pad + "  ";
+        WriteText(j[i], pad + "  ", out);
+      }
+    }
+    out += plain ? "]" : "\n" + pad + "]";
+    return;
+  }
+  out += j.dump();
+}
+}  // namespace
+
 std::string CharacterToJsonText(const TCharacter& character, const TCharacter* refreshed) {
-  return CharacterToJson(character, refreshed).dump(2) + "\n";
+  std::string out;
+  WriteText(CharacterToJson(character, refreshed), "", out);
+  return out + "\n";
 }
 
 std::string CampaignFileOfJson(const TJson& document, const std::string& fileName) {
