@@ -1,16 +1,15 @@
 // The world file: magic, version and the sixteen sections, read into a fresh
 // world that replaces the loaded one only when the whole file was read.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <system_error>
 #include <unordered_set>
 #include <vector>
-#include <algorithm>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -75,13 +74,12 @@ void ReadSections(TDNDStream& s, TWorld& t) {
   // Weapon references read above stay with the objects their lookups made;
   // the weapon list itself is rebuilt from its own section.
   ReadMasterSection<TWeapon>(s, t.Weapons, [&](const std::string& n) { return t.FindOrCreateWeapon(n); });
-  TWorld& target = t;
-  target.Author = s.ReadString();
-  target.Email = s.ReadString();
-  target.Url = s.ReadString();
-  target.CampaignName = s.ReadString();
-  target.Items.LoadFromStream(s);
-  s.ReadStringList(target.ResourceGroups);
+  t.Author = s.ReadString();
+  t.Email = s.ReadString();
+  t.Url = s.ReadString();
+  t.CampaignName = s.ReadString();
+  t.Items.LoadFromStream(s);
+  s.ReadStringList(t.ResourceGroups);
 }
 
 std::string UniqueSuffix() {
