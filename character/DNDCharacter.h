@@ -111,6 +111,9 @@ public:
   std::string SaveToBytes();
   // Reads from bytes; `fileName` names the source in messages.
   bool LoadFromBytes(const std::string& bytes, const std::string& fileName);
+  // "Save As": the character belongs to the loaded world from now on
+  // (CampaignFile := the file name part of the world's FileName).
+  void TakeCampaignFromWorld();
   // Path of the campaign world the character names: CampaignsFolder plus the
   // name without any folder part.
   std::string CampaignPath() const;

@@ -40,6 +40,8 @@ std::string TCharacter::CampaignPath() const {
   return folder + charfile::PlainFileName(CampaignFile);
 }
 
+void TCharacter::TakeCampaignFromWorld() { CampaignFile = charfile::PlainFileName(World().FileName); }
+
 // ---- writing ----------------------------------------------------------------------
 
 void TCharacter::WriteBody(TDNDStream& s) {
@@ -175,7 +177,9 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
   // and put in place only when the whole character has been read.
   std::unique_ptr<TWorld> otherWorld;
   TWorld* target = &World();
-  if (World().FileName != path) {
+  // The same file under another spelling of its path needs no reload.
+  std::error_code same;
+  if (World().FileName != path && !std::filesystem::equivalent(World().FileName, path, same)) {
     otherWorld = std::make_unique<TWorld>();
     otherWorld->CurrentGroup = World().CurrentGroup;
     if (!otherWorld->LoadFromFile(path)) return false;  // the world has said why

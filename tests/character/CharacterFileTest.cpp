@@ -157,12 +157,18 @@ TEST_F(FileTest, LoadingSwitchesToTheCharactersOwnWorld) {
   EXPECT_EQ(hero.Classes.Items(0)->BaseClass->HitDie, 12);
   EXPECT_EQ(World().FindRace("Human"), nullptr);
 
-  // Loaded again while that world is current, nothing is reloaded.
+  // Loaded again while that world is current, nothing is reloaded, even
+  // when the folder is spelt differently.
   TCharacter again;
-  Load(again);
+  again.CampaignsFolder = (campaigns->Path / "." / "").string();
   ASSERT_TRUE(again.LoadFromBytes(bytes, "dwarf.tc3"));
   EXPECT_EQ(loadedEvents, 1);
   EXPECT_EQ(again.Race, hero.Race);
+
+  // Saved as a character of the world now loaded.
+  again.CampaignFile = "elsewhere.tw3";
+  again.TakeCampaignFromWorld();
+  EXPECT_EQ(again.CampaignFile, "deep.tw3");
 }
 
 TEST_F(FileTest, AMissingWorldIsNamedWithItsFullPath) {
