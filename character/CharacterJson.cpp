@@ -205,7 +205,8 @@ void AppendChangedTotals(TJson& j, const TAffected& stored, const TAffected* ref
     TJson mine = EffectKeyJson(stored, key, 0);
     if (refreshed) {
       if (mine != EffectKeyJson(*refreshed, key, 0)) j[key] = std::move(mine);
-    } else if (!mine.empty()) {
+    } else {
+      // Nothing to compare with: every key, so that a build gives the same totals.
       j[key] = std::move(mine);
     }
   }

@@ -252,3 +252,29 @@ TEST_F(JsonTest, InputsAreToldApartByTheirMagicNameOrFirstCharacter) {
   EXPECT_EQ(error.rfind(folder / "junk.json", 0), 0u) << error;
   EXPECT_FALSE(LoadCharacterInput(folder / "none.tc3", c, error));
 }
+
+TEST_F(JsonTest, ACharacterThatCannotBeRefreshedKeepsAllItsTotals) {
+  BuildRichCharacter();
+  hero.Classes.Items(1)->Level = 25;  // only a damaged or foreign file holds this
+  const std::string bytes = hero.SaveToBytes();
+  TCharacter stored;
+  stored.CampaignsFolder = hero.CampaignsFolder;
+  ASSERT_TRUE(stored.LoadFromBytes(bytes, "c.tc3"));
+  const TJson json = CharacterToJson(stored, nullptr);
+  EXPECT_TRUE(json.contains("Points"));
+  EXPECT_EQ(json["FreeFeats"], TJson::array());
+  EXPECT_TRUE(json["Classes"][1].contains("Saves"));
+  EXPECT_EQ(json["Classes"][1]["Level"], 25);
+  EXPECT_EQ(Build(json), bytes);
+  // Without any totals the refresh error is not hidden.
+  TJson bare = json;
+  for (const char* key : {"Points", "Abilities", "Saves", "FreeLanguages", "FreeFeats", "SelectableFeats", "BonusFeats",
+                          "Skills", "BonusLanguages", "FreeWeapons", "SelectableWeapons", "Prerequisites"}) {
+    bare.erase(key);
+    bare["Classes"][0].erase(key);
+    bare["Classes"][1].erase(key);
+  }
+  TCharacter c;
+  c.Reset();
+  EXPECT_THROW(JsonToCharacter(bare, c, "bare.json"), DNDException);
+}
