@@ -160,6 +160,23 @@ void BM_SaveWorldToMemory(benchmark::State& state) {
   }
 }
 
+// Creating the large world's objects with their defaults and nothing read:
+// the part of a load that is object construction alone.
+void BM_CreateObjectsOnly(benchmark::State& state) {
+  LargeWorldFile& f = Large();
+  for (auto _ : state) {
+    for (int i = 0; i < f.World.Languages.Count(); ++i) NewCatalogueObject<TLanguage>();
+    for (int i = 0; i < f.World.Skills.Count(); ++i) NewCatalogueObject<TBaseSkill>();
+    for (int i = 0; i < f.World.Feats.Count(); ++i) NewCatalogueObject<TBaseFeat>();
+    for (int i = 0; i < f.World.Races.Count(); ++i) NewCatalogueObject<TBaseRace>();
+    for (int i = 0; i < f.World.Classes.Count(); ++i) NewCatalogueObject<TBaseClass>();
+    for (int i = 0; i < f.World.Spells.Count(); ++i) NewCatalogueObject<TBaseSpell>();
+    for (int i = 0; i < f.World.Domains.Count(); ++i) NewCatalogueObject<TDomain>();
+    for (int i = 0; i < f.World.Weapons.Count(); ++i) NewCatalogueObject<TWeapon>();
+    for (int i = 0; i < f.World.Items.Count(); ++i) NewCatalogueObject<TDNDItem>();
+  }
+}
+
 void BM_LookupByName(benchmark::State& state) {
   LargeWorldFile& f = Large();
   TWorld w;
@@ -202,6 +219,7 @@ BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorldToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateObjectsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByName);
 BENCHMARK(BM_LoadCoreRules)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCoreRules)->Unit(benchmark::kMillisecond);
