@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "model/DNDStream.h"
-
 #include "model/DNDClasses.h"
 #include "model/DNDItems.h"
 #include "model/DNDObjects.h"
 #include "model/DNDSpells.h"
+#include "model/DNDStream.h"
 #include "model/DNDWeapons.h"
 
 class TWorld;
@@ -55,6 +54,7 @@ public:
   std::string Domain2;
   int32_t Gender = 0;
   int32_t RollMethod = 0;
+  // The purse. The character file has no place for it (the JSON form has).
   TMoney Money;
   // Carried items; the character owns them (copies, never catalogue items).
   TItemList Inventory;
