@@ -22,10 +22,11 @@ void LoadHomeWorld() {
   if (!World().LoadFromFile(HomeWorld)) fuzz::Violation("cannot load the seed world");
 }
 
-void BuildWorld(const TWorldJsonSource& source) {
+// `sources` holds the one parsed input (a list made in place would copy it).
+void BuildWorld(const std::vector<TWorldJsonSource>& sources) {
   TWorld world;
   try {
-    JsonToWorld({source}, world);
+    JsonToWorld(sources, world);
   } catch (const EWorldJsonError&) {
     return;
   } catch (const DNDException&) {
@@ -34,8 +35,10 @@ void BuildWorld(const TWorldJsonSource& source) {
   const std::string text = WorldToJsonText(world);
   if (!fuzz::Strict()) return;
   try {
+    std::vector<TWorldJsonSource> dump;
+    dump.push_back(ParseWorldJson(text, "dump.json"));
     TWorld again;
-    JsonToWorld({ParseWorldJson(text, "dump.json")}, again);
+    JsonToWorld(dump, again);
   } catch (const EWorldJsonError& e) {
     fuzz::Violation(std::string("the dump of a built world does not build: ") + e.what());
   }
@@ -95,9 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   fuzz::StartInput();
   LoadHomeWorld();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  TWorldJsonSource source;
+  std::vector<TWorldJsonSource> sources;
   try {
-    source = ParseWorldJson(text, "fuzz.json");
+    sources.push_back(ParseWorldJson(text, "fuzz.json"));
   } catch (const EWorldJsonError&) {
     return 0;
   } catch (const TJson::out_of_range&) {
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!skip) throw;
     return 0;
   }
-  BuildWorld(source);
-  BuildCharacter(source);
+  BuildWorld(sources);
+  BuildCharacter(sources.front());
   return 0;
 }

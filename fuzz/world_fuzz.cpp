@@ -82,8 +82,10 @@ void CheckRecords(const std::string& bytes) {
   const std::string text = WorldToJsonText(records);
   if (!fuzz::Strict()) return;
   try {
+    std::vector<TWorldJsonSource> dump;
+    dump.push_back(ParseWorldJson(text, "dump.json"));
     TWorld rebuilt;
-    JsonToWorld({ParseWorldJson(text, "dump.json")}, rebuilt);
+    JsonToWorld(dump, rebuilt);
   } catch (const EWorldJsonError& e) {
     fuzz::Violation(std::string("the dump of a world file does not build: ") + e.what());
   }

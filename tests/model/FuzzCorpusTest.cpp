@@ -179,38 +179,45 @@ TEST_F(FuzzCorpusTest, JsonInputsBuildOrAreRefusedWithTheirOwnErrors) {
       SCOPED_TRACE(file.string());
       World().Clear();
       ASSERT_TRUE(World().LoadFromFile(homeWorld));
-      TWorldJsonSource source;
+
+      // As a world: what `world build` does with one file.
       try {
-        source = ParseWorldJson(ReadFile(file), file.string());
-      } catch (const EWorldJsonError&) {
-        continue;
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected exception from the parser: " << e.what();
-        continue;
-      }
-      try {
+        // Held in a list once: a list made in place would copy the document.
+        std::vector<TWorldJsonSource> sources;
+        sources.push_back(ParseWorldJson(ReadFile(file), file.string()));
         TWorld built;
-        JsonToWorld({source}, built);
+        JsonToWorld(sources, built);
         ++worlds;
-        // What a dump writes must build again.
+        // What a dump writes must build again, to the same dump.
+        std::vector<TWorldJsonSource> dump;
+        dump.push_back(ParseWorldJson(WorldToJsonText(built), "dump.json"));
         TWorld again;
-        JsonToWorld({ParseWorldJson(WorldToJsonText(built), "dump.json")}, again);
+        JsonToWorld(dump, again);
         EXPECT_EQ(WorldToJsonText(again), WorldToJsonText(built));
       } catch (const EWorldJsonError&) {
       } catch (const DNDException&) {
       } catch (const std::exception& e) {
         ADD_FAILURE() << "unexpected exception from the world builder: " << e.what();
       }
+
+      // As a character: what `character build` and the sheet command do.
+      const TWorldState before(World());
+      TCharacter hero;
+      hero.CampaignsFolder = (folder / "campaigns").string();
+      std::string error;
+      bool loaded = false;
       try {
-        TCharacter hero;
-        hero.Reset();
-        JsonToCharacter(source.Document, hero, file.string());
-        ++characters;
-        (void)CharacterToJsonText(hero, nullptr);
-      } catch (const EWorldJsonError&) {
-      } catch (const DNDException&) {
+        loaded = LoadCharacterInput(file.string(), hero, error);
       } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected exception from the character builder: " << e.what();
+        ADD_FAILURE() << "exception escaped the character reader: " << e.what();
+        continue;
+      }
+      if (loaded) {
+        ++characters;
+        EXPECT_NE(CharacterToJsonText(hero, nullptr), "");
+      } else {
+        EXPECT_NE(error, "") << "a refusal says why";
+        EXPECT_TRUE(TWorldState(World()) == before) << "a refused character changed the world";
       }
     }
   }
