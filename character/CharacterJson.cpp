@@ -936,6 +936,11 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
     error = path + ": " + e.Message();
     character.Reset();
     return false;
+  } catch (const TJson::exception& e) {
+    // A number too large for the parser, for one.
+    error = path + ": " + e.what();
+    character.Reset();
+    return false;
   }
   return true;
 }

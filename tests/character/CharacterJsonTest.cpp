@@ -251,6 +251,10 @@ TEST_F(JsonTest, InputsAreToldApartByTheirMagicNameOrFirstCharacter) {
   EXPECT_FALSE(LoadCharacterInput(folder / "junk.json", c, error));
   EXPECT_EQ(error.rfind(folder / "junk.json", 0), 0u) << error;
   EXPECT_FALSE(LoadCharacterInput(folder / "none.tc3", c, error));
+  // A number the parser cannot hold is an error like any other.
+  std::ofstream(folder / "huge.json", std::ios::binary) << R"({"RollMethod": 1E7774})";
+  EXPECT_FALSE(LoadCharacterInput(folder / "huge.json", c, error));
+  EXPECT_EQ(error.rfind(folder / "huge.json", 0), 0u) << error;
 }
 
 TEST_F(JsonTest, ACharacterThatCannotBeRefreshedKeepsAllItsTotals) {
