@@ -203,7 +203,10 @@ void AppendEffects(TJson& j, const TAffected& a, std::int32_t abilityDefault = 0
 void AppendChangedTotals(TJson& j, const TAffected& stored, const TAffected* refreshed) {
   for (const char* key : kEffectKeys) {
     TJson mine = EffectKeyJson(stored, key, 0);
-    if (refreshed) {
+    if (std::string(key) == "Prerequisites") {
+      // A refresh keeps them as they are: a plain field, left out when empty.
+      if (!mine.empty()) j[key] = std::move(mine);
+    } else if (refreshed) {
       if (mine != EffectKeyJson(*refreshed, key, 0)) j[key] = std::move(mine);
     } else {
       // Nothing to compare with: every key, so that a build gives the same totals.

@@ -85,6 +85,8 @@ TEST_F(JsonTest, StaleTotalsAreKeptWhereTheyDifferFromARefresh) {
   hero.Classes.Items(1)->Abilities.Wisdom = 4;             // a class's own total
   hero.FreeFeats.Add(toughness);                           // a refresh gives none
   hero.FreeLanguages.Clear();                              // a refresh gives Elven
+  hero.Prerequisites->Abilities.Wisdom = 3;                // kept by a refresh
+  hero.Classes.Items(0)->Prerequisites->Points.Speed = 5;
   const std::string bytes = hero.SaveToBytes();
   const TJson json = Dump(bytes);
   ASSERT_TRUE(json.contains("Points"));
@@ -95,6 +97,8 @@ TEST_F(JsonTest, StaleTotalsAreKeptWhereTheyDifferFromARefresh) {
   EXPECT_FALSE(json.contains("Saves"));
   EXPECT_EQ(json["Classes"][1]["Abilities"], TJson::parse(R"({"Wisdom":4})"));
   EXPECT_FALSE(json["Classes"][0].contains("Abilities"));
+  EXPECT_EQ(json["Prerequisites"], TJson::parse(R"({"Abilities":{"Wisdom":3}})"));
+  EXPECT_EQ(json["Classes"][0]["Prerequisites"], TJson::parse(R"({"Points":{"Speed":5}})"));
   EXPECT_EQ(Build(json), bytes);
 }
 
