@@ -1,6 +1,8 @@
 #include "character/CharacterJson.h"
 
 #include <array>
+#include <bit>
+#include <cstdio>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
@@ -34,7 +36,14 @@ const char* const kEffectKeys[] = {"Points",         "Abilities",   "Saves",    
 std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
 
 TJson RealJson(double value) {
-  if (std::isnan(value)) return "NaN";
+  if (std::isnan(value)) {
+    // Any other NaN keeps its exact bits, so a round trip gives the same file.
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    if (bits == 0x7ff8000000000000ull) return "NaN";
+    char text[24];
+    std::snprintf(text, sizeof text, "NaN:%016llx", static_cast<unsigned long long>(bits));
+    return text;
+  }
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
   return value;
 }
@@ -341,7 +350,12 @@ public:
     if (v->is_number()) return v->get<double>();
     if (v->is_string()) {
       const std::string s = v->get<std::string>();
-      if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
+      if (s == "NaN") return std::bit_cast<double>(0x7ff8000000000000ull);
+      if (s.size() == 20 && s.rfind("NaN:", 0) == 0 &&
+          s.find_first_not_of("0123456789abcdef", 4) == std::string::npos) {
+        const double x = std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(s.substr(4), nullptr, 16)));
+        if (std::isnan(x)) return x;
+      }
       if (s == "Infinity") return std::numeric_limits<double>::infinity();
       if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
     }

@@ -2,7 +2,9 @@
 // refresh would differ, and clear errors for bad input.
 #include "CharacterFixture.h"
 
+#include <bit>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <fstream>
 
@@ -285,4 +287,17 @@ TEST_F(JsonTest, ACharacterThatCannotBeRefreshedKeepsAllItsTotals) {
   TCharacter c;
   c.Reset();
   EXPECT_THROW(JsonToCharacter(bare, c, "bare.json"), DNDException);
+}
+
+TEST_F(JsonTest, RealNumbersKeepTheirExactBits) {
+  BuildRichCharacter();
+  TTrainedSkill* skill = hero.Classes.Items(0)->BoughtSkills.Items(0);
+  const double odd = std::bit_cast<double>(0xffffffff00000000ull);  // a NaN with a payload
+  for (double value : {odd, std::numeric_limits<double>::quiet_NaN(), -0.0, 1e300, 0.1,
+                       -std::numeric_limits<double>::infinity()}) {
+    skill->Ranks = value;
+    const std::string bytes = hero.SaveToBytes();
+    EXPECT_EQ(Build(Dump(bytes)), bytes) << value;
+  }
+  EXPECT_EQ(ErrorOf(TJson::parse(R"({"Value": "NaN:zz"})")), "in.json: /Value: expected a number");
 }
