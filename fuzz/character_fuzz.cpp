@@ -1,16 +1,20 @@
 // Fuzz target: the character file. The global world is the seed campaign
 // world, loaded from a temporary campaigns folder that also holds a second
 // copy under another name, so a character can switch worlds. A refused file
-// must leave the world as it was; a loaded character must survive a refresh
-// and the JSON writer, and save to bytes that load again unchanged.
+// must leave the world as it was; a loaded character must survive a refresh,
+// the JSON writer and the sheet layout, save to bytes that load again
+// unchanged, and come back unchanged from its JSON dump.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
 #include "fuzz/FuzzSupport.h"
+#include "sheet/DNDCharacterSheet.h"
+#include "sheet/DNDOutput.h"
 
 namespace {
 
@@ -24,13 +28,74 @@ void LoadHomeWorld() {
   if (!World().LoadFromFile(HomeWorld)) fuzz::Violation("cannot load the seed world");
 }
 
-void CheckLoaded(TCharacter& c) {
+// `character dump` then `character build` must give the character back:
+// the JSON of the loaded character (totals left out where a refresh gives
+// them) builds into a character that saves to the same bytes.
+void CheckJsonPair(TCharacter& stored, const std::string& bytes, const std::string& storedBytes) {
+  TCharacter refreshed;
+  refreshed.CampaignsFolder = Campaigns;
+  bool ok = refreshed.LoadFromBytes(bytes, "fuzz.tc3");
+  if (ok) {
+    try {
+      refreshed.Recalculate();
+    } catch (const DNDException&) {
+      ok = false;
+    }
+  }
+  const TJson document = CharacterToJson(stored, ok ? &refreshed : nullptr);
+  TCharacter back;
+  back.CampaignsFolder = Campaigns;
+  back.Reset();
+  try {
+    JsonToCharacter(document, back, "dump.json");
+  } catch (const EWorldJsonError& e) {
+    fuzz::Violation(std::string("the dump of a character does not build: ") + e.what());
+  } catch (const DNDException& e) {
+    fuzz::Violation("the dump of a character does not build: " + e.Message());
+  }
+  std::string backBytes;
+  try {
+    backBytes = back.SaveToBytes();
+  } catch (const DNDException&) {
+    fuzz::Violation("a character built from a dump cannot be saved");
+  }
+  // JSON has one NaN: a stored NaN with another bit pattern comes back as
+  // the plain one. Same size and same JSON is the same character.
+  if (backBytes != storedBytes &&
+      (backBytes.size() != storedBytes.size() ||
+       CharacterToJsonText(back, nullptr) != CharacterToJsonText(stored, nullptr))) {
+    // For triage: TAMSHOLT_FUZZ_DEBUG_DIR receives both saves and the JSON.
+    if (const char* dir = std::getenv("TAMSHOLT_FUZZ_DEBUG_DIR")) {
+      std::ofstream(std::string(dir) + "/stored.tc3", std::ios::binary) << storedBytes;
+      std::ofstream(std::string(dir) + "/rebuilt.tc3", std::ios::binary) << backBytes;
+      std::ofstream(std::string(dir) + "/dump.json", std::ios::binary) << document.dump(2) << "\n";
+    }
+    fuzz::Violation("dump and build change the character");
+  }
+}
+
+void CheckLoaded(TCharacter& c, const std::string& bytes) {
+  std::string stored;
+  bool storable = true;
+  try {
+    stored = c.SaveToBytes();
+  } catch (const DNDException&) {
+    storable = false;
+  }
+  if (fuzz::Strict() && storable) CheckJsonPair(c, bytes, stored);
   try {
     c.Recalculate();
   } catch (const DNDException&) {
     // A refresh may refuse a character; the window shows why.
   }
   (void)CharacterToJsonText(c, nullptr);
+  // The sheet command lays out whatever the loader accepted.
+  try {
+    TDNDOutput sheet;
+    if (LayOutCharacterSheet(c, sheet)) (void)sheet.Render();
+  } catch (const TOutputError&) {
+  } catch (const DNDException&) {
+  }
   if (!fuzz::Strict()) return;
   std::string saved;
   try {
@@ -66,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TCharacter c;
     c.CampaignsFolder = Campaigns;
     if (c.LoadFromBytes(bytes, "fuzz.tc3")) {
-      CheckLoaded(c);
+      CheckLoaded(c, bytes);
     } else if (fuzz::Strict() && !before.Unchanged()) {
       fuzz::Violation("a refused character file changed the global world");
     }

@@ -2,7 +2,8 @@
 // parse a JSON file, then built as a world (into a fresh world) and as a
 // character (against the seed world, which is put back afterwards). Only
 // EWorldJsonError and DNDException may refuse an input. A built world must
-// dump to JSON that builds again, and save to a file that loads.
+// dump to JSON that builds again to the same JSON, and save to a file that
+// loads.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,8 @@
 #include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
 #include "fuzz/FuzzSupport.h"
+#include "sheet/DNDCharacterSheet.h"
+#include "sheet/DNDOutput.h"
 
 namespace {
 
@@ -39,6 +42,7 @@ void BuildWorld(const std::vector<TWorldJsonSource>& sources) {
     dump.push_back(ParseWorldJson(text, "dump.json"));
     TWorld again;
     JsonToWorld(dump, again);
+    if (WorldToJsonText(again) != text) fuzz::Violation("a world dump changes when built and dumped again");
   } catch (const EWorldJsonError& e) {
     fuzz::Violation(std::string("the dump of a built world does not build: ") + e.what());
   }
@@ -77,6 +81,9 @@ void BuildCharacter(const TWorldJsonSource& source) {
       (void)CharacterToJsonText(c, nullptr);
       try {
         (void)c.SaveToBytes();
+        TDNDOutput sheet;
+        if (LayOutCharacterSheet(c, sheet)) (void)sheet.Render();
+      } catch (const TOutputError&) {
       } catch (const DNDException&) {
       }
     }

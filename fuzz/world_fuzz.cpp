@@ -3,7 +3,7 @@
 // through the record reader of the world tools (ReadWorldRecords, from
 // memory). A refused file must leave the global world exactly as it was; a
 // loaded one must save and load again to the same bytes, and its records
-// must turn into JSON that builds again.
+// must turn into JSON that builds again to the same JSON.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -86,6 +86,7 @@ void CheckRecords(const std::string& bytes) {
     dump.push_back(ParseWorldJson(text, "dump.json"));
     TWorld rebuilt;
     JsonToWorld(dump, rebuilt);
+    if (WorldToJsonText(rebuilt) != text) fuzz::Violation("a world dump changes when built and dumped again");
   } catch (const EWorldJsonError& e) {
     fuzz::Violation(std::string("the dump of a world file does not build: ") + e.what());
   }
