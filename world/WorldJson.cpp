@@ -1039,7 +1039,8 @@ TWorldJsonSource ParseWorldJson(const std::string& text, const std::string& file
   TDuplicateKeyCheck check(source.FileName);
   try {
     source.Document = TJson::parse(text, std::ref(check));
-  } catch (const TJson::parse_error& e) {
+  } catch (const TJson::exception& e) {
+    // Syntax errors and numbers too large for the parser alike.
     std::string what = e.what();
     // Drop the library's "[json.exception.parse_error.101] " prefix.
     const std::size_t cut = what.find("] ");

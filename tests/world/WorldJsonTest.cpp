@@ -151,6 +151,13 @@ TEST(WorldJson, BadInputNamesTheFileAndThePlace) {
     EXPECT_EQ(e.File, "broken.json");
     EXPECT_NE(e.What.find("line 1"), std::string::npos) << e.what();
   }
+  // A number too large for the parser is a refusal too, not a stray library exception.
+  try {
+    ParseWorldJson("{\"Feats\": [{\"Name\": \"F\", \"Tag\": 1e999}]}", "huge.json");
+    ADD_FAILURE() << "accepted";
+  } catch (const EWorldJsonError& e) {
+    EXPECT_EQ(e.File, "huge.json");
+  }
 }
 
 TEST(WorldJson, NumbersOutsideTheNamesStayNumbers) {
