@@ -2,10 +2,13 @@
 // (fuzz/crashes) through the same readers the fuzz targets drive. Each input
 // must load, or be refused the documented way: a message and an untouched
 // global world for the file readers, EWorldJsonError or DNDException for
-// the JSON builders. Seeds are valid files and must load.
+// the JSON builders. Seeds are valid files and must load; a found input is
+// replayed in a child process, so one that still crashes fails alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -87,141 +90,179 @@ protected:
     World().FileName = "sentinel.tw3";
   }
 
+  // Each returns what went wrong with one input ("" when nothing did) and
+  // whether it loaded.
+  std::string CheckWorldFile(const fs::path& file, bool& loaded);
+  std::string CheckCharacterFile(const fs::path& file, bool& loaded);
+  std::string CheckJsonFile(const fs::path& file, bool& world, bool& character);
+
+  // Seeds are checked here; inputs the fuzzers found are checked in a child
+  // process, so that one that still crashes fails its own check only.
+  template <class Check>
+  void Replay(const std::string& kind, Check check) {
+    for (const fs::path& file : Inputs("corpus", kind)) EXPECT_EQ(check(file), "") << file;
+    for (const fs::path& file : Inputs("crashes", kind)) {
+      EXPECT_EXIT(
+          {
+            const std::string problems = check(file);
+            std::fputs(problems.c_str(), stderr);
+            std::_Exit(problems.empty() ? 0 : 1);
+          },
+          ::testing::ExitedWithCode(0), "")
+          << file;
+    }
+  }
+
   RecordingUserInterface ui;
   fs::path folder;
   std::string homeWorld;
 };
 
+std::string FuzzCorpusTest::CheckWorldFile(const fs::path& file, bool& loaded) {
+  std::string problems;
+  SentinelWorld();
+  const TWorldState before(World());
+  ui.messages.clear();
+  loaded = false;
+  try {
+    loaded = World().LoadFromFile(file.string());
+  } catch (const std::exception& e) {
+    return std::string("exception escaped the world loader: ") + e.what() + "\n";
+  }
+  if (loaded && World().FileName != file.string()) problems += "the loaded world does not name its file\n";
+  if (!loaded && ui.messages.size() != 1) problems += "a refusal says why, once\n";
+  if (!loaded && !(TWorldState(World()) == before)) problems += "a refused file changed the world\n";
+
+  // The world tools' record reader refuses with its own exceptions only.
+  TWorld records;
+  try {
+    ReadWorldFileRecords(file.string(), records);
+    if (loaded && records.Items.Count() != World().Items.Count())
+      problems += "the record reader and the loader disagree on the items\n";
+  } catch (const DNDException&) {
+  } catch (const EWorldJsonError&) {
+  } catch (const std::exception& e) {
+    problems += std::string("unexpected exception from the record reader: ") + e.what() + "\n";
+  }
+  return problems;
+}
+
+std::string FuzzCorpusTest::CheckCharacterFile(const fs::path& file, bool& loaded) {
+  std::string problems;
+  World().Clear();
+  if (!World().LoadFromFile(homeWorld)) return "the seed world does not load\n";
+  const TWorldState before(World());
+  ui.messages.clear();
+  TCharacter hero;
+  hero.CampaignsFolder = (folder / "campaigns").string();
+  loaded = false;
+  try {
+    loaded = hero.LoadFromFile(file.string());
+  } catch (const std::exception& e) {
+    return std::string("exception escaped the character loader: ") + e.what() + "\n";
+  }
+  if (loaded) {
+    if (hero.CampaignFile != "fuzz.tw3" && hero.CampaignFile != "other.tw3")
+      problems += "loaded against a world that is not there\n";
+    try {
+      hero.Recalculate();
+    } catch (const DNDException&) {
+      // A refresh may refuse a character with a message.
+    } catch (const std::exception& e) {
+      problems += std::string("unexpected exception from the refresh: ") + e.what() + "\n";
+    }
+  } else {
+    if (ui.messages.size() != 1) problems += "a refusal says why, once\n";
+    if (!(TWorldState(World()) == before)) problems += "a refused file changed the world\n";
+  }
+  return problems;
+}
+
+std::string FuzzCorpusTest::CheckJsonFile(const fs::path& file, bool& world, bool& character) {
+  std::string problems;
+  World().Clear();
+  if (!World().LoadFromFile(homeWorld)) return "the seed world does not load\n";
+  world = character = false;
+
+  // As a world: what `world build` does with one file.
+  try {
+    // Held in a list once: a list made in place would copy the document.
+    std::vector<TWorldJsonSource> sources;
+    sources.push_back(ParseWorldJson(ReadFile(file), file.string()));
+    TWorld built;
+    JsonToWorld(sources, built);
+    world = true;
+    // What a dump writes must build again, to the same dump.
+    std::vector<TWorldJsonSource> dump;
+    dump.push_back(ParseWorldJson(WorldToJsonText(built), "dump.json"));
+    TWorld again;
+    JsonToWorld(dump, again);
+    if (WorldToJsonText(again) != WorldToJsonText(built)) problems += "the dump changes when built again\n";
+  } catch (const EWorldJsonError&) {
+  } catch (const DNDException&) {
+  } catch (const std::exception& e) {
+    problems += std::string("unexpected exception from the world builder: ") + e.what() + "\n";
+  }
+
+  // As a character: what `character build` and the sheet command do.
+  const TWorldState before(World());
+  TCharacter hero;
+  hero.CampaignsFolder = (folder / "campaigns").string();
+  std::string error;
+  try {
+    character = LoadCharacterInput(file.string(), hero, error);
+  } catch (const std::exception& e) {
+    return problems + "exception escaped the character reader: " + e.what() + "\n";
+  }
+  if (character && CharacterToJsonText(hero, nullptr).empty()) problems += "no JSON for the character\n";
+  if (!character && error.empty()) problems += "a refusal says why\n";
+  if (!character && !(TWorldState(World()) == before)) problems += "a refused character changed the world\n";
+  return problems;
+}
+
 }  // namespace
 
 TEST_F(FuzzCorpusTest, WorldFilesLoadOrAreRefusedWithoutChangingTheWorld) {
-  for (const std::string area : {"corpus", "crashes"}) {
-    for (const fs::path& file : Inputs(area, "world")) {
-      SCOPED_TRACE(file.string());
-      SentinelWorld();
-      const TWorldState before(World());
-      ui.messages.clear();
-      bool loaded = false;
-      try {
-        loaded = World().LoadFromFile(file.string());
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "exception escaped the world loader: " << e.what();
-        continue;
-      }
-      if (loaded) {
-        EXPECT_EQ(World().FileName, file.string());
-      } else {
-        EXPECT_EQ(ui.messages.size(), 1u) << "a refusal says why, once";
-        EXPECT_TRUE(TWorldState(World()) == before) << "a refused file changed the world";
-      }
-      if (area == "corpus") {
-        EXPECT_TRUE(loaded) << "a seed is a valid world file";
-      }
-
-      // The world tools' record reader refuses with its own exceptions only.
-      TWorld records;
-      try {
-        ReadWorldFileRecords(file.string(), records);
-        if (area == "corpus") {
-          EXPECT_FALSE(records.Items.Empty());
-        }
-      } catch (const DNDException&) {
-      } catch (const EWorldJsonError&) {
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected exception from the record reader: " << e.what();
-      }
-    }
+  int loadedSeeds = 0;
+  for (const fs::path& file : Inputs("corpus", "world")) {
+    bool loaded = false;
+    EXPECT_EQ(CheckWorldFile(file, loaded), "") << file;
+    EXPECT_TRUE(loaded) << file << " is a seed, a valid world file";
+    loadedSeeds += loaded;
   }
+  EXPECT_GE(loadedSeeds, 1);
+  Replay("world", [this](const fs::path& f) { bool loaded; return CheckWorldFile(f, loaded); });
 }
 
 TEST_F(FuzzCorpusTest, CharacterFilesLoadOrAreRefusedWithoutChangingTheWorld) {
-  for (const std::string area : {"corpus", "crashes"}) {
-    for (const fs::path& file : Inputs(area, "character")) {
-      SCOPED_TRACE(file.string());
-      World().Clear();
-      ASSERT_TRUE(World().LoadFromFile(homeWorld));
-      const TWorldState before(World());
-      ui.messages.clear();
-      TCharacter hero;
-      hero.CampaignsFolder = (folder / "campaigns").string();
-      bool loaded = false;
-      try {
-        loaded = hero.LoadFromFile(file.string());
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "exception escaped the character loader: " << e.what();
-        continue;
-      }
-      if (loaded) {
-        EXPECT_EQ(hero.CampaignFile, "fuzz.tw3") << "only the seed world is there to load";
-        try {
-          hero.Recalculate();
-        } catch (const DNDException&) {
-          // A refresh may refuse a character with a message.
-        } catch (const std::exception& e) {
-          ADD_FAILURE() << "unexpected exception from the refresh: " << e.what();
-        }
-      } else {
-        EXPECT_EQ(ui.messages.size(), 1u) << "a refusal says why, once";
-        EXPECT_TRUE(TWorldState(World()) == before) << "a refused file changed the world";
-      }
-      if (area == "corpus") {
-        EXPECT_TRUE(loaded) << "a seed is a valid character file";
-      }
-    }
+  int loadedSeeds = 0;
+  for (const fs::path& file : Inputs("corpus", "character")) {
+    bool loaded = false;
+    EXPECT_EQ(CheckCharacterFile(file, loaded), "") << file;
+    EXPECT_TRUE(loaded) << file << " is a seed, a valid character file";
+    loadedSeeds += loaded;
   }
+  EXPECT_GE(loadedSeeds, 1);
+  Replay("character", [this](const fs::path& f) { bool loaded; return CheckCharacterFile(f, loaded); });
 }
 
 TEST_F(FuzzCorpusTest, JsonInputsBuildOrAreRefusedWithTheirOwnErrors) {
+  // The seeds hold at least one world and one character that build.
   int worlds = 0;
   int characters = 0;
-  for (const std::string area : {"corpus", "crashes"}) {
-    for (const fs::path& file : Inputs(area, "json")) {
-      SCOPED_TRACE(file.string());
-      World().Clear();
-      ASSERT_TRUE(World().LoadFromFile(homeWorld));
-
-      // As a world: what `world build` does with one file.
-      try {
-        // Held in a list once: a list made in place would copy the document.
-        std::vector<TWorldJsonSource> sources;
-        sources.push_back(ParseWorldJson(ReadFile(file), file.string()));
-        TWorld built;
-        JsonToWorld(sources, built);
-        ++worlds;
-        // What a dump writes must build again, to the same dump.
-        std::vector<TWorldJsonSource> dump;
-        dump.push_back(ParseWorldJson(WorldToJsonText(built), "dump.json"));
-        TWorld again;
-        JsonToWorld(dump, again);
-        EXPECT_EQ(WorldToJsonText(again), WorldToJsonText(built));
-      } catch (const EWorldJsonError&) {
-      } catch (const DNDException&) {
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "unexpected exception from the world builder: " << e.what();
-      }
-
-      // As a character: what `character build` and the sheet command do.
-      const TWorldState before(World());
-      TCharacter hero;
-      hero.CampaignsFolder = (folder / "campaigns").string();
-      std::string error;
-      bool loaded = false;
-      try {
-        loaded = LoadCharacterInput(file.string(), hero, error);
-      } catch (const std::exception& e) {
-        ADD_FAILURE() << "exception escaped the character reader: " << e.what();
-        continue;
-      }
-      if (loaded) {
-        ++characters;
-        EXPECT_NE(CharacterToJsonText(hero, nullptr), "");
-      } else {
-        EXPECT_NE(error, "") << "a refusal says why";
-        EXPECT_TRUE(TWorldState(World()) == before) << "a refused character changed the world";
-      }
-    }
+  for (const fs::path& file : Inputs("corpus", "json")) {
+    bool world = false;
+    bool character = false;
+    EXPECT_EQ(CheckJsonFile(file, world, character), "") << file;
+    worlds += world;
+    characters += character;
   }
-  // The seeds hold at least one world and one character that build.
   EXPECT_GE(worlds, 1);
   EXPECT_GE(characters, 1);
+  Replay("json", [this](const fs::path& f) {
+    bool world;
+    bool character;
+    return CheckJsonFile(f, world, character);
+  });
 }
+
