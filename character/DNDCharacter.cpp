@@ -425,7 +425,9 @@ std::int32_t TCharacter::HitPointsFromConstitution() const {
 std::int32_t TCharacter::BaseAttack(int i) const { return Points.GetToHit(i); }
 
 std::int32_t TCharacter::UnarmedBaseAttack(int i) const {
-  if (Points.GetBareHandToHit(0) != -1) return Points.GetBareHandToHit(i);
+  // Every class without an unarmed progression adds -1 at its first level, so two
+  // such classes sum to -2: any negative first value means "none", not only -1.
+  if (Points.GetBareHandToHit(0) >= 0) return Points.GetBareHandToHit(i);
   return BaseAttack(i);
 }
 

@@ -131,15 +131,16 @@ TEST_F(CharacterTest, BaseAttackTextPlacesSeparatorsByPosition) {
   }
 }
 
-TEST_F(CharacterTest, UnarmedBaseAttackFallsBackOnlyOnExactlyMinusOne) {
+TEST_F(CharacterTest, UnarmedBaseAttackFallsBackWhenTheFirstValueIsNegative) {
   hero.Points.SetToHit(0, 5);
   hero.Points.SetToHit(1, 0);
+  // -2 is what two classes without unarmed attacks sum to.
   for (int bare : {-1, -2, 0, 3}) {
     hero.Points.SetBareHandToHit(0, bare);
     hero.Points.SetBareHandToHit(1, 7);
-    if (bare == -1) {
-      EXPECT_EQ(hero.UnarmedBaseAttack(0), 5);
-      EXPECT_EQ(hero.UnarmedBaseAttack(1), 0);
+    if (bare < 0) {
+      EXPECT_EQ(hero.UnarmedBaseAttack(0), 5) << bare;
+      EXPECT_EQ(hero.UnarmedBaseAttack(1), 0) << bare;
     } else {
       EXPECT_EQ(hero.UnarmedBaseAttack(0), bare);
       EXPECT_EQ(hero.UnarmedBaseAttack(1), 7);
