@@ -1,5 +1,6 @@
 // Effect sets: abilities, saves, other points, the effect set itself,
 // AddEffects and the requirement check.
+#include <array>
 #include <string>
 
 #include "model/DNDClasses.h"
@@ -129,7 +130,8 @@ void TAbilities::Clear() {
 }
 
 void TAbilities::SaveToStream(TDNDStream& stream) const {
-  for (int i = 0; i < 6; ++i) stream.WriteInteger(Get(i));
+  const std::int32_t v[6] = {Strength, Dexterity, Constitution, Intelligence, Wisdom, Charisma};
+  stream.WriteIntegers(v, 6);
 }
 
 void TAbilities::LoadFromStream(TDNDStream& stream) {
@@ -174,9 +176,8 @@ void TSavingThrows::Add(const TSavingThrows& other) {
 void TSavingThrows::Clear() { Fortitude = Willpower = Reflex = 0; }
 
 void TSavingThrows::SaveToStream(TDNDStream& stream) const {
-  stream.WriteInteger(Fortitude);
-  stream.WriteInteger(Reflex);
-  stream.WriteInteger(Willpower);
+  const std::int32_t v[3] = {Fortitude, Reflex, Willpower};
+  stream.WriteIntegers(v, 3);
 }
 
 void TSavingThrows::LoadFromStream(TDNDStream& stream) {
@@ -281,27 +282,24 @@ void TOtherPoints::Clear() {
 }
 
 void TOtherPoints::SaveToStream(TDNDStream& s) const {
-  s.WriteInteger(SkillPoints);
-  s.WriteInteger(Feats);
-  s.WriteInteger(BonusFeatCount);
-  s.WriteInteger(HitPoints);
-  s.WriteInteger(ArmorClass);
-  s.WriteInteger(Level);
-  s.WriteInteger(Speed);
-  s.WriteInteger(ClassAbilities);
-  s.WriteInteger(Initiative);
-  s.WriteInteger(ExtraCasterLevel);
-  s.WriteInteger(AttackCount);
+  // One block of 47 integers.
+  std::array<std::int32_t, 10 + 1 + 3 * AttackCount + 1 + 2 * SpellLevelCount> v;
+  std::size_t n = 0;
+  for (std::int32_t x : {SkillPoints, Feats, BonusFeatCount, HitPoints, ArmorClass, Level, Speed,
+                         ClassAbilities, Initiative, ExtraCasterLevel})
+    v[n++] = x;
+  v[n++] = AttackCount;
   for (std::size_t i = 0; i < AttackCount; ++i) {
-    s.WriteInteger(ToHit[i]);
-    s.WriteInteger(Damage[i]);
-    s.WriteInteger(BareHandToHit[i]);
+    v[n++] = ToHit[i];
+    v[n++] = Damage[i];
+    v[n++] = BareHandToHit[i];
   }
-  s.WriteInteger(SpellLevelCount - 1);
+  v[n++] = SpellLevelCount - 1;
   for (std::size_t i = 0; i < SpellLevelCount; ++i) {
-    s.WriteInteger(Arcane[i]);
-    s.WriteInteger(KnownArcane[i]);
+    v[n++] = Arcane[i];
+    v[n++] = KnownArcane[i];
   }
+  s.WriteIntegers(v.data(), n);
 }
 
 void TOtherPoints::LoadFromStream(TDNDStream& s) {
@@ -335,9 +333,34 @@ void TOtherPoints::LoadFromStream(TDNDStream& s) {
 
 // ---- effect sets ------------------------------------------------------------------------
 
-TAffected::TAffected() : Prerequisites(std::make_unique<TPrerequisites>()) { Wire(); }
+TPrerequisitesSlot::~TPrerequisitesSlot() = default;
 
-TAffected::TAffected(NoPrerequisites) { Wire(); }
+TPrerequisites* TPrerequisitesSlot::Make() {
+  FObject = std::make_unique<TPrerequisites>();
+  return FObject.get();
+}
+
+const TPrerequisites& EmptyPrerequisites() {
+  static const TPrerequisites empty;
+  return empty;
+}
+
+namespace {
+// The record of a new requirement set: what a set not made is written as,
+// and the record that, read into a set not made, leaves it not made.
+const std::string& EmptyPrerequisitesRecord() {
+  static const std::string record = [] {
+    TDNDStream s;
+    EmptyPrerequisites().SaveToStream(s);
+    return s.Data();
+  }();
+  return record;
+}
+}  // namespace
+
+TAffected::TAffected() : Prerequisites(true) { Wire(); }
+
+TAffected::TAffected(NoPrerequisites) : Prerequisites(false) { Wire(); }
 
 TAffected::~TAffected() { Skills.FreeAll(); }
 
@@ -451,7 +474,11 @@ void TAffected::SaveToStream(TDNDStream& s) const {
   BonusLanguages.SaveToStream(s);
   FreeWeapons.SaveToStream(s);
   SelectableWeapons.SaveToStream(s);
-  if (Prerequisites) Prerequisites->SaveToStream(s);
+  if (!Prerequisites) return;
+  if (Prerequisites.Made())
+    Prerequisites->SaveToStream(s);
+  else
+    s.WriteBytes(EmptyPrerequisitesRecord().data(), EmptyPrerequisitesRecord().size());
 }
 
 void TAffected::LoadFromStream(TDNDStream& s) {
@@ -467,5 +494,8 @@ void TAffected::LoadFromStream(TDNDStream& s) {
   BonusLanguages.LoadFromStream(s);
   FreeWeapons.LoadFromStream(s);
   SelectableWeapons.LoadFromStream(s);
-  if (Prerequisites) Prerequisites->LoadFromStream(s);
+  if (!Prerequisites) return;
+  // An empty record read into a new set changes nothing: no need to make it.
+  if (Prerequisites.Made() || !s.SkipIfNext(EmptyPrerequisitesRecord()))
+    Prerequisites->LoadFromStream(s);
 }

@@ -397,6 +397,34 @@ public:
 
 class TPrerequisites;
 
+// The requirement set of an effect set. It is made on first use through a
+// non-const access: most effect sets never have requirements, and until it
+// is made it reads (const access, file) as a new, empty set. An effect set
+// that is itself a requirement set has an empty slot (false, == nullptr).
+class TPrerequisitesSlot {
+public:
+  explicit TPrerequisitesSlot(bool present) : FPresent(present) {}
+  ~TPrerequisitesSlot();
+  TPrerequisitesSlot(const TPrerequisitesSlot&) = delete;
+  TPrerequisitesSlot& operator=(const TPrerequisitesSlot&) = delete;
+
+  explicit operator bool() const { return FPresent; }
+  bool operator==(std::nullptr_t) const { return !FPresent; }
+
+  TPrerequisites* operator->() { return FObject || !FPresent ? FObject.get() : Make(); }
+  const TPrerequisites* operator->() const;
+  TPrerequisites& operator*() { return *operator->(); }
+  const TPrerequisites& operator*() const { return *operator->(); }
+
+  // Whether the set has been made; one not made equals a new set.
+  bool Made() const { return FObject != nullptr; }
+
+private:
+  TPrerequisites* Make();
+  std::unique_ptr<TPrerequisites> FObject;
+  bool FPresent;
+};
+
 class TAffected : public TDNDObject {
 public:
   TAffected();
@@ -408,7 +436,7 @@ public:
   TOtherPoints Points;
   TNotifyEvent OnChange;
   // Requirements; nullptr when this object is itself a TPrerequisites.
-  std::unique_ptr<TPrerequisites> Prerequisites;
+  TPrerequisitesSlot Prerequisites;
   TBaseFeatList FreeFeats;
   TBaseFeatList SelectableFeats;
   TBaseFeatList BonusFeats;
@@ -443,6 +471,13 @@ class TPrerequisites : public TAffected {
 public:
   TPrerequisites() : TAffected(NoPrerequisites{}) {}
 };
+
+// A new requirement set, shared by every slot whose set is not made yet.
+const TPrerequisites& EmptyPrerequisites();
+
+inline const TPrerequisites* TPrerequisitesSlot::operator->() const {
+  return FObject || !FPresent ? FObject.get() : &EmptyPrerequisites();
+}
 
 // Adds the source effect set into the target (points, languages, skills,
 // feats, abilities, saves, the other lists); prerequisites are not combined.

@@ -1,5 +1,6 @@
 #include "model/DNDStream.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -18,7 +19,7 @@ EDNDFileError::EDNDFileError(const std::string& path)
 TDNDStream::TDNDStream() : FWorld(&World()) {}
 
 TDNDStream::TDNDStream(std::string bytes, std::string fileName)
-    : FData(std::move(bytes)), FFileName(std::move(fileName)), FWorld(&World()) {}
+    : FData(std::move(bytes)), FSize(FData.size()), FFileName(std::move(fileName)), FWorld(&World()) {}
 
 TDNDStream TDNDStream::OpenRead(const std::string& path) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -51,43 +52,21 @@ void TDNDStream::Need(std::size_t bytes, const char* what) {
     Fail(std::string("unexpected end of file reading ") + what);
 }
 
-void TDNDStream::WriteInteger(std::int32_t value) {
-  std::uint32_t u = static_cast<std::uint32_t>(value);
-  char b[4] = {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
-               static_cast<char>((u >> 16) & 0xFF), static_cast<char>((u >> 24) & 0xFF)};
-  FData.append(b, 4);
-}
-
-void TDNDStream::WriteDouble(double value) {
-  std::uint64_t u;
-  std::memcpy(&u, &value, 8);
-  char b[8];
-  for (int i = 0; i < 8; ++i) b[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
-  FData.append(b, 8);
-}
-
-double TDNDStream::ReadDouble() {
-  Need(8, "a double");
-  const unsigned char* p = reinterpret_cast<const unsigned char*>(FData.data() + FPosition);
-  std::uint64_t u = 0;
-  for (int i = 0; i < 8; ++i) u |= static_cast<std::uint64_t>(p[i]) << (8 * i);
-  FPosition += 8;
-  double value;
-  std::memcpy(&value, &u, 8);
-  return value;
-}
-
-void TDNDStream::WriteByte(std::uint8_t value) { FData.push_back(static_cast<char>(value)); }
-
-std::uint8_t TDNDStream::ReadByte() {
-  Need(1, "a byte");
-  return static_cast<std::uint8_t>(FData[FPosition++]);
+void TDNDStream::Grow(std::size_t count) {
+  if (count > FData.max_size() - FSize) throw EIntOverflow();
+  // Double what is there (at least 256 bytes), or take all the reserved
+  // room at once.
+  std::size_t size = std::max<std::size_t>(FSize + count, 2 * FData.size());
+  size = std::max<std::size_t>(size, 256);
+  FData.resize(std::max(size, FData.capacity()));
 }
 
 void TDNDStream::WriteString(const std::string& value) {
   if (value.size() > 0x7FFFFFFFu) throw EIntOverflow();
-  WriteInteger(static_cast<std::int32_t>(value.size()));
-  FData.append(value);
+  char* p = Room(4 + value.size());
+  const std::uint32_t length = static_cast<std::uint32_t>(value.size());
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<char>((length >> (8 * i)) & 0xFF);
+  if (!value.empty()) std::memcpy(p + 4, value.data(), value.size());
 }
 
 std::string TDNDStream::ReadString() {
@@ -96,7 +75,7 @@ std::string TDNDStream::ReadString() {
   if (length < 0) FailAt("negative string length " + std::to_string(length), start);
   if (static_cast<std::size_t>(length) > Remaining())
     FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
-  std::string value = FData.substr(FPosition, static_cast<std::size_t>(length));
+  std::string value(FData.data() + FPosition, static_cast<std::size_t>(length));
   FPosition += static_cast<std::size_t>(length);
   return value;
 }
@@ -110,6 +89,7 @@ void TDNDStream::WriteStringList(const std::vector<std::string>& strings) {
 void TDNDStream::ReadStringList(std::vector<std::string>& strings) {
   std::int32_t count = ReadCount("string list count", 4);
   strings.clear();
+  strings.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) strings.push_back(ReadString());
 }
 

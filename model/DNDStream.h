@@ -3,8 +3,10 @@
 // a 4-byte length, string lists and references by name. Reading works on the
 // whole file held in memory; writing fills a memory buffer that the owner
 // puts into a file.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,25 +60,57 @@ public:
 
   const std::string& FileName() const { return FFileName; }
   // Written bytes (writing) or the whole data (reading).
-  const std::string& Data() const { return FData; }
+  const std::string& Data() const {
+    if (FData.size() != FSize) FData.resize(FSize);  // drop the spare room
+    return FData;
+  }
   std::size_t Position() const { return FPosition; }
-  std::size_t Remaining() const { return FData.size() - FPosition; }
-  bool AtEnd() const { return FPosition >= FData.size(); }
+  std::size_t Remaining() const { return FSize - FPosition; }
+  bool AtEnd() const { return FPosition >= FSize; }
 
-  void WriteInteger(std::int32_t value);
+  void WriteInteger(std::int32_t value) { PutLittleEndian(static_cast<std::uint32_t>(value)); }
   std::int32_t ReadInteger() {
     if (Remaining() < 4) Need(4, "an integer");
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(FData.data() + FPosition);
-    FPosition += 4;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) |
-                                     (static_cast<std::uint32_t>(p[1]) << 8) |
-                                     (static_cast<std::uint32_t>(p[2]) << 16) |
-                                     (static_cast<std::uint32_t>(p[3]) << 24));
+    std::uint32_t u = GetLittleEndian<std::uint32_t>();
+    return static_cast<std::int32_t>(u);
   }
-  void WriteDouble(double value);
-  double ReadDouble();
-  void WriteByte(std::uint8_t value);
-  std::uint8_t ReadByte();
+  void WriteDouble(double value) { PutLittleEndian(std::bit_cast<std::uint64_t>(value)); }
+  double ReadDouble() {
+    if (Remaining() < 8) Need(8, "a double");
+    return std::bit_cast<double>(GetLittleEndian<std::uint64_t>());
+  }
+  void WriteByte(std::uint8_t value) { *Room(1) = static_cast<char>(value); }
+  std::uint8_t ReadByte() {
+    if (Remaining() < 1) Need(1, "a byte");
+    return static_cast<std::uint8_t>(FData[FPosition++]);
+  }
+  // Integers one after another, each as WriteInteger writes it.
+  void WriteIntegers(const std::int32_t* values, std::size_t count) {
+    char* p = Room(4 * count);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (count) std::memcpy(p, values, 4 * count);
+    } else {
+      for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t b = 0; b < 4; ++b)
+          p[4 * i + b] = static_cast<char>((static_cast<std::uint32_t>(values[i]) >> (8 * b)) & 0xFF);
+    }
+  }
+  // Room for at least `bytes` written bytes in all, so that a writer who
+  // knows the size about grows the buffer once.
+  void Reserve(std::size_t bytes) { FData.reserve(bytes); }
+  // Raw bytes, as they stand.
+  void WriteBytes(const char* bytes, std::size_t count) {
+    if (count) std::memcpy(Room(count), bytes, count);
+  }
+  // True, and the bytes skipped, when the data at the read position is
+  // exactly `bytes`; otherwise nothing is read.
+  bool SkipIfNext(const std::string& bytes) {
+    if (Remaining() < bytes.size() ||
+        std::memcmp(FData.data() + FPosition, bytes.data(), bytes.size()) != 0)
+      return false;
+    FPosition += bytes.size();
+    return true;
+  }
   void WriteBool(bool value) { WriteByte(value ? 1 : 0); }
   bool ReadBool() { return ReadByte() != 0; }
   void WriteString(const std::string& value);
@@ -110,7 +144,43 @@ public:
 
 private:
   void Need(std::size_t bytes, const char* what);
-  std::string FData;
+  // `count` writable bytes at the end of the data, growing the buffer
+  // geometrically; written primitives go straight into it.
+  char* Room(std::size_t count) {
+    if (FData.size() - FSize < count) Grow(count);
+    char* p = FData.data() + FSize;
+    FSize += count;
+    return p;
+  }
+  void Grow(std::size_t count);
+  template <class U>
+  void PutLittleEndian(U u) {
+    char* p = Room(sizeof u);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(p, &u, sizeof u);
+    } else {
+      for (std::size_t i = 0; i < sizeof u; ++i) p[i] = static_cast<char>((u >> (8 * i)) & 0xFF);
+    }
+  }
+  // The caller has checked that sizeof(U) bytes remain.
+  template <class U>
+  U GetLittleEndian() {
+    const char* p = FData.data() + FPosition;
+    FPosition += sizeof(U);
+    U u;
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(&u, p, sizeof u);
+    } else {
+      u = 0;
+      for (std::size_t i = 0; i < sizeof u; ++i)
+        u |= static_cast<U>(static_cast<unsigned char>(p[i])) << (8 * i);
+    }
+    return u;
+  }
+  // While writing, FData may be longer than the FSize bytes written so far;
+  // Data() trims it.
+  mutable std::string FData;
+  std::size_t FSize = 0;
   std::string FFileName;
   std::size_t FPosition = 0;
   TWorld* FWorld;
