@@ -10,9 +10,13 @@ TWorld& World() {
   return world;
 }
 
+bool TWorld::IndexCurrent(const TPrimalDNDList& list, const TNameIndex& index) {
+  return index.Built && index.ListRevision == list.Revision() &&
+         index.NameRevision == NameRevision();
+}
+
 TPrimalDNDObject* TWorld::Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name) {
-  if (!index.Built || index.ListRevision != list.Revision() ||
-      index.NameRevision != NameRevision()) {
+  if (!IndexCurrent(list, index)) {
     // Rebuild: the first entry of each name wins, as in a linear scan.
     index.Map.clear();
     index.Map.reserve(static_cast<std::size_t>(list.Count()));
@@ -46,6 +50,16 @@ T* TWorld::FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::stri
   index.ListRevision = list.Revision();
   return created;
 }
+
+// Also used by the world file reader.
+template TBaseRace* TWorld::FindOrCreate<TBaseRace>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TBaseClass* TWorld::FindOrCreate<TBaseClass>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TBaseSkill* TWorld::FindOrCreate<TBaseSkill>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TBaseFeat* TWorld::FindOrCreate<TBaseFeat>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TLanguage* TWorld::FindOrCreate<TLanguage>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TBaseSpell* TWorld::FindOrCreate<TBaseSpell>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TDomain* TWorld::FindOrCreate<TDomain>(TPrimalDNDList&, TNameIndex&, const std::string&);
+template TWeapon* TWorld::FindOrCreate<TWeapon>(TPrimalDNDList&, TNameIndex&, const std::string&);
 
 TBaseRace* TWorld::FindOrCreateRace(const std::string& n) { return FindOrCreate<TBaseRace>(Races, RaceIndex, n); }
 TBaseClass* TWorld::FindOrCreateClass(const std::string& n) { return FindOrCreate<TBaseClass>(Classes, ClassIndex, n); }
@@ -87,17 +101,30 @@ void TWorld::Clear() {
   ResourceGroups.clear();
 }
 
+void TWorld::SwapList(TPrimalDNDList& mine, TNameIndex& myIndex, TPrimalDNDList& theirs,
+                      TNameIndex& theirIndex) {
+  const bool mineCurrent = IndexCurrent(mine, myIndex);
+  const bool theirsCurrent = IndexCurrent(theirs, theirIndex);
+  mine.SwapMembers(theirs);
+  std::swap(myIndex, theirIndex);
+  // Saves rebuilding the index of a freshly loaded world on its first lookup.
+  myIndex.Built = theirsCurrent;
+  myIndex.ListRevision = mine.Revision();
+  theirIndex.Built = mineCurrent;
+  theirIndex.ListRevision = theirs.Revision();
+}
+
 void TWorld::SwapContents(TWorld& other) {
   if (&other == this) return;
-  Races.SwapMembers(other.Races);
-  Classes.SwapMembers(other.Classes);
-  Skills.SwapMembers(other.Skills);
-  Feats.SwapMembers(other.Feats);
-  Languages.SwapMembers(other.Languages);
-  Spells.SwapMembers(other.Spells);
-  Domains.SwapMembers(other.Domains);
-  Weapons.SwapMembers(other.Weapons);
-  Items.SwapMembers(other.Items);
+  SwapList(Races, RaceIndex, other.Races, other.RaceIndex);
+  SwapList(Classes, ClassIndex, other.Classes, other.ClassIndex);
+  SwapList(Skills, SkillIndex, other.Skills, other.SkillIndex);
+  SwapList(Feats, FeatIndex, other.Feats, other.FeatIndex);
+  SwapList(Languages, LanguageIndex, other.Languages, other.LanguageIndex);
+  SwapList(Spells, SpellIndex, other.Spells, other.SpellIndex);
+  SwapList(Domains, DomainIndex, other.Domains, other.DomainIndex);
+  SwapList(Weapons, WeaponIndex, other.Weapons, other.WeaponIndex);
+  SwapList(Items, ItemIndex, other.Items, other.ItemIndex);
   Author.swap(other.Author);
   Email.swap(other.Email);
   Url.swap(other.Url);

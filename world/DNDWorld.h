@@ -96,6 +96,17 @@ private:
   TPrimalDNDObject* Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
   template <class T>
   T* FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
+  static bool IndexCurrent(const TPrimalDNDList& list, const TNameIndex& index);
+  // Swaps the members of two lists; each index goes with the members it
+  // was built for.
+  static void SwapList(TPrimalDNDList& mine, TNameIndex& myIndex, TPrimalDNDList& theirs,
+                       TNameIndex& theirIndex);
+
+  // The world file's sections after the magic and version, read into this
+  // world, which is also the stream's world.
+  void ReadSections(TDNDStream& stream);
+  template <class T>
+  void ReadMasterSection(TDNDStream& stream, TPrimalDNDList& master, TNameIndex& index);
 
   TNameIndex RaceIndex, ClassIndex, SkillIndex, FeatIndex, LanguageIndex, SpellIndex,
       DomainIndex, WeaponIndex, ItemIndex;

@@ -35,53 +35,6 @@ private:
   TWorld& FOld;
 };
 
-// One master catalogue: emptied, then each name found or made by the
-// world's lookup and its record read into it. A reference to an entry
-// further down makes that entry early; afterwards the section's entries are
-// put back in the order the file lists them, followed by the entries that
-// only references made, so that loading and saving keeps the file's order.
-template <class T, class L, class F>
-void ReadMasterSection(TDNDStream& s, L& master, F lookUp) {
-  const std::int32_t count = s.ReadCount("name list count", 4);
-  master.Clear();
-  std::vector<TPrimalDNDObject*> order;
-  std::unordered_set<TPrimalDNDObject*> listed;
-  order.reserve(static_cast<std::size_t>(count));
-  for (std::int32_t i = 0; i < count; ++i) {
-    T* object = lookUp(s.ReadString());
-    object->LoadFromStream(s);
-    if (listed.insert(object).second) order.push_back(object);
-  }
-  if (static_cast<int>(order.size()) == master.Count() &&
-      std::equal(order.begin(), order.end(), master.Raw().begin()))
-    return;
-  for (TPrimalDNDObject* o : master.Raw())
-    if (!listed.count(o)) order.push_back(o);
-  master.Clear();
-  for (TPrimalDNDObject* o : order) master.Add(o);
-}
-
-// Sections 3 to 16, read into `target`, which is also the stream's world, so
-// every reference resolves against the catalogues being rebuilt.
-void ReadSections(TDNDStream& s, TWorld& t) {
-  ReadMasterSection<TLanguage>(s, t.Languages, [&](const std::string& n) { return t.FindOrCreateLanguage(n); });
-  ReadMasterSection<TBaseSkill>(s, t.Skills, [&](const std::string& n) { return t.FindOrCreateSkill(n); });
-  ReadMasterSection<TBaseFeat>(s, t.Feats, [&](const std::string& n) { return t.FindOrCreateFeat(n); });
-  ReadMasterSection<TBaseRace>(s, t.Races, [&](const std::string& n) { return t.FindOrCreateRace(n); });
-  ReadMasterSection<TBaseClass>(s, t.Classes, [&](const std::string& n) { return t.FindOrCreateClass(n); });
-  ReadMasterSection<TBaseSpell>(s, t.Spells, [&](const std::string& n) { return t.FindOrCreateSpell(n); });
-  ReadMasterSection<TDomain>(s, t.Domains, [&](const std::string& n) { return t.FindOrCreateDomain(n); });
-  // Weapon references read above stay with the objects their lookups made;
-  // the weapon list itself is rebuilt from its own section.
-  ReadMasterSection<TWeapon>(s, t.Weapons, [&](const std::string& n) { return t.FindOrCreateWeapon(n); });
-  t.Author = s.ReadString();
-  t.Email = s.ReadString();
-  t.Url = s.ReadString();
-  t.CampaignName = s.ReadString();
-  t.Items.LoadFromStream(s);
-  s.ReadStringList(t.ResourceGroups);
-}
-
 std::string UniqueSuffix() {
   std::random_device rd;
   char buffer[32];
@@ -165,6 +118,58 @@ TDNDStream ReadWorldFile(const std::string& path) {
 
 }  // namespace
 
+// One master catalogue: emptied, then each name found or made by the
+// world's lookup and its record read into it. A reference to an entry
+// further down makes that entry early; afterwards the section's entries are
+// put back in the order the file lists them, followed by the entries that
+// only references made, so that loading and saving keeps the file's order.
+template <class T>
+void TWorld::ReadMasterSection(TDNDStream& s, TPrimalDNDList& master, TNameIndex& index) {
+  const std::int32_t count = s.ReadCount("name list count", 4);
+  master.Clear();
+  std::vector<TPrimalDNDObject*> order;
+  std::unordered_set<TPrimalDNDObject*> listed;
+  order.reserve(static_cast<std::size_t>(count));
+  listed.reserve(static_cast<std::size_t>(count));
+  for (std::int32_t i = 0; i < count; ++i) {
+    T* object = FindOrCreate<T>(master, index, s.ReadString());
+    object->LoadFromStream(s);
+    if (listed.insert(object).second) order.push_back(object);
+  }
+  if (static_cast<int>(order.size()) == master.Count() &&
+      std::equal(order.begin(), order.end(), master.Raw().begin()))
+    return;
+  for (TPrimalDNDObject* o : master.Raw())
+    if (!listed.count(o)) order.push_back(o);
+  // With every name distinct, the order does not change what a name finds.
+  const bool keepIndex =
+      IndexCurrent(master, index) && index.Map.size() == master.Raw().size();
+  master.Clear();
+  for (TPrimalDNDObject* o : order) master.Add(o);
+  if (keepIndex) index.ListRevision = master.Revision();
+}
+
+// Sections 3 to 16, so every reference resolves against the catalogues
+// being rebuilt.
+void TWorld::ReadSections(TDNDStream& s) {
+  ReadMasterSection<TLanguage>(s, Languages, LanguageIndex);
+  ReadMasterSection<TBaseSkill>(s, Skills, SkillIndex);
+  ReadMasterSection<TBaseFeat>(s, Feats, FeatIndex);
+  ReadMasterSection<TBaseRace>(s, Races, RaceIndex);
+  ReadMasterSection<TBaseClass>(s, Classes, ClassIndex);
+  ReadMasterSection<TBaseSpell>(s, Spells, SpellIndex);
+  ReadMasterSection<TDomain>(s, Domains, DomainIndex);
+  // Weapon references read above stay with the objects their lookups made;
+  // the weapon list itself is rebuilt from its own section.
+  ReadMasterSection<TWeapon>(s, Weapons, WeaponIndex);
+  Author = s.ReadString();
+  Email = s.ReadString();
+  Url = s.ReadString();
+  CampaignName = s.ReadString();
+  Items.LoadFromStream(s);
+  s.ReadStringList(ResourceGroups);
+}
+
 void TWorld::SaveToStream(TDNDStream& s) {
   Languages.SaveToStream(s, true);
   Skills.SaveToStream(s, true);
@@ -189,7 +194,7 @@ void TWorld::LoadFromStream(TDNDStream& s) {
   fresh.CurrentGroup = CurrentGroup;  // skills carry no group of their own
   {
     TStreamWorldScope scope(s, fresh);
-    ReadSections(s, fresh);
+    fresh.ReadSections(s);
   }
   fresh.FileName = FileName;
   SwapContents(fresh);
@@ -230,7 +235,7 @@ bool TWorld::LoadFromFile(const std::string& path) {
     fresh.CurrentGroup = CurrentGroup;
     {
       TStreamWorldScope scope(s, fresh);
-      ReadSections(s, fresh);
+      fresh.ReadSections(s);
     }
     if (!s.AtEnd()) s.Fail("unexpected data after the last section");
     fresh.FileName = path;
