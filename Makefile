@@ -47,7 +47,8 @@ clean:
 # starting from its seeds in fuzz/corpus. Findings land in
 # $(FUZZ_BUILD)/artifacts/<target>/. The per-input leak check is off: catalogue
 # objects live until the program ends by design, so it would rescan the heap
-# after nearly every input.
+# after nearly every input; for the same reason a run grows, so it runs in
+# fork mode, whose jobs are restarted.
 FUZZ_BUILD    ?= build-fuzz
 FUZZ_TIME     ?= 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -68,7 +69,7 @@ fuzz: deps
 	@status=0; for t in world character json; do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts/$$t; \
 	  echo "== $${t}_fuzz for $(FUZZ_TIME) s"; \
-	  $(FUZZ_BUILD)/bin/$${t}_fuzz -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=4096 \
-	    -detect_leaks=0 -print_final_stats=1 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
+	  $(FUZZ_BUILD)/bin/$${t}_fuzz -fork=1 -max_total_time=$(FUZZ_TIME) -timeout=10 -rss_limit_mb=2048 \
+	    -detect_leaks=0 -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t/ \
 	    $(FUZZ_BUILD)/corpus/$$t fuzz/corpus/$$t || status=1; \
 	done; exit $$status
