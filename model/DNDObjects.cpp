@@ -1,5 +1,6 @@
 #include "model/DNDObjects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +185,41 @@ void TPrimalDNDList::SwapMembers(TPrimalDNDList& other) {
 }
 
 // ---- store -----------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t CatalogueBlockSize = 256 * 1024;
+}  // namespace
+
+void* TCatalogueStore::Allocate(std::size_t size, std::size_t alignment) {
+  if (Blocks.size() == Blocks.capacity()) Blocks.reserve(2 * Blocks.size() + 16);
+#if defined(__SANITIZE_ADDRESS__)
+  // One allocation each, so that the address sanitizer sees every object.
+  (void)alignment;
+  void* own = ::operator new(size);
+  Blocks.push_back(own);
+  return own;
+#else
+  const std::size_t skip =
+      FNext ? (alignment - reinterpret_cast<std::uintptr_t>(FNext) % alignment) % alignment : 0;
+  if (!FNext || FLeft < skip + size) {
+    const std::size_t blockSize = std::max(CatalogueBlockSize, size + alignment);
+    void* block = ::operator new(blockSize);  // aligned for any object
+    Blocks.push_back(block);
+    FNext = static_cast<char*>(block);
+    FLeft = blockSize;
+    return Allocate(size, alignment);
+  }
+  char* p = FNext + skip;
+  FNext = p + size;
+  FLeft -= skip + size;
+  return p;
+#endif
+}
+
+TCatalogueStore::~TCatalogueStore() {
+  for (TPrimalDNDObject* o : Objects) o->~TPrimalDNDObject();
+  for (void* b : Blocks) ::operator delete(b);
+}
 
 TCatalogueStore& CatalogueStore() {
   static TCatalogueStore store;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -218,17 +219,30 @@ extern template class TCatalogueListOf<TWeapon>;
 // Never delete an object made here.
 class TCatalogueStore {
 public:
+  TCatalogueStore() = default;
+  ~TCatalogueStore();
+  TCatalogueStore(const TCatalogueStore&) = delete;
+  TCatalogueStore& operator=(const TCatalogueStore&) = delete;
+
   template <class T>
   T* Create() {
-    auto object = std::make_unique<T>();
-    T* result = object.get();
-    Objects.push_back(std::move(object));
+    static_assert(alignof(T) <= alignof(std::max_align_t));
+    // Room first, so that the new object is always recorded.
+    if (Objects.size() == Objects.capacity()) Objects.reserve(2 * Objects.size() + 64);
+    T* result = ::new (Allocate(sizeof(T), alignof(T))) T();
+    Objects.push_back(result);
     return result;
   }
   std::size_t Count() const { return Objects.size(); }
 
 private:
-  std::vector<std::unique_ptr<TPrimalDNDObject>> Objects;
+  // Objects are never freed one by one, so they are cut from large blocks:
+  // a world load makes thousands of them.
+  void* Allocate(std::size_t size, std::size_t alignment);
+  std::vector<TPrimalDNDObject*> Objects;
+  std::vector<void*> Blocks;
+  char* FNext = nullptr;
+  std::size_t FLeft = 0;
 };
 
 TCatalogueStore& CatalogueStore();

@@ -93,7 +93,7 @@ void TDNDStream::ReadStringList(std::vector<std::string>& strings) {
   for (std::int32_t i = 0; i < count; ++i) strings.push_back(ReadString());
 }
 
-std::int32_t TDNDStream::ReadCount(const char* what, std::size_t minBytesEach) {
+std::int32_t TDNDStream::ReadCountChecked(const char* what, std::size_t minBytesEach) {
   std::size_t start = FPosition;
   std::int32_t count = ReadInteger();
   if (count < 0) FailAt(std::string("negative ") + what + " " + std::to_string(count), start);

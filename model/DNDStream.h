@@ -3,6 +3,7 @@
 // a 4-byte length, string lists and references by name. Reading works on the
 // whole file held in memory; writing fills a memory buffer that the owner
 // puts into a file.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
     return FData;
   }
   std::size_t Position() const { return FPosition; }
+  // Bytes held: written so far, or the whole data read.
+  std::size_t Size() const { return FSize; }
   std::size_t Remaining() const { return FSize - FPosition; }
   bool AtEnd() const { return FPosition >= FSize; }
 
@@ -136,7 +139,21 @@ public:
 
   // A count of elements each taking at least `minBytesEach` bytes; a
   // negative count or one that cannot fit in what is left is a read error.
-  std::int32_t ReadCount(const char* what, std::size_t minBytesEach = 1);
+  std::int32_t ReadCount(const char* what, std::size_t minBytesEach = 1) {
+    if (Remaining() >= 4) {
+      std::int32_t count;
+      std::memcpy(&count, FData.data() + FPosition, 4);
+      if constexpr (std::endian::native == std::endian::little) {
+        // Counts are checked against the bytes left; only a bad one takes the long way.
+        if (count >= 0 && static_cast<std::uint64_t>(count) * std::max<std::size_t>(minBytesEach, 1) <=
+                              Remaining() - 4) {
+          FPosition += 4;
+          return count;
+        }
+      }
+    }
+    return ReadCountChecked(what, minBytesEach);
+  }
 
   // Raises EDNDReadError for the current position.
   [[noreturn]] void Fail(const std::string& what) const;
@@ -144,6 +161,7 @@ public:
 
 private:
   void Need(std::size_t bytes, const char* what);
+  std::int32_t ReadCountChecked(const char* what, std::size_t minBytesEach);
   // `count` writable bytes at the end of the data, growing the buffer
   // geometrically; written primitives go straight into it.
   char* Room(std::size_t count) {

@@ -10,6 +10,45 @@ TWorld& World() {
   return world;
 }
 
+void TWorld::TNameIndex::Reset(std::size_t expected) {
+  std::size_t size = 16;
+  while (size < 2 * expected) size *= 2;
+  Slots.clear();
+  Slots.resize(size);
+  Count = 0;
+}
+
+void TWorld::TNameIndex::Add(const std::string& name, TPrimalDNDObject* object) {
+  if (2 * (Count + 1) > Slots.size()) {
+    std::vector<TSlot> old;
+    old.swap(Slots);
+    Reset(Count + 1);
+    for (TSlot& slot : old) {
+      if (!slot.Object) continue;
+      std::size_t i = slot.Hash & (Slots.size() - 1);
+      while (Slots[i].Object) i = (i + 1) & (Slots.size() - 1);
+      Slots[i] = std::move(slot);
+      ++Count;
+    }
+  }
+  const std::size_t hash = std::hash<std::string>()(name);
+  std::size_t i = hash & (Slots.size() - 1);
+  for (; Slots[i].Object; i = (i + 1) & (Slots.size() - 1))
+    if (Slots[i].Hash == hash && Slots[i].Name == name) return;
+  Slots[i].Hash = hash;
+  Slots[i].Object = object;
+  Slots[i].Name = name;
+  ++Count;
+}
+
+TPrimalDNDObject* TWorld::TNameIndex::Lookup(const std::string& name) const {
+  if (Slots.empty()) return nullptr;
+  const std::size_t hash = std::hash<std::string>()(name);
+  for (std::size_t i = hash & (Slots.size() - 1); Slots[i].Object; i = (i + 1) & (Slots.size() - 1))
+    if (Slots[i].Hash == hash && Slots[i].Name == name) return Slots[i].Object;
+  return nullptr;
+}
+
 bool TWorld::IndexCurrent(const TPrimalDNDList& list, const TNameIndex& index) {
   return index.Built && index.ListRevision == list.Revision() &&
          index.NameRevision == NameRevision();
@@ -18,19 +57,18 @@ bool TWorld::IndexCurrent(const TPrimalDNDList& list, const TNameIndex& index) {
 TPrimalDNDObject* TWorld::Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name) {
   if (!IndexCurrent(list, index)) {
     // Rebuild: the first entry of each name wins, as in a linear scan.
-    index.Map.clear();
-    index.Map.reserve(static_cast<std::size_t>(list.Count()));
+    index.Reset(static_cast<std::size_t>(list.Count()));
     for (TPrimalDNDObject* o : list.Raw()) {
       o->FInNameIndex = true;
-      index.Map.emplace(o->GetName(), o);
+      index.Add(o->GetName(), o);
     }
     index.ListRevision = list.Revision();
     index.NameRevision = NameRevision();
     index.Built = true;
   }
-  auto it = index.Map.find(name);
-  if (it == index.Map.end()) return nullptr;
-  if (it->second->GetName() == name) return it->second;
+  TPrimalDNDObject* found = index.Lookup(name);
+  if (!found) return nullptr;
+  if (found->GetName() == name) return found;
   // A subclass answers a name other than the stored one: scan.
   for (TPrimalDNDObject* o : list.Raw())
     if (o->GetName() == name) return o;
@@ -46,7 +84,7 @@ T* TWorld::FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::stri
   static_cast<TPrimalDNDObject*>(created)->FInNameIndex = true;
   created->Group = CurrentGroup;
   list.Add(created);
-  index.Map.emplace(name, created);
+  index.Add(name, created);
   index.ListRevision = list.Revision();
   return created;
 }

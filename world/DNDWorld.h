@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "model/DNDClasses.h"
@@ -86,12 +85,25 @@ public:
 
 private:
   // Name -> first entry, trusted only while the list revision and the
-  // global name revision are the ones it was built for.
+  // global name revision are the ones it was built for. One open-addressing
+  // table rather than a node per name: every load builds one per catalogue.
   struct TNameIndex {
-    std::unordered_map<std::string, TPrimalDNDObject*> Map;
+    struct TSlot {
+      std::size_t Hash = 0;
+      TPrimalDNDObject* Object = nullptr;  // none: the slot is free
+      std::string Name;
+    };
+    std::vector<TSlot> Slots;  // empty or a power of two long, at most half used
+    std::size_t Count = 0;     // distinct names held
     std::uint64_t ListRevision = 0;
     std::uint64_t NameRevision = 0;
     bool Built = false;
+
+    // Empties the table, with room for `expected` names.
+    void Reset(std::size_t expected);
+    // Keeps the entry already held for that name.
+    void Add(const std::string& name, TPrimalDNDObject* object);
+    TPrimalDNDObject* Lookup(const std::string& name) const;
   };
   TPrimalDNDObject* Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
   template <class T>

@@ -118,6 +118,12 @@ TDNDStream ReadWorldFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+// Bytes of the sections last read or written: what a save most likely
+// writes, so that its buffer is sized once.
+std::size_t lastSectionBytes = 0;
+}  // namespace
+
 // One master catalogue: emptied, then each name found or made by the
 // world's lookup and its record read into it. A reference to an entry
 // further down makes that entry early; afterwards the section's entries are
@@ -128,22 +134,32 @@ void TWorld::ReadMasterSection(TDNDStream& s, TPrimalDNDList& master, TNameIndex
   const std::int32_t count = s.ReadCount("name list count", 4);
   master.Clear();
   std::vector<TPrimalDNDObject*> order;
-  std::unordered_set<TPrimalDNDObject*> listed;
   order.reserve(static_cast<std::size_t>(count));
-  listed.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     T* object = FindOrCreate<T>(master, index, s.ReadString());
     object->LoadFromStream(s);
-    if (listed.insert(object).second) order.push_back(object);
+    order.push_back(object);
   }
-  if (static_cast<int>(order.size()) == master.Count() &&
+  // Usually nothing was made early and no name repeats: the order stands.
+  if (order.size() == master.Raw().size() &&
       std::equal(order.begin(), order.end(), master.Raw().begin()))
     return;
+  std::vector<TPrimalDNDObject*> sorted = order;
+  std::sort(sorted.begin(), sorted.end());
+  if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    // A repeated name: its first place counts.
+    std::unordered_set<TPrimalDNDObject*> seen;
+    std::vector<TPrimalDNDObject*> first;
+    for (TPrimalDNDObject* o : order)
+      if (seen.insert(o).second) first.push_back(o);
+    order.swap(first);
+    sorted = order;
+    std::sort(sorted.begin(), sorted.end());
+  }
   for (TPrimalDNDObject* o : master.Raw())
-    if (!listed.count(o)) order.push_back(o);
+    if (!std::binary_search(sorted.begin(), sorted.end(), o)) order.push_back(o);
   // With every name distinct, the order does not change what a name finds.
-  const bool keepIndex =
-      IndexCurrent(master, index) && index.Map.size() == master.Raw().size();
+  const bool keepIndex = IndexCurrent(master, index) && index.Count == master.Raw().size();
   master.Clear();
   for (TPrimalDNDObject* o : order) master.Add(o);
   if (keepIndex) index.ListRevision = master.Revision();
@@ -152,6 +168,7 @@ void TWorld::ReadMasterSection(TDNDStream& s, TPrimalDNDList& master, TNameIndex
 // Sections 3 to 16, so every reference resolves against the catalogues
 // being rebuilt.
 void TWorld::ReadSections(TDNDStream& s) {
+  const std::size_t start = s.Position();
   ReadMasterSection<TLanguage>(s, Languages, LanguageIndex);
   ReadMasterSection<TBaseSkill>(s, Skills, SkillIndex);
   ReadMasterSection<TBaseFeat>(s, Feats, FeatIndex);
@@ -168,9 +185,12 @@ void TWorld::ReadSections(TDNDStream& s) {
   CampaignName = s.ReadString();
   Items.LoadFromStream(s);
   s.ReadStringList(ResourceGroups);
+  lastSectionBytes = s.Position() - start;
 }
 
 void TWorld::SaveToStream(TDNDStream& s) {
+  const std::size_t start = s.Size();
+  s.Reserve(start + lastSectionBytes + lastSectionBytes / 16);
   Languages.SaveToStream(s, true);
   Skills.SaveToStream(s, true);
   Feats.SaveToStream(s, true);
@@ -185,6 +205,7 @@ void TWorld::SaveToStream(TDNDStream& s) {
   s.WriteString(CampaignName);
   Items.SaveToStream(s);
   s.WriteStringList(ResourceGroups);
+  lastSectionBytes = s.Size() - start;
 }
 
 void TWorld::LoadFromStream(TDNDStream& s) {
