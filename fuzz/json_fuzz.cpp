@@ -11,6 +11,7 @@
 #include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
 #include "fuzz/FuzzSupport.h"
+#include "world/WorldCheck.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
 
@@ -35,6 +36,7 @@ void BuildWorld(const std::vector<TWorldJsonSource>& sources) {
   } catch (const DNDException&) {
     return;
   }
+  (void)CheckWorld(world);
   const std::string text = WorldToJsonText(world);
   if (!fuzz::Strict()) return;
   try {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzz/FuzzSupport.h"
+#include "world/WorldCheck.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ void CheckRecords(const std::string& bytes) {
   } catch (const EWorldJsonError&) {
     return;
   }
+  // `world check` reads the same records.
+  (void)CheckWorld(records);
   // What `world dump` writes must be what `world build` takes.
   const std::string text = WorldToJsonText(records);
   if (!fuzz::Strict()) return;
