@@ -7,6 +7,9 @@
 #include <sstream>
 #include <string>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "model/DNDUserInterface.h"
 #include "world/DNDWorld.h"
 #include "world/WorldJson.h"
@@ -160,6 +163,39 @@ void BM_SaveWorldToMemory(benchmark::State& state) {
   }
 }
 
+// The file part of a save alone: the same bytes written to a temporary
+// file, flushed to disk and renamed over the target, as a save does.
+void BM_SaveFilePartOnly(benchmark::State& state) {
+  LargeWorldFile& f = Large();
+  TDNDStream s;
+  s.SetWorld(f.World);
+  s.WriteString(TWorld::Magic);
+  s.WriteVersion(1);
+  f.World.SaveToStream(s);
+  const std::string& bytes = s.Data();
+  const std::string out = (f.Folder / "saved-bytes.tw3").string();
+  const std::string temp = out + ".tmp";
+  for (auto _ : state) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+      state.SkipWithError("cannot open");
+      break;
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+      const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok || std::rename(temp.c_str(), out.c_str()) != 0) {
+      state.SkipWithError("write failed");
+      break;
+    }
+  }
+}
+
 // Creating the large world's objects with their defaults and nothing read:
 // the part of a load that is object construction alone.
 void BM_CreateObjectsOnly(benchmark::State& state) {
@@ -219,6 +255,7 @@ BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorldToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFilePartOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CreateObjectsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LookupByName);
 BENCHMARK(BM_LoadCoreRules)->Unit(benchmark::kMillisecond);

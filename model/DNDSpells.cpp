@@ -62,6 +62,7 @@ void TSpellLevelList::LoadFromStream(TDNDStream& s) {
   // Class name, level and domain: at least 12 bytes each.
   std::int32_t count = s.ReadCount("spell level count", 12);
   Clear();
+  FItems.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     auto entry = std::make_unique<TSpellLevel>();
     entry->LoadFromStream(s);

@@ -54,6 +54,10 @@ void TDNDStream::Need(std::size_t bytes, const char* what) {
 
 void TDNDStream::Grow(std::size_t count) {
   if (count > FData.max_size() - FSize) throw EIntOverflow();
+  if (FShown) {
+    FData.resize(FSize + count);
+    return;
+  }
   // Double what is there (at least 256 bytes), or take all the reserved
   // room at once.
   std::size_t size = std::max<std::size_t>(FSize + count, 2 * FData.size());
@@ -177,6 +181,7 @@ void TCatalogueListOf<T>::LoadFromStream(TDNDStream& stream, bool withRecords) {
   TWorld& world = stream.GetWorld();
   const bool isMaster = this == &Master(world, static_cast<T*>(nullptr));
   this->Clear();
+  if (!isMaster) this->FItems.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     std::string name = stream.ReadString();
     T* object = LookUp(world, name, static_cast<T*>(nullptr));

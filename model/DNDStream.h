@@ -63,6 +63,7 @@ public:
   // Written bytes (writing) or the whole data (reading).
   const std::string& Data() const {
     if (FData.size() != FSize) FData.resize(FSize);  // drop the spare room
+    FShown = true;
     return FData;
   }
   std::size_t Position() const { return FPosition; }
@@ -196,9 +197,11 @@ private:
     return u;
   }
   // While writing, FData may be longer than the FSize bytes written so far;
-  // Data() trims it.
+  // Data() trims it. Once Data() has been handed out, writes keep FData
+  // exact, so that a reference to it always shows the written bytes.
   mutable std::string FData;
   std::size_t FSize = 0;
+  mutable bool FShown = false;
   std::string FFileName;
   std::size_t FPosition = 0;
   TWorld* FWorld;
