@@ -57,8 +57,8 @@ public:
   TPrimalDNDObject& operator=(const TPrimalDNDObject&) = delete;
 
   std::int32_t Tag = 0;
+  std::int32_t Group = 0;  // beside Tag: no padding in every object
   double Value = 0.0;
-  std::int32_t Group = 0;
   double Step = 1.0;
   double Minimum = 0.0;
   double Maximum = 100.0;
@@ -106,7 +106,9 @@ public:
 class TPrimalDNDList {
 public:
   TPrimalDNDList();
-  virtual ~TPrimalDNDList() = default;
+  // Not virtual: lists are held by value and never deleted through a base
+  // pointer, and a world holds tens of thousands of them.
+  ~TPrimalDNDList() = default;
   TPrimalDNDList(const TPrimalDNDList&) = delete;
   TPrimalDNDList& operator=(const TPrimalDNDList&) = delete;
 
