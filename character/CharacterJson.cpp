@@ -7,6 +7,8 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
+#include <optional>
 #include <set>
 #include <utility>
 #include <vector>
@@ -925,6 +927,17 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
     error = "cannot load " + path;
     return false;
   }
+  // A refused character leaves the loaded world as it was: another world it
+  // names is swapped back out, and entries its names created are taken back.
+  std::unique_ptr<TWorld> previousWorld;
+  std::optional<charfile::TListMarks> marks;
+  auto refuse = [&](const std::string& why) {
+    error = why;
+    if (previousWorld) World().SwapContents(*previousWorld);
+    else if (marks) marks->Rollback();
+    character.Reset();
+    return false;
+  };
   try {
     const TWorldJsonSource source = ParseWorldJson(text, path);
     const std::string campaign = CampaignFileOfJson(source.Document, path);
@@ -938,26 +951,28 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
         error = "Cannot find " + worldPath + ", the campaign world " + path + " names";
         return false;
       }
-      if (World().FileName != worldPath && !World().LoadFromFile(worldPath)) {
-        error = "cannot load the campaign world " + worldPath;
-        return false;
+      if (World().FileName != worldPath) {
+        auto other = std::make_unique<TWorld>();
+        other->CurrentGroup = World().CurrentGroup;
+        if (!other->LoadFromFile(worldPath)) {
+          error = "cannot load the campaign world " + worldPath;
+          return false;
+        }
+        World().SwapContents(*other);
+        previousWorld = std::move(other);
       }
     }
+    if (!previousWorld) marks.emplace(World());
     character.Reset();
     JsonToCharacter(source.Document, character, path);
   } catch (const EWorldJsonError& e) {
-    error = e.what();
-    character.Reset();
-    return false;
+    return refuse(e.what());
   } catch (const DNDException& e) {
-    error = path + ": " + e.Message();
-    character.Reset();
-    return false;
+    return refuse(path + ": " + e.Message());
   } catch (const TJson::exception& e) {
     // A number too large for the parser, for one.
-    error = path + ": " + e.what();
-    character.Reset();
-    return false;
+    return refuse(path + ": " + e.what());
   }
+  if (previousWorld && World().OnLoaded) World().OnLoaded();
   return true;
 }

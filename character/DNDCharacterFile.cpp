@@ -11,22 +11,6 @@
 
 namespace {
 
-// The master lists a character's names can add entries to, so that a refused
-// file can take back what its lookups created.
-struct TListMarks {
-  explicit TListMarks(TWorld& world)
-      : Lists{&world.Races, &world.Classes, &world.Skills, &world.Feats,
-              &world.Languages, &world.Spells, &world.Domains, &world.Weapons} {
-    for (std::size_t i = 0; i < Lists.size(); ++i) Counts[i] = Lists[i]->Count();
-  }
-  void Rollback() {
-    for (std::size_t i = 0; i < Lists.size(); ++i)
-      while (Lists[i]->Count() > Counts[i]) Lists[i]->Delete(Lists[i]->Count() - 1);
-  }
-  std::array<TPrimalDNDList*, 8> Lists;
-  std::array<int, 8> Counts{};
-};
-
 std::string DamagedMessage(const std::string& fileName, const std::string& why) {
   return "The character file " + fileName + " is damaged or truncated (" + why +
          "). The character was not loaded.";
@@ -188,7 +172,7 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
 
   // First a trial read into a scratch character, so that a damaged file
   // leaves this one untouched.
-  TListMarks marks(*target);
+  charfile::TListMarks marks(*target);
   try {
     TDNDStream s(bytes, fileName);
     s.SetWorld(*target);

@@ -888,8 +888,14 @@ public:
   bool operator()(int, TJson::parse_event_t event, TJson& parsed) {
     using E = TJson::parse_event_t;
     switch (event) {
-      case E::object_start: Frames.push_back({false, 0, {}, {}}); break;
-      case E::array_start: Frames.push_back({true, 0, {}, {}}); break;
+      case E::object_start:
+      case E::array_start:
+        // Copying and comparing JSON values recurses: refuse depths no world or character needs.
+        if (Frames.size() >= kMaxDepth)
+          throw EWorldJsonError(File, PathOfTop(), "nested more than " +
+                                                       std::to_string(kMaxDepth) + " levels deep");
+        Frames.push_back({event == E::array_start, 0, {}, {}});
+        break;
       case E::key: {
         TFrame& top = Frames.back();
         const std::string key = parsed.get<std::string>();
@@ -910,6 +916,7 @@ public:
   }
 
 private:
+  static constexpr std::size_t kMaxDepth = 100;
   struct TFrame {
     bool IsArray;
     std::size_t Index;

@@ -301,3 +301,45 @@ TEST_F(JsonTest, RealNumbersKeepTheirExactBits) {
   }
   EXPECT_EQ(ErrorOf(TJson::parse(R"({"Value": "NaN:zz"})")), "in.json: /Value: expected a number");
 }
+
+// A refused JSON character must leave the loaded world as it was: no entries
+// created by its names, and no switch to the world it names.
+TEST_F(JsonTest, ARefusedJsonCharacterLeavesTheLoadedWorldAlone) {
+  TempFolder folder;
+  ASSERT_TRUE(World().SaveToFile(*campaigns / "other.tw3"));
+  const std::string home = World().FileName;
+  const int races = World().Races.Count();
+  const int feats = World().Feats.Count();
+  struct Case {
+    const char* campaign;
+    const char* extra;  // what makes the file bad, or nothing
+    bool loads;
+  };
+  const Case cases[] = {
+      {"home.tw3", R"(, "Nmae": "typo")", false},
+      {"other.tw3", R"(, "Nmae": "typo")", false},
+      {"home.tw3", R"(, "Classes": [{"BaseClass": "Fighter", "Level": "x"}])", false},
+  };
+  for (const Case& c : cases) {
+    {
+      std::ofstream(folder / "bad.json", std::ios::binary)
+          << R"({"CampaignFile": ")" << c.campaign
+          << R"(", "Race": "Gnome", "LearnedFeats": [{"Feat": "Never Heard Of"}])" << c.extra << "}";
+    }
+    TCharacter loaded;
+    loaded.CampaignsFolder = hero.CampaignsFolder;
+    std::string error;
+    EXPECT_FALSE(LoadCharacterInput(folder / "bad.json", loaded, error)) << c.campaign << c.extra;
+    EXPECT_EQ(World().FileName, home) << c.campaign << c.extra;
+    EXPECT_EQ(World().Races.Count(), races) << c.campaign << c.extra;
+    EXPECT_EQ(World().Feats.Count(), feats) << c.campaign << c.extra;
+    EXPECT_EQ(World().FindRace("Gnome"), nullptr) << c.campaign << c.extra;
+  }
+  // The same file without the fault switches to the world it names.
+  std::ofstream(folder / "good.json", std::ios::binary) << R"({"CampaignFile": "other.tw3"})";
+  TCharacter loaded;
+  loaded.CampaignsFolder = hero.CampaignsFolder;
+  std::string error;
+  EXPECT_TRUE(LoadCharacterInput(folder / "good.json", loaded, error)) << error;
+  EXPECT_EQ(World().FileName, *campaigns / "other.tw3");
+}
