@@ -426,8 +426,9 @@ bool TAffected::CheckRequirements(const TAffected& character) const {
     result = false;
   }
   if (r.Points.GetBareHandToHit(0) > 0) {
+    // Negative, not only -1: classes without unarmed attacks add -1 each.
     std::int32_t unarmed =
-        p.GetBareHandToHit(0) == -1 ? p.GetToHit(0) : p.GetBareHandToHit(0);
+        p.GetBareHandToHit(0) < 0 ? p.GetToHit(0) : p.GetBareHandToHit(0);
     if (unarmed < r.Points.GetBareHandToHit(0)) {
       PostNotice("Base Unarmed Attack Bonus +" + std::to_string(r.Points.GetBareHandToHit(0)));
       result = false;

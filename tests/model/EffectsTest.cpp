@@ -326,6 +326,9 @@ TEST_F(Requirements, CharacterOnlyItemsAreAllReported) {
   have->Ranks = 2.5;
   EXPECT_TRUE(feat.CheckRequirements(hero));
   EXPECT_FALSE(ui.Notice().Visible);
+  // Two classes without unarmed attacks sum to -2: still "none", so the attack bonus counts.
+  hero.Points.SetBareHandToHit(0, -2);
+  EXPECT_TRUE(feat.CheckRequirements(hero));
 }
 
 TEST_F(Requirements, CrossClassRanksCountRaw) {
