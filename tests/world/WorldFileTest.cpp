@@ -162,6 +162,28 @@ TEST(WorldFile, ForwardReferencesKeepTheFileOrder) {
   EXPECT_EQ(WorldBytes(loaded), ReadBytes(path));
 }
 
+// The name index travels with the loaded catalogues into the global world:
+// lookups right after a load find the loaded entries and create nothing.
+TEST(WorldFile, LookupsAfterALoadFindTheLoadedEntries) {
+  RecordingUserInterface ui;
+  TempDir dir;
+  TWorld built;
+  BuildWorld(R"({"Feats": [{"Name": "Cleave", "Prerequisites": {"FreeFeats": ["Power Attack"]}},
+                           {"Name": "Dodge"}, {"Name": "Power Attack"}, {"Name": "power attack"}]})",
+             built);
+  const std::string path = dir.File("w.tw3");
+  ASSERT_TRUE(built.SaveToFile(path));
+  World().FindOrCreateFeat("Left over from before");
+  ASSERT_TRUE(World().LoadFromFile(path));
+  ASSERT_EQ(World().Feats.Count(), 4);
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(World().FindOrCreateFeat(World().Feats.Items(i)->GetName()), World().Feats.Items(i)) << i;
+  EXPECT_EQ(World().Feats.Count(), 4);
+  TBaseFeat* fresh = World().FindOrCreateFeat("Left over from before");
+  EXPECT_EQ(World().Feats.Count(), 5);
+  EXPECT_EQ(World().FindOrCreateFeat("Left over from before"), fresh);
+}
+
 TEST(WorldFile, WeaponReferencesBeforeTheWeaponSectionKeepTheirOwnObjects) {
   RecordingUserInterface ui;
   TempDir dir;
