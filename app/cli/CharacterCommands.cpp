@@ -26,41 +26,6 @@ void CharacterUsage() {
                "       tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR]\n");
 }
 
-struct TOptions {
-  std::string Input;
-  std::optional<std::string> Output;
-  std::string Campaigns;
-};
-
-bool ParseOptions(const CliArgs& args, bool allowOutput, TOptions& options, std::string& error) {
-  options.Campaigns = ExecutableDir() + "/campaigns";
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if ((a == "-o" && allowOutput) || a == "--campaigns") {
-      if (i + 1 >= args.size()) {
-        error = a + " needs a value";
-        return false;
-      }
-      if (a == "-o")
-        options.Output = args[++i];
-      else
-        options.Campaigns = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else if (options.Input.empty()) {
-      options.Input = a;
-    } else {
-      error = "more than one input (" + options.Input + ", " + a + ")";
-      return false;
-    }
-  }
-  if (options.Input.empty()) {
-    error = "no input given";
-    return false;
-  }
-  return true;
-}
 
 int WriteOutput(const std::string& verb, const std::optional<std::string>& output, const std::string& bytes) {
   if (!output) {
@@ -73,9 +38,9 @@ int WriteOutput(const std::string& verb, const std::optional<std::string>& outpu
 }
 
 int Dump(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, true, o, error)) return Fail("dump", error);
+  if (!ParseCliOptions(args, 1, true, true, o, error)) return Fail("dump", error);
   std::string bytes;
   if (!charfile::ReadWholeFile(o.Input, bytes)) return Fail("dump", "cannot read " + o.Input);
   TCharacter stored;
@@ -96,9 +61,9 @@ int Dump(const CliArgs& args) {
 }
 
 int Build(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, true, o, error)) return Fail("build", error);
+  if (!ParseCliOptions(args, 1, true, true, o, error)) return Fail("build", error);
   if (IsCharacterFile(o.Input)) return Fail("build", o.Input + " is a character file already");
   TCharacter character;
   character.CampaignsFolder = o.Campaigns;
@@ -112,9 +77,9 @@ int Build(const CliArgs& args) {
 std::string Signed(std::int32_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
 
 int Show(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, false, o, error)) return Fail("show", error);
+  if (!ParseCliOptions(args, 1, false, true, o, error)) return Fail("show", error);
   TCharacter c;
   c.CampaignsFolder = o.Campaigns;
   if (!LoadCharacterInput(o.Input, c, error)) return Fail("show", error);

@@ -30,24 +30,15 @@ bool LoadCharacter(TCharacter& character, const std::string& path) {
 }  // namespace
 
 int RunSheetCommand(const CliArgs& args) {
-  std::string input;
-  std::string output;
-  std::string campaigns = ExecutableDir() + "/campaigns";
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "-o" || arg == "--campaigns") {
-      if (i + 1 >= args.size()) return Usage();
-      (arg == "-o" ? output : campaigns) = args[++i];
-    } else if (!arg.empty() && arg[0] == '-') {
-      std::fprintf(stderr, "tamsholt3e-cli sheet: unknown option %s\n", arg.c_str());
-      return Usage();
-    } else if (input.empty()) {
-      input = arg;
-    } else {
-      return Usage();
-    }
+  CliOptions options;
+  std::string error;
+  if (!ParseCliOptions(args, 0, true, true, options, error)) {
+    std::fprintf(stderr, "tamsholt3e-cli sheet: %s\n", error.c_str());
+    return Usage();
   }
-  if (input.empty()) return Usage();
+  const std::string& input = options.Input;
+  const std::string output = options.Output.value_or(std::string());
+  const std::string& campaigns = options.Campaigns;
 
   TCharacter character;
   character.CampaignsFolder = campaigns;

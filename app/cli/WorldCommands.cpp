@@ -28,37 +28,6 @@ void WorldUsage() {
                "       tamsholt3e-cli world info FILE.tw3|IN\n");
 }
 
-struct TOptions {
-  std::string Input;
-  std::optional<std::string> Output;
-};
-
-// One input and an optional "-o OUT"; false with `error` set otherwise.
-bool ParseOptions(const CliArgs& args, bool allowOutput, TOptions& options, std::string& error) {
-  for (std::size_t i = 1; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "-o" && allowOutput) {
-      if (i + 1 >= args.size()) {
-        error = "-o needs a file name";
-        return false;
-      }
-      options.Output = args[++i];
-    } else if (!a.empty() && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else if (options.Input.empty()) {
-      options.Input = a;
-    } else {
-      error = "more than one input (" + options.Input + ", " + a + ")";
-      return false;
-    }
-  }
-  if (options.Input.empty()) {
-    error = "no input given";
-    return false;
-  }
-  return true;
-}
 
 // Text output beside its final place first, so a failed write leaves any
 // earlier file as it was.
@@ -100,9 +69,9 @@ std::string DefaultWorldOutput(const std::string& input) {
 }
 
 int Dump(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, true, o, error)) return Fail("dump", error);
+  if (!ParseCliOptions(args, 1, true, false, o, error)) return Fail("dump", error);
   TWorld world;
   ReadWorldFileRecords(o.Input, world);
   const std::string text = WorldToJsonText(world);
@@ -115,9 +84,9 @@ int Dump(const CliArgs& args) {
 }
 
 int Build(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, true, o, error)) return Fail("build", error);
+  if (!ParseCliOptions(args, 1, true, false, o, error)) return Fail("build", error);
   TWorld world;
   JsonToWorld(ReadWorldJsonSources(o.Input), world);
   const std::string out = o.Output ? *o.Output : DefaultWorldOutput(o.Input);
@@ -127,9 +96,9 @@ int Build(const CliArgs& args) {
 }
 
 int Check(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, false, o, error)) return Fail("check", error);
+  if (!ParseCliOptions(args, 1, false, false, o, error)) return Fail("check", error);
   TWorld world;
   ReadWorldInput(o.Input, world);
   const std::vector<std::string> findings = CheckWorld(world);
@@ -141,9 +110,9 @@ int Check(const CliArgs& args) {
 }
 
 int Info(const CliArgs& args) {
-  TOptions o;
+  CliOptions o;
   std::string error;
-  if (!ParseOptions(args, false, o, error)) return Fail("info", error);
+  if (!ParseCliOptions(args, 1, false, false, o, error)) return Fail("info", error);
   TWorld world;
   ReadWorldInput(o.Input, world);
   std::string groups;
