@@ -896,7 +896,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
 
 bool IsCharacterFile(const std::string& path) {
   std::string bytes;
-  if (!charfile::ReadWholeFile(path, bytes)) return false;
+  if (!ReadWholeFile(path, bytes)) return false;
   try {
     TDNDStream s(bytes, path);
     return s.ReadString() == TCharacter::Magic;
@@ -918,7 +918,7 @@ bool LooksLikeJson(const std::string& path, const std::string& text) {
 
 bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error) {
   std::string text;
-  if (!charfile::ReadWholeFile(path, text)) {
+  if (!ReadWholeFile(path, text)) {
     error = "cannot read " + path;
     return false;
   }

@@ -72,7 +72,7 @@ bool TCharacter::SaveToFile(const std::string& path) {
     return false;
   }
   std::string error;
-  if (!charfile::WriteFileSafely(path, bytes, error)) {
+  if (!WriteFileSafely(path, bytes, error)) {
     UserInterface().ShowMessage("Cannot save the character to " + path + ": " + error + ".");
     return false;
   }
@@ -116,7 +116,7 @@ void TCharacter::ReadBody(TDNDStream& s) {
 
 bool TCharacter::LoadFromFile(const std::string& path) {
   std::string bytes;
-  if (!charfile::ReadWholeFile(path, bytes)) {
+  if (!ReadWholeFile(path, bytes)) {
     UserInterface().ShowMessage("Cannot open the character file " + path + ".");
     return false;
   }

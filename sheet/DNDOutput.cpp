@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/DNDFile.h"
 #include "model/DNDText.h"
 #include "model/DNDUserInterface.h"
 
@@ -132,30 +133,10 @@ std::string TDNDOutput::Render() const {
 }
 
 void TDNDOutput::WriteToFile(const std::string& path) const {
-  const std::string text = Render();
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  fs::path temp = target;
-  temp += ".part";
-  {
-    // One write of the whole text; any failure removes the temporary file.
-    std::FILE* file = std::fopen(temp.c_str(), "wb");
-    if (!file) throw TOutputError("Cannot create " + temp.string());
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      throw TOutputError("Cannot write " + temp.string());
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, target, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw TOutputError("Cannot replace " + path + ": " + ec.message());
-  }
+  // A sheet can be exported again at any time, so it is not flushed to disk.
+  std::string error;
+  if (!WriteFileSafely(path, Render(), error, false))
+    throw TOutputError("Cannot write " + path + ": " + error);
 }
 
 void TDNDTextOutput::Output() {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "model/DNDFile.h"
 #include "model/DNDUserInterface.h"
 #include "world/DNDWorld.h"
 
@@ -34,56 +35,6 @@ private:
   TDNDStream& FStream;
   TWorld& FOld;
 };
-
-std::string UniqueSuffix() {
-  std::random_device rd;
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, ".%08x.tmp", static_cast<unsigned>(rd()));
-  return buffer;
-}
-
-// Writes `bytes` to a temporary file beside `path` and renames it over
-// `path`; on failure the old file is untouched and `error` says why.
-bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error) {
-  namespace fs = std::filesystem;
-  const fs::path target(path);
-  const fs::path temp = fs::path(path + UniqueSuffix());
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  std::size_t done = 0;
-  bool ok = true;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;  // on disk before it replaces the old file
-  if (!ok) error = std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (ok) {
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-      ok = false;
-      error = ec.message();
-    }
-  }
-  if (!ok) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-  }
-  return ok;
-}
 
 // The whole file in one read of its known size.
 TDNDStream ReadWorldFile(const std::string& path) {

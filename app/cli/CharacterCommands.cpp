@@ -33,7 +33,7 @@ int WriteOutput(const std::string& verb, const std::optional<std::string>& outpu
     return std::fflush(stdout) == 0 ? 0 : Fail(verb, "cannot write to standard output");
   }
   std::string error;
-  if (!charfile::WriteFileSafely(*output, bytes, error)) return Fail(verb, "cannot write " + *output + ": " + error);
+  if (!WriteFileSafely(*output, bytes, error)) return Fail(verb, "cannot write " + *output + ": " + error);
   return 0;
 }
 
@@ -42,7 +42,7 @@ int Dump(const CliArgs& args) {
   std::string error;
   if (!ParseCliOptions(args, 1, true, true, o, error)) return Fail("dump", error);
   std::string bytes;
-  if (!charfile::ReadWholeFile(o.Input, bytes)) return Fail("dump", "cannot read " + o.Input);
+  if (!ReadWholeFile(o.Input, bytes)) return Fail("dump", "cannot read " + o.Input);
   TCharacter stored;
   stored.CampaignsFolder = o.Campaigns;
   if (!stored.LoadFromBytes(bytes, o.Input)) return 1;  // the reader has said why

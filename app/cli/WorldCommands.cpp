@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/cli/CliCommands.h"
+#include "model/DNDFile.h"
 #include "model/DNDText.h"
 #include "world/DNDWorld.h"
 #include "world/WorldCheck.h"
@@ -29,36 +30,6 @@ void WorldUsage() {
 }
 
 
-// Text output beside its final place first, so a failed write leaves any
-// earlier file as it was.
-bool WriteTextFile(const std::string& path, const std::string& text, std::string& error) {
-  namespace fs = std::filesystem;
-  std::random_device rd;
-  const std::string temp = path + "." + std::to_string(rd()) + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      error = "cannot create " + temp;
-      return false;
-    }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp;
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    error = "cannot replace " + path + ": " + ec.message();
-    fs::remove(temp, ec);
-    return false;
-  }
-  return true;
-}
 
 std::string DefaultWorldOutput(const std::string& input) {
   std::filesystem::path p(input);
@@ -79,7 +50,7 @@ int Dump(const CliArgs& args) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : Fail("dump", "cannot write to standard output");
   }
-  if (!WriteTextFile(*o.Output, text, error)) return Fail("dump", error);
+  if (!WriteFileSafely(*o.Output, text, error)) return Fail("dump", "cannot write " + *o.Output + ": " + error);
   return 0;
 }
 
