@@ -262,7 +262,9 @@ TEST_F(EquipmentTest, CheckWieldingDescribesOrRefuses) {
     EXPECT_EQ(hero.CheckWielding(), text);
     if (message.empty()) {
       EXPECT_TRUE(ui.messages.empty());
-      if (twoHanded) EXPECT_EQ(hero.DualWield, 0);
+      if (twoHanded) {
+        EXPECT_EQ(hero.DualWield, 0);
+      }
     } else {
       ASSERT_EQ(ui.messages.size(), 1u);
       EXPECT_EQ(ui.messages[0], message);

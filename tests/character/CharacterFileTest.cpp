@@ -263,9 +263,10 @@ TEST_F(FileTest, EveryTruncationIsRefusedAndChangesNothing) {
     ui.messages.clear();
     ASSERT_FALSE(loaded.LoadFromBytes(bytes.substr(0, size), "cut.tc3")) << size;
     ASSERT_EQ(ui.messages.size(), 1u) << size;
-    if (size > 40)
+    if (size > 40) {
       ASSERT_EQ(ui.messages[0].rfind("The character file cut.tc3 is damaged or truncated (", 0), 0u)
           << ui.messages[0];
+    }
     ASSERT_EQ(loaded.SaveToBytes(), untouched) << size;
     ASSERT_EQ(WorldCounts(), counts) << size;
   }
