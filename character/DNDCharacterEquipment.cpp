@@ -64,7 +64,7 @@ bool TCharacter::Equip(TDNDItem* item, int kit) {
   if (weapons >= 3 &&
       UserInterface().Ask("Only the first three weapons will be calculated on your character sheet. "
                           "Add this one anyway?",
-                          TQuestionKind::WarningOkCancel) != TAnswer::Ok)
+                          TQuestionKind::ConfirmOkCancel) != TAnswer::Ok)
     return false;
   auto* copy = new TDNDItem;
   copy->CopyFrom(*item);

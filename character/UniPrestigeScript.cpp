@@ -98,7 +98,7 @@ bool TPrestigeScript::CheckClass(const TBaseClass* cls) {
     const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
 
     if (keyword == "special") {
-      if (UserInterface().Ask(argument, TQuestionKind::WarningOkCancel) != TAnswer::Ok) return true;
+      if (UserInterface().Ask(argument, TQuestionKind::ConfirmOkCancel) != TAnswer::Ok) return true;
     } else if (keyword == "arcane" || keyword == "divine" || keyword == "druid") {
       const int n = ReadNumber(argument);
       const bool passed = anyClass([&](const TTrainedClass& trained) {

@@ -6,6 +6,7 @@
 
 enum class TQuestionKind {
   WarningOkCancel,     // destructive resets
+  ConfirmOkCancel,     // the wielding and prestige questions
   ConfirmYesNoCancel,  // save and overwrite questions
   ConfirmYesNo,
 };

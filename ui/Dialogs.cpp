@@ -50,6 +50,9 @@ TAnswer Dialogs::Question(QWidget* parent, const QString& text, TQuestionKind ki
     case TQuestionKind::WarningOkCancel:
       return FromButton(QMessageBox::warning(parent, QStringLiteral("Warning"), text,
                                              QMessageBox::Ok | QMessageBox::Cancel));
+    case TQuestionKind::ConfirmOkCancel:
+      return FromButton(QMessageBox::question(parent, QStringLiteral("Confirm"), text,
+                                              QMessageBox::Ok | QMessageBox::Cancel));
     case TQuestionKind::ConfirmYesNoCancel:
       return FromButton(QMessageBox::question(parent, QStringLiteral("Confirm"), text,
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel));

@@ -350,6 +350,7 @@ TEST_F(EquipmentTest, AFourthWeaponInAKitNeedsConfirmation) {
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0],
             "Only the first three weapons will be calculated on your character sheet. Add this one anyway?");
+  EXPECT_EQ(ui.kinds[0], TQuestionKind::ConfirmOkCancel);
   EXPECT_TRUE(hero.Inventory.Contains(fourth));
   EXPECT_EQ(hero.CombatKits[0].Count(), 3);
   ui.answers.push_back(TAnswer::Ok);

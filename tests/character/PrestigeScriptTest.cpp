@@ -138,6 +138,7 @@ TEST_F(PrestigeTest, SpecialQuestionsAndTheFirstFailingLine) {
   EXPECT_TRUE(Check({"special Have you killed a dragon?", "rage", "favored"}));
   ASSERT_EQ(ui.questions.size(), 1u);
   EXPECT_EQ(ui.questions[0], "Have you killed a dragon?");
+  EXPECT_EQ(ui.kinds[0], TQuestionKind::ConfirmOkCancel);  // a confirmation, not a warning
   // Only the first failing line speaks.
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0], "Unable to select this class: You need the barbarian 'rage' ability.");
