@@ -11,6 +11,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "model/DNDFile.h"
 #include "model/DNDText.h"
 
 namespace {
@@ -937,13 +938,10 @@ private:
   std::vector<TFrame> Frames;
 };
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw EWorldJsonError(path, "", "cannot open the file");
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) throw EWorldJsonError(path, "", "cannot read the file");
-  return buffer.str();
+std::string JsonFileText(const std::string& path) {
+  std::string text;
+  if (!ReadWholeFile(path, text)) throw EWorldJsonError(path, "", "cannot read the file");
+  return text;
 }
 
 template <class T, class L>
@@ -1075,9 +1073,9 @@ std::vector<TWorldJsonSource> ReadWorldJsonSources(const std::string& path) {
               });
     if (files.empty()) throw EWorldJsonError(path, "", "the folder holds no .json file");
     for (const fs::path& f : files)
-      sources.push_back(ParseWorldJson(ReadWholeFile(f.string()), f.string()));
+      sources.push_back(ParseWorldJson(JsonFileText(f.string()), f.string()));
   } else {
-    sources.push_back(ParseWorldJson(ReadWholeFile(path), path));
+    sources.push_back(ParseWorldJson(JsonFileText(path), path));
   }
   return sources;
 }
