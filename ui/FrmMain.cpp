@@ -30,6 +30,20 @@
 #include "model/DNDRandom.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmPreview.h"
+#include "ui/PageAbilities.h"
+#include "ui/PageAppearance.h"
+#include "ui/PageBase.h"
+#include "ui/PageClass.h"
+#include "ui/PageEquip.h"
+#include "ui/PageFeats.h"
+#include "ui/PageFinished.h"
+#include "ui/PageGoals.h"
+#include "ui/PageHistory.h"
+#include "ui/PageMagic.h"
+#include "ui/PageShop.h"
+#include "ui/PageSkills.h"
+#include "ui/PageSpeech.h"
+#include "ui/PageSpells.h"
 #include "ui/QtText.h"
 
 #if __has_include("app/FrmHelp.h")
@@ -58,14 +72,6 @@ const TPageInfo PageInfo[TMain::PageCount] = {
     {"Goals", "&Goals", 2},       {"Finished", "&Finished", 2},
 };
 
-// The titles the later page contents start from.
-const char* const PageTitle[TMain::PageCount] = {
-    "",           "Ability Scores", "Skills",         "Feats",
-    "Languages",  "Optional Class Abilities", "Items for sale:", "Inventory:",
-    "", "Available Spells",
-    "Character Appearance, Traits & Disadvantages", "History", "Goals in Life", "",
-};
-
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
                   bool bold = false) {
   auto* l = new QLabel(text, parent);
@@ -74,39 +80,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int
   return l;
 }
 
-// A white die with five pips, for the random buttons.
-QIcon DiceIcon() {
-  QPixmap pm(18, 18);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 1));
-  p.setBrush(Qt::white);
-  p.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
-  p.setBrush(Qt::black);
-  for (QPointF c : {QPointF(5.5, 5.5), QPointF(12.5, 5.5), QPointF(9, 9), QPointF(5.5, 12.5),
-                    QPointF(12.5, 12.5)})
-    p.drawEllipse(c, 1.3, 1.3);
-  return QIcon(pm);
-}
-
-QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint) {
-  auto* b = new QToolButton(parent);
-  b->setGeometry(x, y, 23, 22);
-  b->setAutoRaise(true);
-  b->setIcon(DiceIcon());
-  b->setToolTip(hint);
-  return b;
-}
-
-QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint) {
-  auto* m = new QPlainTextEdit(parent);
-  m->setGeometry(x, y, 505, 345);
-  m->setFont(VerdanaFont(13));
-  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  m->setToolTip(hint);
-  return m;
-}
 }  // namespace
 
 QFont VerdanaFont(int pixelHeight, bool bold) {
@@ -218,6 +191,10 @@ void TMain::BuildFrame(QWidget* client) {
   ClassSelector = new QComboBox(toolBar);
   ClassSelector->setGeometry(80, 2, 180, 22);
   ClassSelector->setToolTip(QStringLiteral("Character class currently being configured"));
+  connect(ClassSelector, &QComboBox::activated, this, [this] {
+    RunGuarded([this] { ClassSelectorChange(); });
+    RefreshCharacter();
+  });
   MakeLabel(toolBar, QStringLiteral("Booklet:"), 276, 5, 56, 16);
   RGroupSelector = new QComboBox(toolBar);
   RGroupSelector->setGeometry(336, 2, 180, 22);
@@ -304,100 +281,35 @@ void TMain::BuildFrame(QWidget* client) {
   Hint->hide();
 }
 
-QWidget* TMain::AddPage(int index, const QString& title) {
-  auto* page = new QWidget;
+template <class P>
+P* TMain::AddPage(int index) {
+  auto* page = new P(*this);
   page->setObjectName(QString::fromLatin1(PageInfo[index].Caption));
-  if (!title.isEmpty()) MakeLabel(page, title, 8, 4, 440, 18, true);
   Pages->addWidget(page);
+  PageWidgets[index] = page;
   return page;
 }
 
 void TMain::BuildPages() {
-  for (int i = 0; i < PageCount; ++i) {
-    QWidget* page = AddPage(i, QString::fromLatin1(PageTitle[i]));
-    switch (i) {
-      case 0: {
-        MakeLabel(page, QStringLiteral("Name"), 8, 4, 100, 16, true);
-        Name = new QLineEdit(page);
-        Name->setGeometry(8, 21, 200, 22);
-        Name->setToolTip(QStringLiteral(
-            "Your character's name. Click the dice to roll several names and select one."));
-        connect(Name, &QLineEdit::textEdited, this, [this] { NameChange(); });
-        MakeLabel(page, QStringLiteral("Gender"), 246, 4, 100, 16, true);
-        GenderSelector = new QComboBox(page);
-        GenderSelector->setGeometry(246, 21, 120, 22);
-        GenderSelector->addItems({QStringLiteral("Male"), QStringLiteral("Female"),
-                                  QStringLiteral("Neuter")});
-        connect(GenderSelector, &QComboBox::activated, this, [this] { GenderSelectorChange(); });
-        MakeLabel(page, QStringLiteral("Race"), 8, 48, 100, 16, true);
-        RaceSelector = new QComboBox(page);
-        RaceSelector->setGeometry(8, 65, 200, 22);
-        connect(RaceSelector, &QComboBox::activated, this, [this] { RaceSelectorChange(); });
-        MakeLabel(page, QStringLiteral("Alignment"), 246, 48, 100, 16, true);
-        Alignment = new QComboBox(page);
-        Alignment->setGeometry(246, 65, 200, 22);
-        Alignment->setMaxVisibleItems(9);
-        Alignment->setToolTip(QStringLiteral(
-            "Your characters alignment. Click the dice to select a random alignment. Note that "
-            "your class affects the possible alignments"));
-        connect(Alignment, &QComboBox::activated, this, [this] { AlignmentChange(); });
-        MakeLabel(page, QStringLiteral("Available Classes"), 8, 96, 225, 16, true);
-        MakeLabel(page, QStringLiteral("Classes"), 246, 96, 200, 16, true);
-        MakeLabel(page, QStringLiteral("Lvl"), 446, 96, 30, 16, true);
-        ShowLevel = new QLabel(page);
-        ShowLevel->setGeometry(476, 94, 32, 20);
-        ShowLevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        ShowLevel->setAlignment(Qt::AlignCenter);
-        break;
-      }
-      case 8: {
-        SpecializationPanel = new QFrame(page);
-        SpecializationPanel->setGeometry(4, 0, 505, 120);
-        MakeLabel(SpecializationPanel, QStringLiteral("Arcane Specialization"), 4, 4, 300, 18, true);
-        DomainPanel = new QFrame(page);
-        DomainPanel->setGeometry(4, 130, 505, 120);
-        MakeLabel(DomainPanel, QStringLiteral("Divine Domains"), 4, 4, 300, 18, true);
-        SpecializationPanel->hide();
-        DomainPanel->hide();
-        break;
-      }
-      case 10:
-        MakeDiceButton(page, 486, 2, QStringLiteral("Add a random trait"));
-        PersonalityTraits = MakeMemo(
-            page, 4, 28,
-            QStringLiteral("Describe how your character acts and looks like. Click the dice to "
-                           "add a random trait."));
-        break;
-      case 11:
-        HistoryDiceBtn = MakeDiceButton(page, 486, 2, QStringLiteral("Generate a random history"));
-        HistoryTxt = MakeMemo(
-            page, 4, 28,
-            QStringLiteral("Describe how your character came to be as he/she is now. Use the "
-                           "dice to roll a random history."));
-        break;
-      case 12:
-        GoalsDiceBtn = MakeDiceButton(page, 486, 2, QString());
-        GoalsDiceBtn->hide();
-        Goals = MakeMemo(page, 4, 28,
-                         QStringLiteral("Describe what your character wants to gain from "
-                                        "adventuring, and what your character wants to "
-                                        "become."));
-        break;
-      case 13:
-        FinishedText = new QLabel(
-            QStringLiteral("Finished rolling your character! You can now save and generate a "
-                           "character sheet using the options in the 'File' and 'Character "
-                           "Sheet' menu. Use the back button below or the menu buttons to the "
-                           "left to change/add settings."),
-            page);
-        FinishedText->setGeometry(40, 120, 430, 120);
-        FinishedText->setWordWrap(true);
-        FinishedText->setAlignment(Qt::AlignCenter);
-        break;
-      default: break;
-    }
-  }
+  BasePage = AddPage<TBasePage>(0);
+  AbilitiesPage = AddPage<TAbilitiesPage>(1);
+  SkillsPage = AddPage<TSkillsPage>(2);
+  FeatsPage = AddPage<TFeatsPage>(3);
+  SpeechPage = AddPage<TSpeechPage>(4);
+  ClassPage = AddPage<TClassPage>(5);
+  ShopPage = AddPage<TShopPage>(6);
+  EquipPage = AddPage<TEquipPage>(7);
+  MagicPage = AddPage<TMagicPage>(8);
+  SpellsPage = AddPage<TSpellsPage>(9);
+  AppearancePage = AddPage<TAppearancePage>(10);
+  HistoryPage = AddPage<THistoryPage>(11);
+  GoalsPage = AddPage<TGoalsPage>(12);
+  FinishedPage = AddPage<TFinishedPage>(13);
   connect(Pages, &QStackedWidget::currentChanged, this, [this](int i) { PagesPageChanged(i); });
+}
+
+TWizardPage* TMain::Page(int index) {
+  return index >= 0 && index < PageCount ? PageWidgets[index] : nullptr;
 }
 
 // ---- navigation ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "model/DNDUserInterface.h"
+#include "ui/WizardPage.h"
 
 class QAction;
 class QButtonGroup;
@@ -21,11 +22,25 @@ class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
+class TAbilitiesPage;
+class TAppearancePage;
+class TBasePage;
 class TCharacter;
+class TClassPage;
+class TEquipPage;
+class TFeatsPage;
+class TFinishedPage;
+class TGoalsPage;
+class THistoryPage;
+class TMagicPage;
 class TPreview;
+class TShopPage;
+class TSkillsPage;
+class TSpeechPage;
+class TSpellsPage;
 class TTrainedClass;
 
-class TMain : public QMainWindow, public TUserInterface {
+class TMain : public QMainWindow, public TUserInterface, public TPageHost {
   Q_OBJECT
 
 public:
@@ -51,21 +66,28 @@ public:
   void ShowMessage(const std::string& text) override;
   TAnswer Ask(const std::string& text, TQuestionKind kind) override;
 
+  // ---- TPageHost ---------------------------------------------------------------
+  TCharacter& PageCharacter() override { return *Character; }
+  TTrainedClass* CurrentClass() override { return ConfiguredClass; }
+  void RefreshCharacter() override;
+  bool& UpdatingFlag() override { return Updating; }
+  void RefreshClassSelector() override;
+  void ShowStatus(const QString& text) override;
+  QWidget* DialogParent() override { return this; }
+  // Shows page `index` (0 .. 13) and runs its entry action.
+  void ShowPage(int index) override;
+  TWizardPage* Page(int index) override;
+  void RunGuarded(const std::function<void()>& command) override;
+
   // ---- window routines --------------------------------------------------------
-  void RefreshCharacter();
   void StartNewCharacter();
   void UpdateCaption();
   void FillBooklets();
   void FillRaces();
-  void ShowStatus(const QString& text);
   void SetPreviewVisible(bool visible);
   void ShowCampaignStatus();
-  void RefreshClassSelector();
-  void FillAlignments();
   // Writes a new syllable name into RandomNameText.
   void BuildRandomName();
-  // Shows page `index` (0 .. 13) and runs its entry action.
-  void ShowPage(int index);
   int CurrentPage() const;
 
   // ---- file commands (also the menu actions) --------------------------------------
@@ -90,15 +112,6 @@ public:
   QString RandomNameText;
   // The trained class the class-dependent pages configure (ClassSelector).
   TTrainedClass* ConfiguredClass = nullptr;
-  // Counters the page entry actions recompute.
-  int TotalSkillPoints = 0;
-  int ClassSkillPoints = 0;
-  int FeatPointsLeft = 0;
-  int BonusFeatPointsLeft = 0;
-  int ClassAbilityPointsLeft = 0;
-  // The six values of the last ability roll, highest first; handed out by
-  // the abilities page.
-  std::array<int, 6> RolledScores{};
 
   // ---- controls -------------------------------------------------------------------
   QComboBox* ClassSelector = nullptr;
@@ -113,22 +126,22 @@ public:
   QFrame* Shape1 = nullptr;
   QLabel* HintTitle = nullptr;
   QLabel* HintText = nullptr;
-  // page 0
-  QLineEdit* Name = nullptr;
-  QComboBox* GenderSelector = nullptr;
-  QComboBox* RaceSelector = nullptr;
-  QComboBox* Alignment = nullptr;
-  QLabel* ShowLevel = nullptr;
-  // pages 10 .. 13
-  QPlainTextEdit* PersonalityTraits = nullptr;
-  QPlainTextEdit* HistoryTxt = nullptr;
-  QPlainTextEdit* Goals = nullptr;
-  QToolButton* HistoryDiceBtn = nullptr;
-  QToolButton* GoalsDiceBtn = nullptr;
-  QLabel* FinishedText = nullptr;
-  // page 8
-  QFrame* SpecializationPanel = nullptr;
-  QFrame* DomainPanel = nullptr;
+  // ---- pages, in navigation order -----------------------------------------------
+  TBasePage* BasePage = nullptr;
+  TAbilitiesPage* AbilitiesPage = nullptr;
+  TSkillsPage* SkillsPage = nullptr;
+  TFeatsPage* FeatsPage = nullptr;
+  TSpeechPage* SpeechPage = nullptr;
+  TClassPage* ClassPage = nullptr;
+  TShopPage* ShopPage = nullptr;
+  TEquipPage* EquipPage = nullptr;
+  TMagicPage* MagicPage = nullptr;
+  TSpellsPage* SpellsPage = nullptr;
+  TAppearancePage* AppearancePage = nullptr;
+  THistoryPage* HistoryPage = nullptr;
+  TGoalsPage* GoalsPage = nullptr;
+  TFinishedPage* FinishedPage = nullptr;
+  std::array<TWizardPage*, PageCount> PageWidgets{};
   // menu
   QAction* SelectCampaign1 = nullptr;
   QAction* NewCharacter1 = nullptr;
@@ -159,24 +172,18 @@ private:
   void BuildMenus();
   void BuildFrame(QWidget* client);
   void BuildPages();
-  QWidget* AddPage(int index, const QString& title);
+  template <class P>
+  P* AddPage(int index);
   void LoadSettings();
   void SaveSettings();
   void LoadStartCampaign();
   void PagesPageChanged(int index);
   void PrevBtnClick();
   void NextBtnClick();
-  void RaceSelectorChange();
-  void NameChange();
-  void GenderSelectorChange();
-  void AlignmentChange();
-  void RollAbilities();
-  void ShowCharacterLevel();
   void RGroupSelectorChange();
   void ClassSelectorChange();
-  // Copies the three free texts between their boxes and the character.
-  void TextsToCharacter();
-  void TextsFromCharacter();
+  // Hands the pages' texts to the character before a save or an export.
+  void PagesToCharacter();
   // Runs a command; a rules error is shown instead of ending the program.
   template <class F>
   void Guarded(F&& command);

@@ -24,6 +24,8 @@
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
+#include "ui/PageAbilities.h"
+#include "ui/PageBase.h"
 #include "ui/QtText.h"
 #include "world/DNDWorld.h"
 
@@ -42,19 +44,6 @@ QString PathFromCore(const std::string& path) {
 QString WithExtension(const QString& file, const QString& extension) {
   if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty()) return file;
   return file + QLatin1Char('.') + extension;
-}
-
-// The boxes hold plain line feeds; the character file keeps CR LF.
-std::string BoxToText(const QPlainTextEdit* box) {
-  QString text = box->toPlainText();
-  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-  return FromQt(text);
-}
-
-void TextToBox(const std::string& text, QPlainTextEdit* box) {
-  QString t = ToQt(text);
-  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  if (box->toPlainText() != t) box->setPlainText(t);
 }
 
 // The hourglass for the length of a file operation, restored on every path.
@@ -87,6 +76,8 @@ void TMain::Guarded(F&& command) {
     Dialogs::Warning(this, ToQt(e.what()));
   }
 }
+
+void TMain::RunGuarded(const std::function<void()>& command) { Guarded(command); }
 
 TMain::~TMain() {
   World().OnLoaded = nullptr;
@@ -121,12 +112,13 @@ void TMain::FormCreate() {
   Character->CampaignsFolder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("campaigns")));
   Character->OnChange = [this] { RefreshCharacter(); };
   Guarded([this] {
-    if (RaceSelector->count() > 0) RaceSelector->setCurrentIndex(0);
-    RaceSelectorChange();
-    AlignmentChange();
+    BasePage->FillRaces();
+    if (BasePage->RaceSelector->count() > 0) BasePage->RaceSelector->setCurrentIndex(0);
+    BasePage->RaceSelectorChange();
+    BasePage->AlignmentChange();
   });
   Updating = false;
-  RollAbilities();
+  Guarded([this] { AbilitiesPage->NewCharacter(); });
   RefreshClassSelector();
 }
 
@@ -151,14 +143,7 @@ bool TMain::LoadWorld(const QString& path) {
   return ok;
 }
 
-void TMain::FillRaces() {
-  RaceSelector->clear();
-  const TBaseRaceList& races = World().Races;
-  for (int i = 0; i < races.Count(); ++i) RaceSelector->addItem(ToQt(races.Items(i)->GetName()), i);
-  // A race of an earlier world is not in the list; the selector then stays on the first.
-  if (Character && Character->Race && races.IndexOf(Character->Race) >= 0)
-    RaceSelector->setCurrentIndex(races.IndexOf(Character->Race));
-}
+void TMain::FillRaces() { BasePage->FillRaces(); }
 
 void TMain::FillBooklets() {
   RGroupSelector->clear();
@@ -175,27 +160,19 @@ void TMain::ShowCampaignStatus() {
   ShowStatus(QStringLiteral("Campaign: ") + ToQt(World().CampaignName));
 }
 
-void TMain::RollAbilities() {
-  // The default method: six times 4d6 drop lowest, handed out highest first.
-  for (int& score : RolledScores) score = Roll4d6DropLowest();
-  std::sort(RolledScores.begin(), RolledScores.end(), std::greater<int>());
-}
-
 // ---- new character and refresh ---------------------------------------------------------
 
 void TMain::StartNewCharacter() {
   Guarded([this] {
     CurrentFile.clear();
-    GenderSelector->setCurrentIndex(0);
     Character->Reset();
     BuildRandomName();
     Character->SetName(FromQt(RandomNameText));
     ShowPage(0);
-    RaceSelectorChange();
+    for (TWizardPage* page : PageWidgets) page->NewCharacter();
     RefreshClassSelector();
-    RollAbilities();
   });
-  if (Name->isEnabled() && Name->isVisible()) Name->setFocus();
+  if (BasePage->Name->isEnabled() && BasePage->Name->isVisible()) BasePage->Name->setFocus();
 }
 
 void TMain::RefreshCharacter() {
@@ -207,23 +184,11 @@ void TMain::RefreshCharacter() {
       Character->Recalculate();
       if (ClassSelector->currentIndex() < 0 && ClassSelector->count() > 0)
         ClassSelector->setCurrentIndex(0);
-      const QString name = ToQt(Character->GetName());
-      if (Name->text() != name) Name->setText(name);
-      if (Character->Gender >= 0 && Character->Gender < GenderSelector->count())
-        GenderSelector->setCurrentIndex(Character->Gender);
-      int alignment = Alignment->findData(Character->Alignment);
-      Alignment->setCurrentIndex(alignment >= 0 ? alignment : (Alignment->count() > 0 ? 0 : -1));
-      if (Character->Race && World().Races.IndexOf(Character->Race) >= 0)
-        RaceSelector->setCurrentIndex(World().Races.IndexOf(Character->Race));
-      ShowCharacterLevel();
+      for (TWizardPage* page : PageWidgets) page->ShowCharacter();
       UpdateCaption();
     });
   }
   if (Preview) Preview->Update();
-}
-
-void TMain::ShowCharacterLevel() {
-  ShowLevel->setText(QString::number(Character->CharacterLevel()));
 }
 
 void TMain::UpdateCaption() {
@@ -244,38 +209,6 @@ void TMain::UpdateCaption() {
   setWindowTitle(caption);
 }
 
-// ---- page 0 ------------------------------------------------------------------------------
-
-void TMain::NameChange() {
-  Character->SetName(FromQt(Name->text()));
-  UpdateCaption();
-}
-
-void TMain::GenderSelectorChange() { Character->Gender = std::max(0, GenderSelector->currentIndex()); }
-
-void TMain::AlignmentChange() {
-  if (Alignment->currentIndex() >= 0) Character->Alignment = Alignment->currentData().toInt();
-}
-
-void TMain::RaceSelectorChange() {
-  if (RaceSelector->currentIndex() < 0 && RaceSelector->count() > 0) RaceSelector->setCurrentIndex(0);
-  const int index = RaceSelector->currentData().isValid() ? RaceSelector->currentData().toInt() : -1;
-  if (index < 0 || index >= World().Races.Count()) return;
-  TBaseRace* race = World().Races.Items(index);
-  if (Character->Race && race != Character->Race) {
-    const int d = race->LevelCost + Character->CharacterLevel() - Character->Race->LevelCost;
-    if (d > 20) {
-      ShowMessage("This race costs several levels to have, which would take you over the 20 "
-                  "maximum. Please remove " +
-                  std::to_string(d - 20) + " character level(s) before selecting this race.");
-      RaceSelector->setCurrentIndex(World().Races.IndexOf(Character->Race));
-      return;
-    }
-  }
-  Character->SetRace(race);
-  RefreshCharacter();
-}
-
 void TMain::RefreshClassSelector() {
   const QString selected = ClassSelector->currentText();
   ClassSelector->clear();
@@ -285,74 +218,28 @@ void TMain::RefreshClassSelector() {
   ClassSelector->setCurrentIndex(index >= 0 ? index : (ClassSelector->count() > 0 ? 0 : -1));
   ClassSelector->setEnabled(ClassSelector->count() > 0);
   ClassSelectorChange();
-  FillAlignments();
+  for (TWizardPage* page : PageWidgets) page->ClassListChanged();
 }
 
 void TMain::ClassSelectorChange() {
   const int index = ClassSelector->currentIndex();
   ConfiguredClass = index >= 0 && index < Character->Classes.Count() ? Character->Classes.Items(index)
                                                                      : nullptr;
-  ClassSkillPoints = ConfiguredClass ? Character->ClassSkillPoints(ConfiguredClass) : 0;
   Character->RefreshCrossClass();
-}
-
-void TMain::FillAlignments() {
-  const QVariant remembered = Alignment->currentData();
-  Alignment->clear();
-  for (int n = 0; n < 9; ++n)
-    if (!Character->AlignmentForbidden(n))
-      Alignment->addItem(ToQt(AlignmentName(AlignmentCode(n))), AlignmentCode(n));
-  int index = remembered.isValid() ? Alignment->findData(remembered) : -1;
-  Alignment->setCurrentIndex(index >= 0 ? index : (Alignment->count() > 0 ? 0 : -1));
-  AlignmentChange();
+  for (TWizardPage* page : PageWidgets) page->ConfiguredClassChanged();
 }
 
 // ---- page entry actions -------------------------------------------------------------------
 
 void TMain::PageEntryAction(int index) {
-  if (!Character) return;
-  Guarded([&] {
-    switch (index) {
-      case 2:
-        TotalSkillPoints = Character->TotalSkillPoints();
-        ClassSelectorChange();
-        break;
-      case 3:
-        FeatPointsLeft = Character->FeatAllowance() - Character->LearnedFeatCount();
-        BonusFeatPointsLeft = ConfiguredClass ? Character->BonusFeatAllowance(ConfiguredClass) -
-                                                    Character->BonusFeatsLearned(ConfiguredClass)
-                                              : 0;
-        break;
-      case 5:
-        ClassAbilityPointsLeft =
-            ConfiguredClass ? ConfiguredClass->Points.ClassAbilities -
-                                  Character->ClassAbilitiesChosen(ConfiguredClass)
-                            : 0;
-        break;
-      case 8:
-        SpecializationPanel->setVisible(Character->CanSpecialise());
-        DomainPanel->setVisible(Character->CanSelectDomains());
-        break;
-      case 9:
-        for (TTrainedClass* c : Character->Classes) Character->FillAutomaticSpells(c);
-        break;
-      default: break;
-    }
-  });
+  if (!Character || index < 0 || index >= PageCount) return;
+  Guarded([&] { PageWidgets[index]->EnterPage(); });
 }
 
 // ---- file commands ------------------------------------------------------------------------
 
-void TMain::TextsToCharacter() {
-  Character->Personality = BoxToText(PersonalityTraits);
-  Character->History = BoxToText(HistoryTxt);
-  Character->Goals = BoxToText(Goals);
-}
-
-void TMain::TextsFromCharacter() {
-  TextToBox(Character->Personality, PersonalityTraits);
-  TextToBox(Character->History, HistoryTxt);
-  TextToBox(Character->Goals, Goals);
+void TMain::PagesToCharacter() {
+  for (TWizardPage* page : PageWidgets) page->StoreToCharacter();
 }
 
 void TMain::NewCharacter1Click() {
@@ -376,7 +263,7 @@ void TMain::LoadCharacter1Click() {
   bool loaded = false;
   Guarded([&] { loaded = Character->LoadFromFile(PathToCore(file)); });
   // The texts belong to the file just read, also when it was refused part way.
-  TextsFromCharacter();
+  for (TWizardPage* page : PageWidgets) page->CharacterOpened();
   if (!loaded) {
     RefreshCharacter();
     return;
@@ -394,7 +281,7 @@ void TMain::SaveCharacter1Click() {
     SaveAs1Click();
     return;
   }
-  TextsToCharacter();
+  PagesToCharacter();
   Guarded([&] { Character->SaveToFile(PathToCore(CurrentFile)); });
 }
 
@@ -419,7 +306,7 @@ void TMain::SaveAs1Click() {
     SaveCancelled = true;
     return;
   }
-  TextsToCharacter();
+  PagesToCharacter();
   bool saved = false;
   Guarded([&] { saved = Character->SaveToFile(PathToCore(file)); });
   if (saved)
@@ -449,7 +336,7 @@ void TMain::SelectCampaign1Click() {
 }
 
 void TMain::Export1Click() {
-  TextsToCharacter();
+  PagesToCharacter();
   TDNDTextOutput output;
   output.Folder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("charactersheets")));
   output.SuggestedName = SheetFileName(Character->GetName());

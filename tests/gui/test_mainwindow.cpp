@@ -24,6 +24,13 @@
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
+#include "ui/PageBase.h"
+#include "ui/PageFeats.h"
+#include "ui/PageFinished.h"
+#include "ui/PageGoals.h"
+#include "ui/PageHistory.h"
+#include "ui/PageMagic.h"
+#include "ui/PageSkills.h"
 
 namespace {
 QTemporaryDir* programDir = nullptr;
@@ -343,11 +350,11 @@ private slots:
 
   void pagesHoldTheirTexts() {
     TMain w;
-    QVERIFY(w.HistoryTxt->toolTip().startsWith("Describe how your character came to be"));
-    QVERIFY(w.Goals->toolTip().startsWith("Describe what your character wants to gain"));
-    QVERIFY(w.GoalsDiceBtn->isHidden());
-    QVERIFY(w.FinishedText->text().startsWith("Finished rolling your character!"));
-    QCOMPARE(w.HistoryTxt->size(), QSize(505, 345));
+    QVERIFY(w.HistoryPage->HistoryTxt->toolTip().startsWith("Describe how your character came to be"));
+    QVERIFY(w.GoalsPage->Goals->toolTip().startsWith("Describe what your character wants to gain"));
+    QVERIFY(w.GoalsPage->DiceBtn->isHidden());
+    QVERIFY(w.FinishedPage->FinishedText->text().startsWith("Finished rolling your character!"));
+    QCOMPARE(w.HistoryPage->HistoryTxt->size(), QSize(505, 345));
   }
 
   void startUpLoadsTheCoreRulesWorld() {
@@ -356,7 +363,7 @@ private slots:
     QCOMPARE(QFileInfo(QString::fromStdString(World().FileName)).canonicalFilePath(),
              QFileInfo(ProgramPath("campaigns/corerules.tw3")).canonicalFilePath());
     QVERIFY(World().Races.Count() > 0);
-    QCOMPARE(w.RaceSelector->count(), World().Races.Count());
+    QCOMPARE(w.BasePage->RaceSelector->count(), World().Races.Count());
     QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: ") + QString::fromStdString(World().CampaignName));
     for (const char* sub : {"campaigns", "characters", "charactersheets"})
       QVERIFY(QFileInfo(ProgramPath(sub)).isDir());
@@ -374,7 +381,7 @@ private slots:
     World().Clear();
     TMain again;
     QCOMPARE(QString::fromStdString(World().CampaignName), QStringLiteral("Testland"));
-    QCOMPARE(again.RaceSelector->count(), 2);
+    QCOMPARE(again.BasePage->RaceSelector->count(), 2);
     QCOMPARE(again.RGroupSelector->count(), 2);
   }
 
@@ -398,7 +405,7 @@ private slots:
     const QString name = QString::fromStdString(w.Character->GetName());
     QVERIFY(!name.isEmpty());
     QVERIFY(name[0].isUpper());
-    QCOMPARE(w.Name->text(), name);
+    QCOMPARE(w.BasePage->Name->text(), name);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - ") + name + QStringLiteral(" - Creating"));
     QVERIFY(w.Character->Modified);
     QCOMPARE(w.Character->Race, World().FindRace("Human"));
@@ -420,12 +427,12 @@ private slots:
     QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  3 Fighter (Level 3)"));
     AddLevels(w, "Rogue", 2);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  3 Fighter / 2 Rogue (Level 5)"));
-    QCOMPARE(w.ShowLevel->text(), QStringLiteral("5"));
+    QCOMPARE(w.BasePage->ShowLevel->text(), QStringLiteral("5"));
     QCOMPARE(w.ClassSelector->count(), 2);
     QVERIFY(w.ClassSelector->isEnabled());
     // Typing a name rebuilds the caption without a full refresh.
-    w.Name->setText("Ana");
-    emit w.Name->textEdited("Ana");
+    w.BasePage->Name->setText("Ana");
+    emit w.BasePage->Name->textEdited("Ana");
     QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Ana -  3 Fighter / 2 Rogue (Level 5)"));
   }
 
@@ -433,10 +440,10 @@ private slots:
     TMain w;
     UseSmallWorld(w);
     AddLevels(w, "Fighter", 19);
-    w.RaceSelector->setCurrentIndex(1);  // Drow, two levels
-    emit w.RaceSelector->activated(1);
+    w.BasePage->RaceSelector->setCurrentIndex(1);  // Drow, two levels
+    emit w.BasePage->RaceSelector->activated(1);
     QCOMPARE(w.Character->Race, World().FindRace("Human"));
-    QCOMPARE(w.RaceSelector->currentIndex(), 0);
+    QCOMPARE(w.BasePage->RaceSelector->currentIndex(), 0);
     QVERIFY(Dialogs::Shown().last().contains("Please remove 1 character level(s)"));
   }
 
@@ -448,10 +455,10 @@ private slots:
     w.Updating = true;
     w.Character->SetName("After");
     w.RefreshCharacter();
-    QCOMPARE(w.Name->text(), QStringLiteral("Before"));
+    QCOMPARE(w.BasePage->Name->text(), QStringLiteral("Before"));
     w.Updating = false;
     w.RefreshCharacter();
-    QCOMPARE(w.Name->text(), QStringLiteral("After"));
+    QCOMPARE(w.BasePage->Name->text(), QStringLiteral("After"));
   }
 
   void pageEntryActions() {
@@ -459,17 +466,17 @@ private slots:
     UseSmallWorld(w);
     w.show();
     w.ShowPage(8);
-    QVERIFY(w.SpecializationPanel->isHidden());
-    QVERIFY(w.DomainPanel->isHidden());
+    QVERIFY(w.MagicPage->SpecializationPanel->isHidden());
+    QVERIFY(w.MagicPage->DomainPanel->isHidden());
     AddLevels(w, "Wizard", 1);
     w.ShowPage(7);
     w.ShowPage(8);
-    QVERIFY(w.SpecializationPanel->isVisible());
-    QVERIFY(w.DomainPanel->isHidden());
+    QVERIFY(w.MagicPage->SpecializationPanel->isVisible());
+    QVERIFY(w.MagicPage->DomainPanel->isHidden());
     w.ShowPage(3);
-    QCOMPARE(w.FeatPointsLeft, w.Character->FeatAllowance() - w.Character->LearnedFeatCount());
+    QCOMPARE(w.FeatsPage->FeatPointsLeft, w.Character->FeatAllowance() - w.Character->LearnedFeatCount());
     w.ShowPage(2);
-    QCOMPARE(w.TotalSkillPoints, w.Character->TotalSkillPoints());
+    QCOMPARE(w.SkillsPage->TotalSkillPoints, w.Character->TotalSkillPoints());
   }
 
   // Classes that know every spell of their list get them on entering the spells page.
@@ -495,7 +502,7 @@ private slots:
     TMain w;
     UseSmallWorld(w);
     w.Character->SetName("Mira");
-    w.HistoryTxt->setPlainText("Born in a barn.");
+    w.HistoryPage->HistoryTxt->setPlainText("Born in a barn.");
     AddLevels(w, "Fighter", 2);
     w.CurrentFile = ProgramPath("characters/old.tc3");
     Dialogs::SetNextAnswer(TAnswer::Cancel);
@@ -507,7 +514,7 @@ private slots:
     QCOMPARE(w.Character->Classes.Count(), 0);
     QVERIFY(w.Character->GetName() != "Mira" && !w.Character->GetName().empty());
     QVERIFY(w.CurrentFile.isEmpty());
-    QCOMPARE(w.HistoryTxt->toPlainText(), QStringLiteral("Born in a barn."));
+    QCOMPARE(w.HistoryPage->HistoryTxt->toPlainText(), QStringLiteral("Born in a barn."));
     QCOMPARE(w.CurrentPage(), 0);
     // A character not marked modified is left alone, without a question.
     w.Character->Modified = false;
@@ -521,8 +528,8 @@ private slots:
     UseSmallWorld(w);
     w.Character->SetName("Mira");
     AddLevels(w, "Rogue", 4);
-    w.HistoryTxt->setPlainText("Line one\nLine two");
-    w.Goals->setPlainText("Riches");
+    w.HistoryPage->HistoryTxt->setPlainText("Line one\nLine two");
+    w.GoalsPage->Goals->setPlainText("Riches");
     const QString file = ProgramPath("characters/mira-test.tc3");
     QFile::remove(file);
     Dialogs::SetNextFileName(file);
@@ -560,16 +567,16 @@ private slots:
     QVERIFY(Dialogs::LastFileDialogDir().isEmpty());
     QVERIFY(ReadAll(file) != other);
     w.CurrentFile.clear();
-    w.HistoryTxt->clear();
-    w.Goals->clear();
+    w.HistoryPage->HistoryTxt->clear();
+    w.GoalsPage->Goals->clear();
     Dialogs::SetNextFileName(file);
     w.LoadCharacter1->trigger();
     QCOMPARE(Dialogs::LastFileDialogDir(), ProgramPath("characters"));
-    QCOMPARE(w.Name->text(), QStringLiteral("Mira"));
+    QCOMPARE(w.BasePage->Name->text(), QStringLiteral("Mira"));
     QCOMPARE(w.Character->Classes.Count(), 1);
     QCOMPARE(w.Character->Classes.Items(0)->Level, 4);
-    QCOMPARE(w.HistoryTxt->toPlainText(), QStringLiteral("Line one\nLine two"));
-    QCOMPARE(w.Goals->toPlainText(), QStringLiteral("Riches"));
+    QCOMPARE(w.HistoryPage->HistoryTxt->toPlainText(), QStringLiteral("Line one\nLine two"));
+    QCOMPARE(w.GoalsPage->Goals->toPlainText(), QStringLiteral("Riches"));
     QCOMPARE(w.CurrentFile, file);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  4 Rogue (Level 4)"));
     QCOMPARE(w.ClassSelector->currentText(), QStringLiteral("Rogue"));
@@ -606,7 +613,7 @@ private slots:
     Dialogs::SetNextAnswer(TAnswer::Ok);
     w.SelectCampaign1->trigger();
     QCOMPARE(w.Character->Classes.Count(), 0);
-    QCOMPARE(w.RaceSelector->count(), 2);
+    QCOMPARE(w.BasePage->RaceSelector->count(), 2);
     QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: Testland"));
   }
 

@@ -1,0 +1,17 @@
+#include "ui/PageAppearance.h"
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "character/DNDCharacter.h"
+#include "ui/QtText.h"
+
+TAppearancePage::TAppearancePage(TPageHost& host, QWidget* parent)
+    : TWizardPage(host, QStringLiteral("Character Appearance, Traits & Disadvantages"), parent) {
+  DiceBtn = MakeDiceButton(this, 486, 2, QStringLiteral("Add a random trait"));
+  PersonalityTraits = MakeMemo(this, 4, 28, QStringLiteral("Describe how your character acts and looks like. Click the dice to add a random trait."));
+}
+
+void TAppearancePage::CharacterOpened() { TextToBox(Char().Personality, PersonalityTraits); }
+
+void TAppearancePage::StoreToCharacter() { Char().Personality = BoxToText(PersonalityTraits); }

@@ -1,0 +1,17 @@
+#include "ui/PageHistory.h"
+
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "character/DNDCharacter.h"
+#include "ui/QtText.h"
+
+THistoryPage::THistoryPage(TPageHost& host, QWidget* parent)
+    : TWizardPage(host, QStringLiteral("History"), parent) {
+  DiceBtn = MakeDiceButton(this, 486, 2, QStringLiteral("Generate a random history"));
+  HistoryTxt = MakeMemo(this, 4, 28, QStringLiteral("Describe how your character came to be as he/she is now. Use the dice to roll a random history."));
+}
+
+void THistoryPage::CharacterOpened() { TextToBox(Char().History, HistoryTxt); }
+
+void THistoryPage::StoreToCharacter() { Char().History = BoxToText(HistoryTxt); }

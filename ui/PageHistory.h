@@ -1,0 +1,16 @@
+#pragma once
+// Page 11: the character's life history.
+#include "ui/WizardPage.h"
+
+class THistoryPage : public TWizardPage {
+  Q_OBJECT
+
+public:
+  explicit THistoryPage(TPageHost& host, QWidget* parent = nullptr);
+
+  void CharacterOpened() override;
+  void StoreToCharacter() override;
+
+  QToolButton* DiceBtn = nullptr;
+  QPlainTextEdit* HistoryTxt = nullptr;
+};

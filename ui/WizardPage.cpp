@@ -1,0 +1,71 @@
+#include "ui/WizardPage.h"
+
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QToolButton>
+
+#include "ui/FrmMain.h"
+#include "ui/QtText.h"
+
+TWizardPage::TWizardPage(TPageHost& host, const QString& title, QWidget* parent)
+    : QWidget(parent), Host(host) {
+  if (!title.isEmpty()) Title = MakePageLabel(this, title, 8, 4, 440, 18, true);
+}
+
+QLabel* MakePageLabel(QWidget* parent, const QString& text, int x, int y, int w, int h, bool bold) {
+  auto* l = new QLabel(text, parent);
+  l->setGeometry(x, y, w, h);
+  if (bold) l->setFont(VerdanaFont(11, true));
+  return l;
+}
+
+namespace {
+// A white die with five pips, for the random buttons.
+QIcon DiceIcon() {
+  QPixmap pm(18, 18);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1));
+  p.setBrush(Qt::white);
+  p.drawRoundedRect(QRectF(1.5, 1.5, 15, 15), 3, 3);
+  p.setBrush(Qt::black);
+  for (QPointF c : {QPointF(5.5, 5.5), QPointF(12.5, 5.5), QPointF(9, 9), QPointF(5.5, 12.5),
+                    QPointF(12.5, 12.5)})
+    p.drawEllipse(c, 1.3, 1.3);
+  return QIcon(pm);
+}
+}  // namespace
+
+QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint) {
+  auto* b = new QToolButton(parent);
+  b->setGeometry(x, y, 23, 22);
+  b->setAutoRaise(true);
+  b->setIcon(DiceIcon());
+  b->setToolTip(hint);
+  return b;
+}
+
+QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint) {
+  auto* m = new QPlainTextEdit(parent);
+  m->setGeometry(x, y, 505, 345);
+  m->setFont(VerdanaFont(13));
+  m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  m->setToolTip(hint);
+  return m;
+}
+
+std::string BoxToText(const QPlainTextEdit* box) {
+  QString text = box->toPlainText();
+  text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+  return FromQt(text);
+}
+
+void TextToBox(const std::string& text, QPlainTextEdit* box) {
+  QString t = ToQt(text);
+  t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  if (box->toPlainText() != t) box->setPlainText(t);
+}

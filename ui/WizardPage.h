@@ -1,0 +1,87 @@
+#pragma once
+// A page of the main window's wizard. Each page is its own widget; the frame
+// tells it when to show the character and when it is entered, and the page
+// reaches the frame only through TPageHost.
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+class QLabel;
+class TCharacter;
+class TTrainedClass;
+class TWizardPage;
+
+// What the frame offers its pages.
+class TPageHost {
+public:
+  virtual ~TPageHost() = default;
+  virtual TCharacter& PageCharacter() = 0;
+  // The class the "Multiclass:" selector configures; none without classes.
+  virtual TTrainedClass* CurrentClass() = 0;
+  // The one refresh routine; does nothing while Updating is set.
+  virtual void RefreshCharacter() = 0;
+  // Set by handlers that change several values in a row; they refresh
+  // themselves afterwards.
+  virtual bool& UpdatingFlag() = 0;
+  // Rebuilds the class selector (and with it the configured class and the
+  // alignments) after classes were added or removed.
+  virtual void RefreshClassSelector() = 0;
+  // The status panel under the pages, for the mouse-over texts.
+  virtual void ShowStatus(const QString& text) = 0;
+  virtual QWidget* DialogParent() = 0;
+  virtual void ShowPage(int index) = 0;
+  // Another page, for the few actions that cross pages (0 .. 13).
+  virtual TWizardPage* Page(int index) = 0;
+  // Runs a command; a rules error is shown as a message instead of ending
+  // the program.
+  virtual void RunGuarded(const std::function<void()>& command) = 0;
+};
+
+class TWizardPage : public QWidget {
+  Q_OBJECT
+
+public:
+  // `title` is the bold heading at the page's top left; empty for none.
+  TWizardPage(TPageHost& host, const QString& title, QWidget* parent = nullptr);
+
+  // Every refresh: show the character's values. Runs with Updating set.
+  virtual void ShowCharacter() {}
+  // The page's entry action, each time it is shown.
+  virtual void EnterPage() {}
+  // The page's part of starting a new character, after the character was reset.
+  virtual void NewCharacter() {}
+  // After a character file was opened.
+  virtual void CharacterOpened() {}
+  // After a world was loaded or changed in the customizer.
+  virtual void WorldLoaded() {}
+  // After the class selector was rebuilt (classes added or removed).
+  virtual void ClassListChanged() {}
+  // After the configured class changed: rebind the class's lists.
+  virtual void ConfiguredClassChanged() {}
+  // The booklet: entries of other groups are drawn grey.
+  virtual void GroupChanged(int /*group*/) {}
+  // Before the character is saved or exported: hand the page's texts over.
+  virtual void StoreToCharacter() {}
+
+  QLabel* Title = nullptr;
+
+protected:
+  TCharacter& Char() { return Host.PageCharacter(); }
+  TPageHost& Host;
+};
+
+// Shared by the pages: a label at a fixed place, bold for headings.
+QLabel* MakePageLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
+                      bool bold = false);
+
+class QPlainTextEdit;
+class QToolButton;
+// A die button for the random choices, 23 x 22.
+QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint);
+// The large text box of the role-play pages, 505 x 345.
+QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint);
+
+// The boxes hold plain line feeds; the character file keeps CR LF.
+std::string BoxToText(const QPlainTextEdit* box);
+void TextToBox(const std::string& text, QPlainTextEdit* box);
