@@ -3,10 +3,14 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "ui/FrmParameterSelect.h"
+
 namespace {
 bool testMode = false;
 std::deque<TAnswer> nextAnswers;
 std::deque<QString> nextFileNames;
+std::deque<int> nextParameters;
+QList<QStringList> offeredParameters;
 QStringList shown;
 QString lastDialogDir;
 QString lastDialogFilter;
@@ -25,6 +29,24 @@ bool TakeFileName(QString& name) {
   name = nextFileNames.front();
   nextFileNames.pop_front();
   return true;
+}
+
+bool RunParameterWindow(TParameterSelect& window, QString& chosen) {
+  const QStringList options = window.Options();
+  offeredParameters << options;
+  if (!nextParameters.empty() || testMode) {
+    int row = -1;
+    if (!nextParameters.empty()) {
+      row = nextParameters.front();
+      nextParameters.pop_front();
+    }
+    if (row < 0 || row >= options.size()) return false;
+    chosen = options[row];
+    return true;
+  }
+  if (window.exec() != QDialog::Accepted) return false;
+  chosen = window.SelectedText();
+  return !chosen.isEmpty();
 }
 }  // namespace
 
@@ -83,17 +105,33 @@ QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QSt
                                       QFileDialog::DontConfirmOverwrite);
 }
 
+bool Dialogs::SelectParameter(QWidget* parent, const QStringList& options, QString& chosen) {
+  TParameterSelect window(parent);
+  window.SetOptions(options);
+  return RunParameterWindow(window, chosen);
+}
+
+bool Dialogs::SelectSkillParameter(QWidget* parent, const TPrimalDNDList& skills, QString& chosen) {
+  TParameterSelect window(parent);
+  window.SetSkillNames(skills);
+  return RunParameterWindow(window, chosen);
+}
+
 void Dialogs::SetTestMode(bool on) { testMode = on; }
 bool Dialogs::TestMode() { return testMode; }
 void Dialogs::SetNextAnswer(TAnswer answer) { nextAnswers.push_back(answer); }
 void Dialogs::SetNextFileName(const QString& fileName) { nextFileNames.push_back(fileName); }
+void Dialogs::SetNextParameter(int row) { nextParameters.push_back(row); }
 QStringList& Dialogs::Shown() { return shown; }
+QList<QStringList>& Dialogs::OfferedParameters() { return offeredParameters; }
 QString Dialogs::LastFileDialogDir() { return lastDialogDir; }
 QString Dialogs::LastFileDialogFilter() { return lastDialogFilter; }
 
 void Dialogs::ResetTestState() {
   nextAnswers.clear();
   nextFileNames.clear();
+  nextParameters.clear();
+  offeredParameters.clear();
   shown.clear();
   lastDialogDir.clear();
   lastDialogFilter.clear();

@@ -9,6 +9,7 @@
 #include "model/DNDUserInterface.h"
 
 class QWidget;
+class TPrimalDNDList;
 
 class Dialogs {
 public:
@@ -20,6 +21,10 @@ public:
                               const QString& filter);
   static QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter);
+  // The parameter window (TParameterSelect) with plain options or with the
+  // names of a skill list's entries; false when cancelled, else `chosen`.
+  static bool SelectParameter(QWidget* parent, const QStringList& options, QString& chosen);
+  static bool SelectSkillParameter(QWidget* parent, const TPrimalDNDList& skills, QString& chosen);
 
   // ---- test hooks -----------------------------------------------------------
   // While answers or file names are queued, dialogs take them instead of
@@ -28,7 +33,12 @@ public:
   static bool TestMode();
   static void SetNextAnswer(TAnswer answer);
   static void SetNextFileName(const QString& fileName);  // empty: cancelled
+  // The parameter window takes the queued row (-1: cancelled); in test mode
+  // without one it is cancelled.
+  static void SetNextParameter(int row);
   static QStringList& Shown();  // texts of messages and questions, in order
+  // The option lists the parameter window was opened with, in order.
+  static QList<QStringList>& OfferedParameters();
   // Folder (or preset file) and filter the last file dialog was opened with.
   static QString LastFileDialogDir();
   static QString LastFileDialogFilter();
