@@ -54,7 +54,7 @@ public:
   std::string Domain2;
   int32_t Gender = 0;
   int32_t RollMethod = 0;
-  // The purse. The character file has no place for it (the JSON form has).
+  // The purse; the character file keeps it in a block after the last row.
   TMoney Money;
   // Carried items; the character owns them (copies, never catalogue items).
   TItemList Inventory;
@@ -240,6 +240,8 @@ private:
   void ClearItems();
   void WriteBody(TDNDStream& stream);
   void ReadBody(TDNDStream& stream);
+  void WritePurse(TDNDStream& stream) const;
+  void ReadPurse(TDNDStream& stream);
   int32_t Load(int column) const;
   bool OffHandIsLightFor(const TDNDItem* offHand) const;
 

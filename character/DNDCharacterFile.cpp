@@ -11,6 +11,17 @@
 
 namespace {
 
+// The purse has no row of its own in the layout, so it follows the last row
+// in a block of our own: this marker string, then the four coins. A file
+// without coins ends after the last row, as files always did.
+constexpr const char* PurseMarker = "TamsholtPursev1.00";
+
+std::string PurseMarkerBytes() {
+  TDNDStream marker;
+  marker.WriteString(PurseMarker);
+  return marker.Data();
+}
+
 std::string DamagedMessage(const std::string& fileName, const std::string& why) {
   return "The character file " + fileName + " is damaged or truncated (" + why +
          "). The character was not loaded.";
@@ -53,6 +64,26 @@ void TCharacter::WriteBody(TDNDStream& s) {
   for (const TItemList& kit : CombatKits) kit.SaveToStream(s);
   s.WriteInteger(DualWield);
   s.WriteInteger(TwoHandedWield);
+  WritePurse(s);
+}
+
+void TCharacter::WritePurse(TDNDStream& s) const {
+  if (Money.Platinum == 0 && Money.Gold == 0 && Money.Silver == 0 && Money.Copper == 0) return;
+  s.WriteString(PurseMarker);
+  Money.SaveToStream(s);
+}
+
+void TCharacter::ReadPurse(TDNDStream& s) {
+  Money.Clear();  // a file from before the purse block: an empty purse
+  if (s.AtEnd()) return;
+  if (!s.SkipIfNext(PurseMarkerBytes()))
+    s.Fail("unexpected data after the end of the character");
+  TMoney purse;
+  purse.LoadFromStream(s);
+  if (purse.Platinum < 0 || purse.Gold < 0 || purse.Silver < 0 || purse.Copper < 0)
+    s.Fail("a negative number of coins in the purse");
+  if (!s.AtEnd()) s.Fail("unexpected data after the purse");
+  Money = purse;
 }
 
 std::string TCharacter::SaveToBytes() {
@@ -111,7 +142,7 @@ void TCharacter::ReadBody(TDNDStream& s) {
   for (TItemList& kit : CombatKits) kit.LoadFromStream(s);
   DualWield = s.ReadInteger();
   TwoHandedWield = s.ReadInteger();
-  if (!s.AtEnd()) s.Fail("unexpected data after the end of the character");
+  ReadPurse(s);
 }
 
 bool TCharacter::LoadFromFile(const std::string& path) {

@@ -69,8 +69,6 @@ int Build(const CliArgs& args) {
   character.CampaignsFolder = o.Campaigns;
   if (!LoadCharacterInput(o.Input, character, error)) return Fail("build", error);
   std::string out = o.Output ? *o.Output : std::filesystem::path(o.Input).replace_extension(".tc3").string();
-  if (character.Money.Platinum || character.Money.Gold || character.Money.Silver || character.Money.Copper)
-    std::fprintf(stderr, "tamsholt3e-cli: character build: note: a character file keeps no purse; Money is left out\n");
   return character.SaveToFile(out) ? 0 : 1;
 }
 

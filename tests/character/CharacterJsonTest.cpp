@@ -216,7 +216,7 @@ TEST_F(JsonTest, TheCharacterTools) {
   EXPECT_FALSE(std::filesystem::exists(folder / "none.tc3"));
 }
 
-TEST_F(JsonTest, ThePurseLivesInTheJsonFormOnly) {
+TEST_F(JsonTest, ThePurseTravelsThroughJsonAndTheCharacterFile) {
   BuildRichCharacter();
   hero.Money.Clear();
   hero.Money.Platinum = 2;
@@ -228,9 +228,9 @@ TEST_F(JsonTest, ThePurseLivesInTheJsonFormOnly) {
   JsonToCharacter(json, built, "in.json");
   EXPECT_EQ(built.Money.Platinum, 2);
   EXPECT_EQ(built.Money.Copper, 3);
-  // The character file has no place for it.
+  // The character file keeps it too, so a dump of the file shows it again.
   EXPECT_EQ(built.SaveToBytes(), hero.SaveToBytes());
-  EXPECT_FALSE(Dump(built.SaveToBytes()).contains("Money"));
+  EXPECT_EQ(Dump(built.SaveToBytes())["Money"], json["Money"]);
 }
 
 TEST_F(JsonTest, InputsAreToldApartByTheirMagicNameOrFirstCharacter) {

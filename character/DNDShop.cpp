@@ -1,0 +1,88 @@
+// Shop filters and item row texts.
+#include "character/DNDShop.h"
+
+#include "model/DNDWeapons.h"
+
+const std::array<const char*, 8> ShopTypeNames = {
+    "Weapons",  "Armors",  "Adventuring gear",        "Class tools",
+    "Clothing", "Food/Drink and lodging", "Mounts and related gear", "Ammunition"};
+
+// "Diminuative" is the filter's own spelling.
+const std::array<const char*, 10> ShopSizeNames = {
+    "Any",   "Diminuative", "Fine", "Tiny",       "Small",
+    "Medium-size", "Large", "Huge", "Gargantuan", "Colossal"};
+
+namespace {
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+std::string Critical(const TDNDItem& item, std::int32_t multiplier) {
+  std::string text;
+  if (item.CritRange < 20) text += std::to_string(item.CritRange) + "-20";
+  return text + "x" + std::to_string(multiplier);
+}
+
+}  // namespace
+
+void BuildShopList(const TItemList& catalogue, int typeIndex, int sizeIndex, TItemList& shop) {
+  shop.FreeAll();
+  for (const TDNDItem* item : catalogue) {
+    if (typeIndex >= 0 && item->ItemType != typeIndex) continue;
+    // Size + 1 is compared in 64 bits: a stored size of INT32_MAX must not wrap.
+    if (sizeIndex != 0 && static_cast<long long>(item->Size) + 1 != sizeIndex) continue;
+    auto* copy = new TDNDItem;
+    copy->CopyFrom(*item);
+    shop.Add(copy);
+  }
+}
+
+std::string ShopPriceText(const TDNDItem& item) {
+  const std::string text = item.Cost.ToText();
+  return text.empty() ? std::string("Free ") : text;
+}
+
+std::string WeaponSummaryText(const TDNDItem& item, const TWeaponList& weapons) {
+  std::string text;
+  if (item.DamageDice != 0) {
+    text = std::to_string(item.DamageDice) + "d" + std::to_string(item.DamageDie);
+    if (item.Enhancement > 1) text += "+" + std::to_string(static_cast<long long>(item.Enhancement) - 1);
+  }
+  if (!text.empty()) text += ", " + Critical(item, item.CritMultiplier);
+  if (item.Flags & ifDoubleWeapon) {
+    if (item.SecondDamageDice != 0)
+      text += ", " + std::to_string(item.SecondDamageDice) + "d" + std::to_string(item.SecondDamageDie);
+    if (!text.empty()) text += ", " + Critical(item, item.SecondCritMultiplier);
+  }
+  for (const TWeapon* weapon : weapons) {
+    if (weapon->GetName() != item.Proficiency) continue;
+    static const char* const categories[] = {"Simple", "Martial", "Exotic"};
+    if (weapon->Category >= 0 && weapon->Category <= 2) {
+      if (!text.empty()) text += ", ";
+      text += categories[weapon->Category];
+    }
+    break;
+  }
+  return text;
+}
+
+std::string ArmorSummaryText(const TDNDItem& item) {
+  std::string text = std::to_string(item.ArmorBonus) + " ac";
+  const std::string feat = Lower(item.ArmorFeat);
+  if (feat.find("shield") == std::string::npos) {
+    // From one character before the first "(": "armor proficiency (light)" gives " (light)".
+    const std::size_t open = feat.find('(');
+    const std::size_t from = open == std::string::npos || open == 0 ? 0 : open - 1;
+    text += ", " + feat.substr(from);
+  }
+  return text;
+}
+
+std::string ItemSummaryText(const TDNDItem& item, const TWeaponList& weapons) {
+  if (item.ItemType == itWeapon) return WeaponSummaryText(item, weapons);
+  if (item.ItemType == itArmor) return ArmorSummaryText(item);
+  return std::string();
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The shop and equipment pages without their windows: the two filters, the
+// list of copies they build, and the texts drawn in the item rows.
+#include <array>
+#include <string>
+
+#include "model/DNDItems.h"
+#include "model/DNDObjects.h"
+
+// Entries of the type filter; entry i selects ItemType i.
+extern const std::array<const char*, 8> ShopTypeNames;
+// Entries of the size filter: "Any", then the sizes (entry i selects Size i - 1).
+extern const std::array<const char*, 10> ShopSizeNames;
+
+// Empties `shop` (destroying its items) and fills it with copies of the
+// catalogue items that pass both filters, in catalogue order. A type index
+// below 0 lets every type through; size index 0 ("Any") every size.
+void BuildShopList(const TItemList& catalogue, int typeIndex, int sizeIndex, TItemList& shop);
+
+// The price drawn in a shop row: the cost as text, or "Free ".
+std::string ShopPriceText(const TDNDItem& item);
+// "1d8, 19-20x2, Martial": dice, critical, the second head, the category of
+// the weapon proficiency found in `weapons`.
+std::string WeaponSummaryText(const TDNDItem& item, const TWeaponList& weapons);
+// "4 ac,  (light)"; a shield shows its bonus only.
+std::string ArmorSummaryText(const TDNDItem& item);
+// The summary line of any item row: the weapon or armour summary, else empty.
+std::string ItemSummaryText(const TDNDItem& item, const TWeaponList& weapons);
