@@ -1,12 +1,20 @@
 #include "model/DNDRandom.h"
 
 #include <chrono>
+#include <deque>
 #include <random>
+#include <stdexcept>
+#include <string>
 
 namespace {
 std::mt19937_64& Engine() {
   static std::mt19937_64 engine(5489u);
   return engine;
+}
+
+std::deque<int>& Script() {
+  static std::deque<int> script;
+  return script;
 }
 }  // namespace
 
@@ -19,6 +27,14 @@ void RandomizeFromClock() {
 
 int Random(int n) {
   if (n <= 0) return 0;
+  if (!Script().empty()) {
+    const int roll = Script().front();
+    Script().pop_front();
+    if (roll < 0 || roll >= n)
+      throw std::out_of_range("scripted roll " + std::to_string(roll) + " outside 0 .. " +
+                              std::to_string(n - 1));
+    return roll;
+  }
   // Own reduction instead of std::uniform_int_distribution, whose output is
   // not fixed by the standard: seeded rolls stay the same everywhere.
   const std::uint64_t range = static_cast<std::uint64_t>(n);
@@ -29,3 +45,9 @@ int Random(int n) {
 }
 
 int RollDie(int sides) { return Random(sides) + 1; }
+
+void ScriptRandom(std::vector<int> rolls) { Script().assign(rolls.begin(), rolls.end()); }
+
+void ClearRandomScript() { Script().clear(); }
+
+std::size_t ScriptedRollsLeft() { return Script().size(); }

@@ -27,6 +27,8 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "generators/DNDNames.h"
+#include "generators/FrmDiceRolls.h"
 #include "model/DNDRandom.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmPreview.h"
@@ -166,7 +168,7 @@ void TMain::BuildMenus() {
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
   DiceRoller1 = tools->addAction(QStringLiteral("&Dice Roller..."));
-  DiceRoller1->setEnabled(false);  // the dice roller is not built yet
+  connect(DiceRoller1, &QAction::triggered, this, [this] { DiceRoller1Click(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
   Help1 = help->addAction(QStringLiteral("Help"), this, [this] {
@@ -487,50 +489,14 @@ int TMain::SaveScreenshots(const QString& dir) {
 
 // ---- random names ---------------------------------------------------------------------------
 
-namespace {
-const char* const Syllables[38] = {
-    "",    "ly", "bor", "es",  "ick", "mot", "da",  "an", "ge", "sin", "rd", "pa", "tri",
-    "deh", "de", "fer", "in",  "ru",  "be",  "en",  "ni", "ie", "ls",  "an", "dre", "che",
-    "lt",  "ba", "ker", "bu",  "re",  "np",  "au",  "il", "ian", "kim", "ko", "os",
-};
-const char* const FirstSyllables[3] = {"rave", "cyn", "deir"};
+void TMain::BuildRandomName() { RandomNameText = ToQt(::BuildRandomName()); }
 
-bool IsVowel(QChar c) {
-  return QStringLiteral("AEIOUYaeiouy").contains(c);
-}
+// ---- dice roller ----------------------------------------------------------------------------
 
-QChar RandomLetter() { return QChar('a' + Random(26)); }
-QChar RandomVowel() { return QStringLiteral("aeouiy").at(Random(6)); }
-}  // namespace
-
-void TMain::BuildRandomName() {
-  QString name(QChar('A' + Random(26)));
-  int count = Random(3) + 2;
-  int previous = -1;
-  for (int s = 0; s < count; ++s) {
-    int i;
-    do i = Random(41);
-    while (i == previous);
-    if (i == 0)
-      name += QString::fromLatin1(FirstSyllables[Random(3)]);
-    else if (i <= 37)
-      name += QString::fromLatin1(Syllables[i]);
-    else
-      name += RandomLetter();
-    previous = i;
-  }
-  // No letter may repeat its neighbour.
-  for (int p = 1; p < name.size(); ++p)
-    while (name[p] == name[p - 1]) name[p] = RandomLetter();
-  // Keep it pronounceable: a vowel early on, never three consonants in a row.
-  if (!IsVowel(name[0]) && !IsVowel(name[1])) name[1] = RandomVowel();
-  int consonants = 0;
-  for (int p = 0; p < name.size(); ++p) {
-    if (IsVowel(name[p])) {
-      consonants = 0;
-    } else if (++consonants > 2) {
-      name[p - 1] = RandomVowel();
-    }
-  }
-  RandomNameText = name;
+void TMain::DiceRoller1Click() {
+  // Made once and kept, so the last results are still there next time.
+  if (!DiceRolls) DiceRolls = new TDiceRolls(this);
+  DiceRolls->show();
+  DiceRolls->raise();
+  DiceRolls->activateWindow();
 }

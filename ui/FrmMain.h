@@ -27,6 +27,7 @@ class TAppearancePage;
 class TBasePage;
 class TCharacter;
 class TClassPage;
+class TDiceRolls;
 class TEquipPage;
 class TFeatsPage;
 class TFinishedPage;
@@ -98,6 +99,8 @@ public:
   void SelectCampaign1Click();
   void Export1Click();
   void Preview1Click();
+  // Shows the dice roller without blocking this window.
+  void DiceRoller1Click();
 
   // The preview window calls this when it closes.
   void PreviewClosed(int left, int top);
@@ -158,6 +161,7 @@ public:
   QAction* About1 = nullptr;
 
   TPreview* Preview = nullptr;
+  TDiceRolls* DiceRolls = nullptr;  // made on first use, a child of this window
 
 protected:
   void showEvent(QShowEvent* event) override;

@@ -202,7 +202,7 @@ private slots:
         {"&Exit", "", true, true},
         {"Character Preview Window", "", true, true},
         {"Customize Campaign... (DM only)", "", false, true},
-        {"&Dice Roller...", "", false, true},
+        {"&Dice Roller...", "", true, true},
         {"Help", "F1", true, true},
         {"&About...", "", true, true},
     };
