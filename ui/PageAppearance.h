@@ -10,6 +10,8 @@ public:
 
   void CharacterOpened() override;
   void StoreToCharacter() override;
+  // "Add a random trait": one trait as a new last line.
+  void DiceBtnClick();
 
   QToolButton* DiceBtn = nullptr;
   QPlainTextEdit* PersonalityTraits = nullptr;

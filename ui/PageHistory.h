@@ -10,6 +10,9 @@ public:
 
   void CharacterOpened() override;
   void StoreToCharacter() override;
+  // "Generate a random history": replaces the text with a new one for the
+  // character's name and gender.
+  void DiceBtnClick();
 
   QToolButton* DiceBtn = nullptr;
   QPlainTextEdit* HistoryTxt = nullptr;

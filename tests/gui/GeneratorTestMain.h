@@ -1,0 +1,27 @@
+#pragma once
+// The main() of the generator page tests: the offscreen platform, settings
+// and program folders in temporary directories, the compiled core rules world.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/FrmMain.h"
+
+#define GENERATOR_TEST_MAIN(TestClass)                                                         \
+  int main(int argc, char** argv) {                                                            \
+    QApplication app(argc, argv);                                                              \
+    QTemporaryDir config;                                                                      \
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,                          \
+                       config.filePath(QStringLiteral("settings")));                           \
+    QTemporaryDir program;                                                                     \
+    for (const char* sub : {"campaigns", "characters", "charactersheets"})                     \
+      QDir(program.path()).mkpath(QString::fromLatin1(sub));                                   \
+    QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),                       \
+                program.filePath(QStringLiteral("campaigns/corerules.tw3")));                  \
+    TMain::SetProgramFolder(program.path());                                                   \
+    TestClass test;                                                                            \
+    return QTest::qExec(&test, argc, argv);                                                    \
+  }

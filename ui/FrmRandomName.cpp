@@ -1,0 +1,78 @@
+#include "ui/FrmRandomName.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "generators/DNDNames.h"
+#include "ui/FrmMain.h"
+#include "ui/QtText.h"
+
+TRandomName::TRandomName(QWidget* main)
+    : QDialog(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                        Qt::WindowCloseButtonHint) {
+  setWindowTitle(QStringLiteral("Random Name"));
+  setFont(VerdanaFont(11));
+  setFixedSize(ClientWidth, ClientHeight);
+  FormCreate();
+  if (main) move(main->frameGeometry().center() - QPoint(ClientWidth / 2, ClientHeight / 2));
+}
+
+void TRandomName::FormCreate() {
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setGeometry(25, 12, 160, 22);
+  ComboBox1->addItems(
+      {QStringLiteral("Male names"), QStringLiteral("Female names"), QStringLiteral("Neuter names")});
+  ComboBox1->setCurrentIndex(0);
+  // Only the user's choice rolls anew; a caller that presets the choice
+  // rolls itself.
+  connect(ComboBox1, &QComboBox::activated, this, [this] { Button1Click(); });
+
+  for (int c = 0; c < Columns; ++c) {
+    for (int r = 0; r < Rows; ++r) {
+      auto* label = new QLabel(this);
+      label->setGeometry(120 * c + 25, 20 * r + 50, 116, 18);
+      label->setCursor(Qt::PointingHandCursor);
+      label->installEventFilter(this);
+      Labels[c * Rows + r] = label;
+    }
+  }
+
+  HelpText = new QLabel(
+      QStringLiteral("Click a name to select it or click reroll to generate other names."), this);
+  HelpText->setGeometry(25, 300, 360, 32);
+  HelpText->setWordWrap(true);
+  RerollBtn = new QPushButton(QStringLiteral("&Reroll"), this);
+  RerollBtn->setGeometry(395, 304, 75, 25);
+  RerollBtn->setAutoDefault(false);
+  connect(RerollBtn, &QPushButton::clicked, this, [this] { Button1Click(); });
+
+  Button1Click();
+}
+
+void TRandomName::Button1Click() {
+  for (QLabel* label : Labels) label->setText(DrawName());
+}
+
+QString TRandomName::DrawName() const {
+  return ToQt(::DrawName(NameChoiceFromIndex(ComboBox1->currentIndex())));
+}
+
+void TRandomName::LabelClick(QLabel* label) {
+  SelectedName = label->text();
+  accept();
+}
+
+bool TRandomName::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    for (QLabel* label : Labels) {
+      if (watched == label) {
+        LabelClick(label);
+        return true;
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
