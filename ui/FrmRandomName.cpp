@@ -51,6 +51,15 @@ void TRandomName::FormCreate() {
   Button1Click();
 }
 
+bool TRandomName::Choose(QWidget* main, int choice, QString& name) {
+  TRandomName window(main);
+  window.ComboBox1->setCurrentIndex(choice >= 0 && choice < window.ComboBox1->count() ? choice : 2);
+  window.Button1Click();
+  if (window.exec() != QDialog::Accepted) return false;
+  name = window.SelectedName;
+  return true;
+}
+
 void TRandomName::Button1Click() {
   for (QLabel* label : Labels) label->setText(DrawName());
 }

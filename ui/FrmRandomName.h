@@ -22,6 +22,11 @@ public:
   // Centred on `main`; "Male names" chosen and a first set of candidates.
   explicit TRandomName(QWidget* main);
 
+  // The name dice of the base page: the window for the kind of name at
+  // `choice` (the gender selector's index), shown modally. true with the
+  // chosen name when the player clicked one; the window is gone either way.
+  static bool Choose(QWidget* main, int choice, QString& name);
+
   // Fills every label, column by column, top to bottom, with a new
   // candidate. Also runs when the user picks another kind of name.
   void Button1Click();

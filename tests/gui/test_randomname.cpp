@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "generators/DNDNames.h"
 #include "model/DNDRandom.h"
@@ -135,6 +136,35 @@ private slots:
     QTest::keyClick(&w, Qt::Key_Escape);
     QCOMPARE(w.result(), int(QDialog::Rejected));
     QVERIFY(w.SelectedName.isEmpty());
+  }
+
+  void chooseShowsTheWindowModallyForTheGender() {
+    struct TCase {
+      int Choice;
+      const char* Kind;
+      bool Click;
+    };
+    const TCase cases[] = {{0, "Male names", true}, {1, "Female names", true},
+                           {2, "Neuter names", true}, {1, "Female names", false}};
+    for (const TCase& c : cases) {
+      QString kind, clicked;
+      QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TRandomName*>(QApplication::activeModalWidget());
+        QVERIFY(w);
+        kind = w->ComboBox1->currentText();
+        if (c.Click) {
+          clicked = w->NameLabel(3, 11)->text();
+          QTest::mouseClick(w->NameLabel(3, 11), Qt::LeftButton);
+        } else {
+          QTest::keyClick(w, Qt::Key_Escape);
+        }
+      });
+      QString name = QStringLiteral("unchanged");
+      QCOMPARE(TRandomName::Choose(nullptr, c.Choice, name), c.Click);
+      QCOMPARE(kind, QString::fromLatin1(c.Kind));
+      QCOMPARE(name, c.Click ? clicked : QStringLiteral("unchanged"));
+      QVERIFY(QApplication::activeModalWidget() == nullptr);
+    }
   }
 
   void screenshot() {
