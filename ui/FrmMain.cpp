@@ -163,8 +163,8 @@ void TMain::BuildMenus() {
   // The action has already flipped its tick when this runs.
   connect(Preview1, &QAction::triggered, this, [this](bool checked) { SetPreviewVisible(checked); });
   config->addSeparator();
-  Customize1 = config->addAction(QStringLiteral("Customize Campaign... (DM only)"));
-  Customize1->setEnabled(false);  // the campaign customizer is not built yet
+  Customize1 = config->addAction(QStringLiteral("Customize Campaign... (DM only)"), this,
+                                 [this] { Customize1Click(); });
 
   QMenu* tools = menuBar()->addMenu(QStringLiteral("Tools"));
   DiceRoller1 = tools->addAction(QStringLiteral("&Dice Roller..."));

@@ -101,6 +101,8 @@ public:
   void Preview1Click();
   // Shows the dice roller without blocking this window.
   void DiceRoller1Click();
+  // The campaign customizer, modal; the frame shows the world afresh afterwards.
+  void Customize1Click();
 
   // The preview window calls this when it closes.
   void PreviewClosed(int left, int top);

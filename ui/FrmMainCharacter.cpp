@@ -18,6 +18,7 @@
 
 #include "character/CharacterFileIO.h"
 #include "character/DNDCharacter.h"
+#include "editors/FrmCustomize.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
@@ -385,4 +386,30 @@ bool PreviewValuesOf(const TCharacter& c, TPreviewValues& v) {
   v.Melee = SignedText(c.MeleeAttack());
   v.Range = SignedText(c.RangedAttack());
   return true;
+}
+
+void TMain::Customize1Click() {
+  TCustomizeHost host;
+  host.Character = Character;
+  host.CampaignsFolder = QDir(ProgramFolder()).filePath(QStringLiteral("campaigns"));
+  auto worldChanged = [this] {
+    for (TWizardPage* page : PageWidgets)
+      if (page) page->WorldLoaded();
+  };
+  host.WorldLoaded = [this, worldChanged] {
+    FillRaces();
+    StartNewCharacter();
+    FillRaces();
+    worldChanged();
+  };
+  {
+    TCustomize customize(this, std::move(host));
+    customize.exec();
+  }
+  FillRaces();
+  ShowCampaignStatus();
+  FillBooklets();
+  worldChanged();
+  // Entries the character uses may have changed.
+  RefreshCharacter();
 }

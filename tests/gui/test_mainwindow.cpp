@@ -201,7 +201,7 @@ private slots:
         {"Print Preview...", "", false, false},
         {"&Exit", "", true, true},
         {"Character Preview Window", "", true, true},
-        {"Customize Campaign... (DM only)", "", false, true},
+        {"Customize Campaign... (DM only)", "", true, true},
         {"&Dice Roller...", "", true, true},
         {"Help", "F1", true, true},
         {"&About...", "", true, true},

@@ -1,0 +1,39 @@
+#pragma once
+// Who still refers to a catalogue entry, asked before the game master
+// deletes it; and the removal of a class ability that a character's
+// ability lists may still hold.
+#include <string>
+#include <vector>
+
+class TWorld;
+class TCharacter;
+class TPrimalDNDObject;
+class TAffected;
+class TLevel;
+class TClassAbility;
+
+struct TReferenceReport {
+  // World entries (a class counts once for all its levels) and the
+  // character, each once.
+  int Count = 0;
+  // The names of the first few of them, in world order, the character last
+  // as "the current character".
+  std::vector<std::string> Names;
+};
+
+// Everything of `world` (and `character`, when given) that refers to
+// `target`, other than `target` itself.
+TReferenceReport FindReferences(const TWorld& world, const TCharacter* character,
+                                const TPrimalDNDObject* target, int maxNames = 3);
+
+// Whether the effects or the requirements of `set` name `target`.
+bool EffectsReferTo(const TAffected& set, const TPrimalDNDObject* target);
+
+// The question shown before deleting an entry that is still in use.
+std::string ReferenceQuestion(const std::string& entryName, const TReferenceReport& report);
+
+// Removes `ability` from the level and destroys it; first every reference
+// the character's trained classes hold to it is dropped, so that no list
+// or check reads it before the next recalculation. Answers false (and
+// destroys nothing) when the level does not hold the ability.
+bool DeleteClassAbility(TLevel& level, TClassAbility* ability, TCharacter* character);

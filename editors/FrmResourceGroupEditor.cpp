@@ -1,0 +1,25 @@
+#include "editors/FrmResourceGroupEditor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/FrmMain.h"
+
+TResourceGroupEditor::TResourceGroupEditor(QWidget* parent, const QString& name)
+    : QDialog(parent, Qt::Tool) {
+  setWindowTitle(QStringLiteral("Resource Group - Parameter"));
+  setFont(VerdanaFont(11));
+  setFixedSize(300, 80);
+  auto* label = new QLabel(QStringLiteral("Name:"), this);
+  label->setGeometry(8, 12, 50, 20);
+  NameEdit = new QLineEdit(name, this);
+  NameEdit->setGeometry(60, 10, 232, 22);
+  label->setBuddy(NameEdit);
+  OkBtn = new QPushButton(QStringLiteral("&Ok"), this);
+  OkBtn->setGeometry(212, 46, 80, 26);
+  OkBtn->setDefault(true);
+  connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QString TResourceGroupEditor::Name() const { return NameEdit->text(); }

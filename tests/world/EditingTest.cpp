@@ -1,0 +1,128 @@
+// The window-free rules of the campaign editors.
+#include <gtest/gtest.h>
+
+#include "world/DNDEditing.h"
+#include "world/DNDWorld.h"
+
+namespace {
+class EditingTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    World().Clear();
+    World().CurrentGroup = 0;
+    const struct {
+      const char* Name;
+      std::int32_t Category;
+    } weapons[] = {{"Club", wcSimple}, {"Longsword", wcMartial}, {"Dagger", wcSimple},
+                   {"Bastard Sword", wcExotic}, {"Greataxe", wcMartial}};
+    for (const auto& w : weapons) World().FindOrCreateWeapon(w.Name)->Category = w.Category;
+  }
+  void TearDown() override { World().Clear(); }
+
+  static std::vector<std::string> Names(const TPrimalDNDList& list) {
+    std::vector<std::string> out;
+    for (const TPrimalDNDObject* o : list.Raw()) out.push_back(o->GetName());
+    return out;
+  }
+};
+}  // namespace
+
+TEST_F(EditingTest, AppendRecognisesAnEntryByIdentityAndByName) {
+  TAffected feat;
+  TWeapon* longsword = World().FindWeapon("Longsword");
+  EXPECT_TRUE(AppendUnlessListed(feat.FreeWeapons, longsword));
+  EXPECT_FALSE(AppendUnlessListed(feat.FreeWeapons, longsword));
+  // The stray object a reference before the weapon section leaves behind.
+  TWeapon* stray = NewCatalogueObject<TWeapon>();
+  stray->SetName("Longsword");
+  EXPECT_FALSE(AppendUnlessListed(feat.FreeWeapons, stray));
+  EXPECT_FALSE(AppendUnlessListed(feat.FreeWeapons, nullptr));
+  EXPECT_EQ(Names(feat.FreeWeapons), (std::vector<std::string>{"Longsword"}));
+}
+
+TEST_F(EditingTest, BulkWeaponsByCategoryInWorldOrderEachOnce) {
+  TAffected cls;
+  struct Step {
+    std::int32_t Category;
+    int Added;
+    std::vector<std::string> After;
+  };
+  const Step steps[] = {
+      {wcSimple, 2, {"Club", "Dagger"}},
+      {wcSimple, 0, {"Club", "Dagger"}},
+      {wcExotic, 1, {"Club", "Dagger", "Bastard Sword"}},
+      {wcMartial, 2, {"Club", "Dagger", "Bastard Sword", "Longsword", "Greataxe"}},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(AppendWorldWeapons(World(), cls.FreeWeapons, s.Category), s.Added);
+    EXPECT_EQ(Names(cls.FreeWeapons), s.After);
+  }
+  // Every weapon, and a same-named stray already listed keeps its place.
+  TWeapon* stray = NewCatalogueObject<TWeapon>();
+  stray->SetName("Dagger");
+  cls.SelectableWeapons.Add(stray);
+  EXPECT_EQ(AppendWorldWeapons(World(), cls.SelectableWeapons, -1), 4);
+  EXPECT_EQ(Names(cls.SelectableWeapons),
+            (std::vector<std::string>{"Dagger", "Club", "Longsword", "Bastard Sword", "Greataxe"}));
+
+  World().FindOrCreateFeat("Dodge");
+  World().FindOrCreateFeat("Alertness");
+  EXPECT_EQ(AppendWorldFeats(World(), cls.SelectableFeats), 2);
+  EXPECT_EQ(AppendWorldFeats(World(), cls.SelectableFeats), 0);
+  EXPECT_EQ(Names(cls.SelectableFeats), (std::vector<std::string>{"Dodge", "Alertness"}));
+}
+
+TEST_F(EditingTest, EffectSkillsHoldEachSkillAndParameterOnce) {
+  TAffected race;
+  TBaseSkill* craft = World().FindOrCreateSkill("Craft");
+  TBaseSkill* hide = World().FindOrCreateSkill("Hide");
+  int changes = 0;
+  race.Skills.OnChange = [&] { ++changes; };
+  TTrainedSkill* plain = AddEffectSkill(race, craft, "");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->Ranks, 1.0);
+  EXPECT_EQ(AddEffectSkill(race, craft, ""), nullptr);
+  ASSERT_NE(AddEffectSkill(race, craft, "Bows"), nullptr);
+  ASSERT_NE(AddEffectSkill(race, hide, ""), nullptr);
+  EXPECT_EQ(AddEffectSkill(race, nullptr, ""), nullptr);
+  EXPECT_EQ(Names(race.Skills), (std::vector<std::string>{"Craft", "Craft (Bows)", "Hide"}));
+  EXPECT_EQ(changes, 3);
+
+  // Decreased to 0: gone; still above 0: kept.
+  plain->Ranks = 2;
+  plain->Decrease();
+  EXPECT_FALSE(DropSpentEffectSkill(plain));
+  plain->Decrease();
+  EXPECT_TRUE(DropSpentEffectSkill(plain));
+  EXPECT_EQ(Names(race.Skills), (std::vector<std::string>{"Craft (Bows)", "Hide"}));
+}
+
+TEST_F(EditingTest, WholeNumbersOfTheNumberBoxes) {
+  const struct {
+    const char* Text;
+    std::optional<std::int32_t> Value;
+  } cases[] = {
+      {"12", 12},   {" -3 ", -3},          {"+7", 7},
+      {"0", 0},     {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+      {"2147483648", std::nullopt}, {"-2147483649", std::nullopt}, {"", std::nullopt},
+      {"  ", std::nullopt},         {"-", std::nullopt},           {"1.5", std::nullopt},
+      {"12a", std::nullopt},        {"a12", std::nullopt},         {"1 2", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseWholeNumber(c.Text), c.Value) << '"' << c.Text << '"';
+    EXPECT_EQ(WholeNumberOrZero(c.Text), c.Value.value_or(0)) << '"' << c.Text << '"';
+  }
+  EXPECT_EQ(InvalidNumberMessage("x1"), "'x1' is not a valid integer value");
+}
+
+TEST_F(EditingTest, DeletingAGroupKeepsTheNumbersOfObjects) {
+  World().ResourceGroups = {"Core", "Extra", "House"};
+  TBaseFeat* house = World().FindOrCreateFeat("Cleave");
+  house->Group = 2;
+  EXPECT_FALSE(DeleteResourceGroup(World(), 3));
+  EXPECT_FALSE(DeleteResourceGroup(World(), -1));
+  EXPECT_TRUE(DeleteResourceGroup(World(), 1));
+  EXPECT_EQ(World().ResourceGroups, (std::vector<std::string>{"Core", "House"}));
+  EXPECT_EQ(house->Group, 2);  // now outside the list
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The rules of the campaign editors that need no window: pick lists, bulk
+// additions, effect skills and the number texts of the editors' boxes.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "model/DNDObjects.h"
+
+class TWorld;
+
+// Appends `object` unless the list already holds it or an entry of the same
+// name: a file may leave two world objects of one name (a weapon referred to
+// before its own section), and a list must not show that name twice.
+// Answers whether it was appended.
+bool AppendUnlessListed(TPrimalDNDList& list, TPrimalDNDObject* object);
+
+// Appends, in world order, the world's weapons of `category` (all of them
+// when `category` is negative) not yet in `target`; answers how many.
+int AppendWorldWeapons(const TWorld& world, TWeaponList& target, std::int32_t category);
+// Every feat of the world not yet in `target`; answers how many.
+int AppendWorldFeats(const TWorld& world, TBaseFeatList& target);
+
+// A new effect skill of one rank with that parameter, or none when the
+// object already holds that skill with that parameter.
+TTrainedSkill* AddEffectSkill(TAffected& target, TBaseSkill* skill, const std::string& parameter);
+// After a decrease: an effect skill whose value is no longer above 0 is
+// destroyed and leaves its list. Answers whether it was destroyed.
+bool DropSpentEffectSkill(TTrainedSkill* entry);
+
+// A number box's text: a whole decimal number that fits 32 bits, with
+// optional sign and surrounding blanks; none for anything else.
+std::optional<std::int32_t> ParseWholeNumber(const std::string& text);
+// The same, 0 for a text that is not a whole number.
+std::int32_t WholeNumberOrZero(const std::string& text);
+// The message of a text that is not a whole number.
+std::string InvalidNumberMessage(const std::string& text);
+
+// The resource group list after deleting entry `index` (nothing for an
+// index outside the list); objects keep their numbers.
+bool DeleteResourceGroup(TWorld& world, int index);
