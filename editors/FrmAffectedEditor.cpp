@@ -22,8 +22,10 @@
 #include "world/DNDWorld.h"
 
 namespace {
-constexpr int PageWidth = 584;
-constexpr int ListWidth = 270;
+constexpr int PageWidth = 764;
+constexpr int ListWidth = 330;
+constexpr int RightX = 422;  // the object's lists; the bulk buttons sit between
+constexpr int ButtonX = 352;
 
 QLineEdit* NumberBox(QWidget* page, const QString& label, int x, int y, const char* name) {
   auto* l = new QLabel(label, page);
@@ -97,10 +99,10 @@ bool PickSkillParameter(QWidget* parent, const TBaseSkill* skill, std::string& p
 TAffectEditor::TAffectEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle(QString::fromLatin1(Caption));
   setFont(VerdanaFont(11));
-  setFixedSize(600, 470);
+  setFixedSize(780, 470);
 
   Pages = new QTabWidget(this);
-  Pages->setGeometry(4, 4, 592, 426);
+  Pages->setGeometry(4, 4, 772, 426);
   const char* titles[PageCount] = {"General", "Ability Scores + Saves", "Feats", "Skills",
                                    "Languages", "Class Abilities", "Spells", "Selectable Feats",
                                    "Weapons"};
@@ -109,8 +111,6 @@ TAffectEditor::TAffectEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
     pages[i] = new QWidget;
     Pages->addTab(pages[i], QString::fromLatin1(titles[i]));
   }
-  // Seven pages do not fit one row at this width.
-  Pages->setUsesScrollButtons(true);
   BuildGeneralPage(pages[pgGeneral]);
   BuildAbilitiesPage(pages[pgAbilities]);
   BuildFeatsPage(pages[pgFeats]);
@@ -122,7 +122,7 @@ TAffectEditor::TAffectEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
   BuildWeaponsPage(pages[pgWeapons]);
 
   OkBtn = new QPushButton(QStringLiteral("&Ok"), this);
-  OkBtn->setGeometry(512, 436, 80, 26);
+  OkBtn->setGeometry(692, 436, 80, 26);
   OkBtn->setDefault(true);
   connect(OkBtn, &QPushButton::clicked, this, [this] { close(); });
 
@@ -199,16 +199,16 @@ void TAffectEditor::PairLists(TDNDListBox* catalogue, TDNDListBox* target) {
 
 void TAffectEditor::BuildFeatsPage(QWidget* page) {
   AvailableFeats1 = PickList(page, QStringLiteral("Available Feats"), QRect(8, 24, ListWidth, 160));
-  FreeFeats = PickList(page, QStringLiteral("Free Feats"), QRect(304, 24, ListWidth, 160));
+  FreeFeats = PickList(page, QStringLiteral("Free Feats"), QRect(RightX, 24, ListWidth, 160));
   AvailableFeats2 = PickList(page, QStringLiteral("Available Feats"), QRect(8, 212, ListWidth, 160));
-  BonusFeats = PickList(page, QStringLiteral("Special Bonus Feats"), QRect(304, 212, ListWidth, 160));
+  BonusFeats = PickList(page, QStringLiteral("Special Bonus Feats"), QRect(RightX, 212, ListWidth, 160));
   PairLists(AvailableFeats1, FreeFeats);
   PairLists(AvailableFeats2, BonusFeats);
 }
 
 void TAffectEditor::BuildSkillsPage(QWidget* page) {
   AvailableSkills = PickList(page, QStringLiteral("Available Skills"), QRect(8, 24, ListWidth, 348));
-  AffectSkills = PickList(page, QStringLiteral("Affect Skills"), QRect(304, 24, ListWidth, 348));
+  AffectSkills = PickList(page, QStringLiteral("Affect Skills"), QRect(RightX, 24, ListWidth, 348));
   AffectSkills->SetShowNumberColumn(true);
   AffectSkills->SetShowButtons(true);
   AvailableSkills->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
@@ -221,10 +221,10 @@ void TAffectEditor::BuildSkillsPage(QWidget* page) {
 
 void TAffectEditor::BuildLanguagesPage(QWidget* page) {
   AvailableLanguages1 = PickList(page, QStringLiteral("Available Languages"), QRect(8, 24, ListWidth, 160));
-  FreeLanguages = PickList(page, QStringLiteral("Free Languages"), QRect(304, 24, ListWidth, 160));
+  FreeLanguages = PickList(page, QStringLiteral("Free Languages"), QRect(RightX, 24, ListWidth, 160));
   AvailableLanguages2 = PickList(page, QStringLiteral("Available Languages"), QRect(8, 212, ListWidth, 160));
   SelectableLanguages =
-      PickList(page, QStringLiteral("Selectable Languages"), QRect(304, 212, ListWidth, 160));
+      PickList(page, QStringLiteral("Selectable Languages"), QRect(RightX, 212, ListWidth, 160));
   PairLists(AvailableLanguages1, FreeLanguages);
   PairLists(AvailableLanguages2, SelectableLanguages);
 }
@@ -237,8 +237,8 @@ void TAffectEditor::BuildClassAbilitiesPage(QWidget* page) {
   ClassAbilityView->setHeaderLabels(
       {QStringLiteral("Class Ability"), QStringLiteral("Ability Group"), QStringLiteral("Optional")});
   ClassAbilityView->setRootIsDecorated(false);
-  ClassAbilityView->setColumnWidth(0, 320);
-  ClassAbilityView->setColumnWidth(1, 120);
+  ClassAbilityView->setColumnWidth(0, 420);
+  ClassAbilityView->setColumnWidth(1, 160);
   ClassAbilityView->setContextMenuPolicy(Qt::CustomContextMenu);
   ClassAbilityMenu = new QMenu(this);
   AddAbility1 = ClassAbilityMenu->addAction(QStringLiteral("&Add"), this, [this] { AddAbility1Click(); });
@@ -270,20 +270,20 @@ void TAffectEditor::BuildSpellsPage(QWidget* page) {
 }
 
 void TAffectEditor::BuildSelectableFeatsPage(QWidget* page) {
-  AvailableFeats3 = PickList(page, QStringLiteral("Available Feats"), QRect(8, 24, 250, 348));
-  SelectableFeats = PickList(page, QStringLiteral("Selectable Feats"), QRect(324, 24, 250, 348));
+  AvailableFeats3 = PickList(page, QStringLiteral("Available Feats"), QRect(8, 24, ListWidth, 348));
+  SelectableFeats = PickList(page, QStringLiteral("Selectable Feats"), QRect(RightX, 24, ListWidth, 348));
   AllFeatsBtn = new QPushButton(QStringLiteral("All >>"), page);
-  AllFeatsBtn->setGeometry(264, 180, 54, 26);
+  AllFeatsBtn->setGeometry(ButtonX, 180, 62, 26);
   PairLists(AvailableFeats3, SelectableFeats);
   connect(AllFeatsBtn, &QPushButton::clicked, this, [this] { AllFeatsBtnClick(); });
 }
 
 void TAffectEditor::BuildWeaponsPage(QWidget* page) {
-  AvailableWeapons1 = PickList(page, QStringLiteral("Available Weapons"), QRect(8, 24, 250, 160));
-  FreeWeapons = PickList(page, QStringLiteral("Free Weapons"), QRect(324, 24, 250, 160));
-  AvailableWeapons2 = PickList(page, QStringLiteral("Available Weapons"), QRect(8, 212, 250, 160));
+  AvailableWeapons1 = PickList(page, QStringLiteral("Available Weapons"), QRect(8, 24, ListWidth, 160));
+  FreeWeapons = PickList(page, QStringLiteral("Free Weapons"), QRect(RightX, 24, ListWidth, 160));
+  AvailableWeapons2 = PickList(page, QStringLiteral("Available Weapons"), QRect(8, 212, ListWidth, 160));
   SelectableWeapons =
-      PickList(page, QStringLiteral("Selectable Weapons (via feats)"), QRect(324, 212, 250, 160));
+      PickList(page, QStringLiteral("Selectable Weapons (via feats)"), QRect(RightX, 212, ListWidth, 160));
   PairLists(AvailableWeapons1, FreeWeapons);
   PairLists(AvailableWeapons2, SelectableWeapons);
   struct Btn {
@@ -297,14 +297,14 @@ void TAffectEditor::BuildWeaponsPage(QWidget* page) {
   int y = 50;
   for (const Btn& b : buttons) {
     auto* btn = new QPushButton(QString::fromLatin1(b.Text), page);
-    btn->setGeometry(264, y, 54, 26);
+    btn->setGeometry(ButtonX, y, 62, 26);
     const int category = b.Category;
     connect(btn, &QPushButton::clicked, this, [this, category] { WeaponsBtnClick(category, false); });
     *b.Target = btn;
     y += 36;
   }
   AllWeaponsBtn = new QPushButton(QStringLiteral(">>"), page);
-  AllWeaponsBtn->setGeometry(264, 278, 54, 26);
+  AllWeaponsBtn->setGeometry(ButtonX, 278, 62, 26);
   connect(AllWeaponsBtn, &QPushButton::clicked, this, [this] { WeaponsBtnClick(-1, true); });
 }
 

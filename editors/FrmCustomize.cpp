@@ -70,7 +70,7 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
     : QDialog(parent, Qt::Tool), Host(std::move(host)) {
   setWindowTitle(QStringLiteral("Customize - Tamsholt 3e"));
   setFont(VerdanaFont(11));
-  setFixedSize(560, 480);
+  setFixedSize(640, 480);
   SetEditedCharacter(Host.Character);
 
   auto* groupLabel = new QLabel(QStringLiteral("Resource Group:"), this);
@@ -93,7 +93,7 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
   connect(GroupSelector, &QComboBox::currentIndexChanged, this, [this] { GroupSelectorChange(); });
 
   Pages = new QTabWidget(this);
-  Pages->setGeometry(4, 36, 552, 400);
+  Pages->setGeometry(4, 36, 632, 400);
   Pages->setUsesScrollButtons(true);
   auto* campaign = new QWidget;
   Pages->addTab(campaign, QStringLiteral("Campaign"));
@@ -108,9 +108,9 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
   OkBtn->setGeometry(8, 446, 80, 26);
   OkBtn->setDefault(true);
   SaveBtn = new QPushButton(QStringLiteral("&Save Campaign..."), this);
-  SaveBtn->setGeometry(290, 446, 130, 26);
+  SaveBtn->setGeometry(370, 446, 130, 26);
   LoadBtn = new QPushButton(QStringLiteral("&Load Campaign..."), this);
-  LoadBtn->setGeometry(424, 446, 130, 26);
+  LoadBtn->setGeometry(504, 446, 130, 26);
   connect(OkBtn, &QPushButton::clicked, this, [this] { close(); });
   connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveCampaignClick(); });
   connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadCampaignClick(); });
@@ -131,7 +131,7 @@ void TCustomize::BuildCampaignPage(QWidget* page) {
       page);
   welcome->setWordWrap(true);
   welcome->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  welcome->setGeometry(20, 14, 504, 70);
+  welcome->setGeometry(30, 14, 564, 70);
   auto* note = new QLabel(
       QStringLiteral("You can save your changes to a tamsholt campaign file, and distribute it to "
                      "your players. Note that this part of tamsholt may be pretty illogical here "
@@ -139,7 +139,7 @@ void TCustomize::BuildCampaignPage(QWidget* page) {
       page);
   note->setWordWrap(true);
   note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  note->setGeometry(20, 92, 504, 56);
+  note->setGeometry(30, 92, 564, 56);
   struct Box {
     const char* Label;
     QLineEdit** Target;
@@ -152,9 +152,9 @@ void TCustomize::BuildCampaignPage(QWidget* page) {
   int y = 172;
   for (const Box& b : boxes) {
     auto* label = new QLabel(QString::fromLatin1(b.Label), page);
-    label->setGeometry(60, y + 2, 90, 18);
+    label->setGeometry(100, y + 2, 90, 18);
     auto* edit = new QLineEdit(page);
-    edit->setGeometry(150, y, 320, 22);
+    edit->setGeometry(190, y, 320, 22);
     label->setBuddy(edit);
     std::string TWorld::*field = b.Field;
     // Every keystroke is live in the world.
@@ -168,7 +168,7 @@ void TCustomize::BuildCampaignPage(QWidget* page) {
 
 void TCustomize::BuildListPage(QWidget* page, int index) {
   auto* list = new TDNDListBox(page);
-  list->setGeometry(8, 8, 530, 318);
+  list->setGeometry(8, 8, 612, 318);
   list->SetShowNumberColumn(false);
   list->SetShowButtons(false);
   list->SetBoundList(&WorldList(index));

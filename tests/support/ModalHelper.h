@@ -3,6 +3,7 @@
 // next modal window before the click that opens it; it runs inside that
 // window's own event loop once the window is up.
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QTest>
@@ -40,6 +41,8 @@ private:
     if (w && w != state->Before && w->isVisible()) {
       state->Ran = true;
       state->Act(w);
+      // A failed check returns early: the window must not block the test.
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->done(QDialog::Rejected);
       return;
     }
     if (++state->Tries < 400) QTimer::singleShot(5, [state] { Poll(state); });
