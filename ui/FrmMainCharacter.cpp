@@ -155,6 +155,7 @@ void TMain::FillBooklets() {
 
 void TMain::RGroupSelectorChange() {
   if (RGroupSelector->currentIndex() >= 0) World().CurrentGroup = RGroupSelector->currentIndex();
+  for (TWizardPage* page : PageWidgets) page->GroupChanged(World().CurrentGroup);
 }
 
 void TMain::ShowCampaignStatus() {

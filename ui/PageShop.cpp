@@ -1,4 +1,179 @@
 #include "ui/PageShop.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "character/DNDCharacter.h"
+#include "character/DNDShop.h"
+#include "lab/FrmLabratory.h"
+#include "ui/ItemRowPaint.h"
+#include "ui/QtText.h"
+#include "ui/UniDndListbox.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+TDNDListBox* MakeItemList(QWidget* parent, int x, int y, int h, const QString& hint) {
+  auto* list = new TDNDListBox(parent);
+  list->setGeometry(x, y, 233, h);
+  list->SetShowNumberColumn(false);
+  list->SetShowButtons(false);
+  list->setToolTip(hint);
+  return list;
+}
+
+}  // namespace
+
 TShopPage::TShopPage(TPageHost& host, QWidget* parent)
-    : TWizardPage(host, QStringLiteral("Items for sale:"), parent) {}
+    : TWizardPage(host, QStringLiteral("Items for sale:"), parent), Shop(std::make_unique<TItemList>()) {
+  MakePageLabel(this, QStringLiteral("Type"), 8, 8, 34, 16);
+  ItemType = new QComboBox(this);
+  ItemType->setGeometry(44, 5, 197, 22);
+  for (const char* name : ShopTypeNames) ItemType->addItem(QString::fromLatin1(name));
+  ItemType->setMaxVisibleItems(15);
+  MakePageLabel(this, QStringLiteral("Size"), 276, 8, 30, 16);
+  ItemSize = new QComboBox(this);
+  ItemSize->setGeometry(310, 5, 199, 22);
+  for (const char* name : ShopSizeNames) ItemSize->addItem(QString::fromLatin1(name));
+  ItemSize->setMaxVisibleItems(15);
+  connect(ItemType, &QComboBox::currentIndexChanged, this, [this] { ItemTypeChange(); });
+  connect(ItemSize, &QComboBox::currentIndexChanged, this, [this] { ItemTypeChange(); });
+
+  Title->setGeometry(8, 34, 233, 18);
+  AvailableItems = MakeItemList(this, 8, 54, 258, QStringLiteral("Click on an item to buy it"));
+  InventoryTitle = MakePageLabel(this, QStringLiteral("Inventory:"), 276, 34, 233, 18, true);
+  CharInventory = MakeItemList(this, 276, 54, 258, QStringLiteral("Click on an item to sell it"));
+  AvailableItems->OnPaint = PaintItemPriceRow;
+  CharInventory->OnPaint = PaintItemPriceRow;
+  AvailableItems->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
+    Host.RunGuarded([&] { AvailableItemsSelect(item); });
+  };
+  CharInventory->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
+    Host.RunGuarded([&] { CharInventorySelect(item); });
+  };
+  for (TDNDListBox* list : {AvailableItems, CharInventory})
+    list->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
+      ShowDescription(item);
+    };
+
+  const char* coins[4] = {"PP", "GP", "SP", "CP"};
+  const char* hints[4] = {"platinum", "gold", "silver", "copper"};
+  for (int c = 0; c < 4; ++c) {
+    MakePageLabel(this, QString::fromLatin1(coins[c]), 8 + c * 59, 321, 20, 16);
+    auto* box = new QLineEdit(this);
+    box->setGeometry(28 + c * 59, 318, 36, 22);
+    box->setReadOnly(true);
+    box->setAlignment(Qt::AlignRight);
+    box->setToolTip(QStringLiteral("Your character's %1 pieces").arg(QString::fromLatin1(hints[c])));
+    MoneyBoxes[static_cast<std::size_t>(c)] = box;
+  }
+
+  BtnLabratory = new QToolButton(this);
+  BtnLabratory->setText(QStringLiteral("&Buy to Laboratory"));
+  BtnLabratory->setCheckable(true);  // stays down until pressed again
+  BtnLabratory->setGeometry(276, 317, 136, 25);
+  BtnLabratory->setToolTip(QStringLiteral("When pressed, items you select to buy are placed in the item-lab"));
+  BuyForFree = new QCheckBox(QStringLiteral("Buy for free"), this);
+  BuyForFree->setGeometry(418, 319, 99, 20);
+
+  AvailableItems->SetGroup(World().CurrentGroup);
+}
+
+TShopPage::~TShopPage() {
+  // The list control must not paint a list that is gone.
+  AvailableItems->SetBoundList(nullptr);
+  Shop->FreeAll();
+}
+
+void TShopPage::ShowDescription(TPrimalDNDObject* item) {
+  Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
+}
+
+// ---- the frame's calls ----------------------------------------------------------------------
+
+void TShopPage::ShowCharacter() {
+  if (CharInventory->BoundList() != &Char().Inventory) CharInventory->SetBoundList(&Char().Inventory);
+  ShowMoney();
+  CharInventory->Repaint();
+}
+
+void TShopPage::EnterPage() {
+  if (CharInventory->BoundList() != &Char().Inventory) CharInventory->SetBoundList(&Char().Inventory);
+  AvailableItems->SetGroup(World().CurrentGroup);
+  RebuildShopList();
+  ShowMoney();
+}
+
+void TShopPage::NewCharacter() {
+  ItemType->setCurrentIndex(0);
+  ItemSize->setCurrentIndex(0);
+  CharInventory->SetBoundList(&Char().Inventory);
+  ShowMoney();
+}
+
+void TShopPage::CharacterOpened() {
+  CharInventory->SetBoundList(&Char().Inventory);
+  ShowMoney();
+}
+
+void TShopPage::WorldLoaded() {
+  // The copies may name weapons of the old world; rebuild from the new one.
+  RebuildShopList();
+  AvailableItems->SetGroup(World().CurrentGroup);
+}
+
+void TShopPage::GroupChanged(int group) { AvailableItems->SetGroup(group); }
+
+// ---- the shop -------------------------------------------------------------------------------
+
+void TShopPage::RebuildShopList() {
+  AvailableItems->SetBoundList(nullptr);
+  BuildShopList(World().Items, ItemType->currentIndex(), std::max(ItemSize->currentIndex(), 0), *Shop);
+  AvailableItems->SetBoundList(Shop.get());
+}
+
+void TShopPage::ShowMoney() {
+  const TMoney& money = Char().Money;
+  const std::int32_t coins[4] = {money.Platinum, money.Gold, money.Silver, money.Copper};
+  for (std::size_t c = 0; c < 4; ++c) MoneyBoxes[c]->setText(QString::number(coins[c]));
+}
+
+void TShopPage::ItemTypeChange() { RebuildShopList(); }
+
+void TShopPage::AvailableItemsSelect(TPrimalDNDObject* object) {
+  auto* item = dynamic_cast<TDNDItem*>(object);
+  if (!item) return;
+  if (BtnLabratory->isChecked()) {
+    BuyToLaboratory(*item);
+    return;
+  }
+  Char().Buy(item, BuyForFree->isChecked());
+  ShowMoney();
+  CharInventory->Repaint();
+}
+
+void TShopPage::BuyToLaboratory(const TDNDItem& item) {
+  // The laboratory works on its own copy; the shop's stays as it is.
+  auto copy = std::make_unique<TDNDItem>();
+  copy->CopyFrom(item);
+  TLabratory lab(Char().Money, Host.DialogParent());
+  lab.BuyForFree->setChecked(BuyForFree->isChecked());
+  lab.OnBuyForFree = [this](bool on) { BuyForFree->setChecked(on); };
+  lab.ShowItem(copy.get());
+  if (lab.exec() != QDialog::Accepted) return;  // the copy goes with `copy`
+  Char().Inventory.Add(copy.release());
+  ShowMoney();
+  CharInventory->Repaint();
+  Host.RunGuarded([this] { Char().Recalculate(); });
+}
+
+void TShopPage::CharInventorySelect(TPrimalDNDObject* object) {
+  auto* item = dynamic_cast<TDNDItem*>(object);
+  if (!item) return;
+  Char().Sell(item, BuyForFree->isChecked());
+  ShowMoney();
+  CharInventory->Repaint();
+}

@@ -1,10 +1,56 @@
 #pragma once
-// Buying and selling the world's items.
+// Page 6: the world's items for sale, the character's inventory and purse,
+// and the way into the magic item laboratory.
+#include <array>
+#include <memory>
+
 #include "ui/WizardPage.h"
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QToolButton;
+class TDNDItem;
+class TDNDListBox;
+class TItemList;
+class TPrimalDNDObject;
 
 class TShopPage : public TWizardPage {
   Q_OBJECT
 
 public:
   explicit TShopPage(TPageHost& host, QWidget* parent = nullptr);
+  ~TShopPage() override;
+
+  void ShowCharacter() override;
+  void EnterPage() override;
+  void NewCharacter() override;
+  void CharacterOpened() override;
+  void WorldLoaded() override;
+  void GroupChanged(int group) override;
+
+  // Copies of the world's items that pass both filters.
+  void RebuildShopList();
+  void ShowMoney();
+  void ItemTypeChange();
+  void AvailableItemsSelect(TPrimalDNDObject* item);
+  void CharInventorySelect(TPrimalDNDObject* item);
+
+  QComboBox* ItemType = nullptr;
+  QComboBox* ItemSize = nullptr;
+  TDNDListBox* AvailableItems = nullptr;
+  TDNDListBox* CharInventory = nullptr;
+  // PP, GP, SP, CP
+  std::array<QLineEdit*, 4> MoneyBoxes{};
+  QToolButton* BtnLabratory = nullptr;
+  QCheckBox* BuyForFree = nullptr;
+  QLabel* InventoryTitle = nullptr;
+
+  const TItemList& ShopList() const { return *Shop; }
+
+private:
+  void BuyToLaboratory(const TDNDItem& item);
+  void ShowDescription(TPrimalDNDObject* item);
+
+  std::unique_ptr<TItemList> Shop;
 };

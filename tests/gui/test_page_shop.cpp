@@ -1,0 +1,295 @@
+// The shop page and the laboratory it opens, driven through their widgets on
+// the core rules world.
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+#include "ShopPageSupport.h"
+#include "character/DNDLaboratory.h"
+#include "ui/ItemRowPaint.h"
+#include "ui/PageShop.h"
+
+using namespace shoptest;
+
+class ShopPageTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> w;
+  TShopPage* shop = nullptr;
+
+  TCharacter& hero() { return *w->Character; }
+
+  void EnterShop() {
+    QTest::mouseClick(w->BtnNav[6], Qt::LeftButton);
+    QCOMPARE(w->CurrentPage(), 6);
+  }
+
+  QString Coins() const {
+    QStringList coins;
+    for (QLineEdit* box : shop->MoneyBoxes) coins << box->text();
+    return coins.join(QLatin1Char(' '));
+  }
+
+  TDNDItem* Carried(const QString& name) {
+    const int i = IndexOf(shop->CharInventory, name);
+    return i < 0 ? nullptr : hero().Inventory.Items(i);
+  }
+
+private slots:
+  void init() {
+    ResetState();
+    World().Clear();
+    w = std::make_unique<TMain>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    shop = w->ShopPage;
+    QVERIFY(World().Items.Count() > 50);  // the core rules world
+    hero().Money.Clear();
+    hero().Money.Gold = 120;
+    EnterShop();
+  }
+
+  void cleanup() {
+    if (w) w->Character->Modified = false;  // close without the save question
+    w.reset();
+  }
+
+  void filtersArmorsAndSmall() {
+    QCOMPARE(shop->ItemType->currentText(), QStringLiteral("Weapons"));
+    QVERIFY(Names(&shop->ShopList()).contains(QStringLiteral("Longsword")));
+    shop->ItemType->setFocus();
+    QTest::keyClick(shop->ItemType, Qt::Key_Down);
+    QCOMPARE(shop->ItemType->currentText(), QStringLiteral("Armors"));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(shop->ItemSize, Qt::Key_Down);
+    QCOMPARE(shop->ItemSize->currentText(), QStringLiteral("Small"));
+
+    int expected = 0;
+    for (const TDNDItem* item : World().Items)
+      if (item->ItemType == itArmor && item->Size == 3) ++expected;
+    QVERIFY(expected > 0);
+    QCOMPARE(shop->ShopList().Count(), expected);
+    for (const TDNDItem* item : shop->ShopList()) {
+      QCOMPARE(item->ItemType, int(itArmor));
+      QCOMPARE(item->Size, 3);
+    }
+    QVERIFY(Names(&shop->ShopList()).contains(QStringLiteral("Chain shirt (Small)")));
+    QCOMPARE(shop->AvailableItems->BoundList(), static_cast<const TPrimalDNDList*>(&shop->ShopList()));
+    KeepPicture(w.get(), QStringLiteral("shop-armors-small"));
+
+    // Back to "Any": the medium armours return.
+    for (int i = 0; i < 4; ++i) QTest::keyClick(shop->ItemSize, Qt::Key_Up);
+    QVERIFY(Names(&shop->ShopList()).contains(QStringLiteral("Chain shirt")));
+  }
+
+  void buyingSellingAndNotEnoughMoney() {
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Longsword")));
+    QVERIFY(Carried(QStringLiteral("Longsword")));
+    // 120 gp paying 15 gp: re-expressed in the largest coins.
+    QCOMPARE(Coins(), QStringLiteral("10 5 0 0"));
+    QVERIFY(!w->Hint->isVisible());
+
+    // 105 gp do not buy a 150 gp chainmail.
+    QTest::keyClick(shop->ItemType, Qt::Key_Down);
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Chainmail")));
+    QVERIFY(!Carried(QStringLiteral("Chainmail")));
+    QCOMPARE(Coins(), QStringLiteral("10 5 0 0"));
+    QVERIFY(w->Hint->isVisible());
+    QCOMPARE(w->HintTitle->text(), QStringLiteral("Unmet Requirements"));
+    QCOMPARE(w->HintText->text(), QStringLiteral("You need more money if you want to buy that."));
+
+    // Selling gives the full price back, coin by coin.
+    QVERIFY(ClickRow(shop->CharInventory, QStringLiteral("Longsword")));
+    QVERIFY(!Carried(QStringLiteral("Longsword")));
+    QCOMPARE(Coins(), QStringLiteral("10 20 0 0"));
+    QCOMPARE(hero().Money.TotalCopper(), 12000);
+  }
+
+  void buyingAndSellingForFree() {
+    ClickBox(shop->BuyForFree);
+    QVERIFY(shop->BuyForFree->isChecked());
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Longsword")));
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Dagger")));
+    QCOMPARE(Names(&hero().Inventory), QStringList({"Longsword", "Dagger"}));
+    QCOMPARE(Coins(), QStringLiteral("0 120 0 0"));
+    QVERIFY(ClickRow(shop->CharInventory, QStringLiteral("Longsword")));
+    QCOMPARE(Names(&hero().Inventory), QStringList({"Dagger"}));
+    QCOMPARE(Coins(), QStringLiteral("0 120 0 0"));
+    // The bought item is a copy of its own.
+    QVERIFY(hero().Inventory.First() != World().FindItem("Dagger"));
+  }
+
+  // The price at the top right in dark blue ("Free " for the club), the
+  // summary at the bottom left in grey; under another booklet every shop row
+  // is grey, the inventory keeps its colours.
+  void rowTextsAndGreyRowsUnderAnotherBooklet() {
+    ClickBox(shop->BuyForFree);
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Club")));
+    const int clubRow = IndexOf(shop->AvailableItems, QStringLiteral("Club")) - shop->AvailableItems->FirstVisible();
+    QVERIFY(clubRow >= 0);
+    QCOMPARE(World().FindItem("Club")->Cost.ToText(), std::string());
+    const int w0 = shop->AvailableItems->TextAreaWidth();
+    const QRect priceArea(w0 / 2, clubRow * 32 + 1, w0 / 2 - 1, 12);
+    const QRect summaryArea(2, clubRow * 32 + 20, w0 / 2, 12);
+    QImage rows = shop->AvailableItems->grab().toImage();
+    QVERIFY(HasColour(rows, priceArea, PriceColour));
+    QVERIFY(HasColour(rows, summaryArea, SummaryColour));
+    QVERIFY(!HasColour(rows, priceArea, PriceOtherGroupColour));
+    KeepPicture(shop, QStringLiteral("shop-page"));
+
+    World().ResourceGroups.push_back("Unearthed");
+    w->FillBooklets();
+    w->RGroupSelector->setFocus();
+    QTest::keyClick(w->RGroupSelector, Qt::Key_Down);
+    QCOMPARE(World().CurrentGroup, 1);
+    QCOMPARE(shop->AvailableItems->Group(), 1);
+    rows = shop->AvailableItems->grab().toImage();
+    QVERIFY(HasColour(rows, priceArea, PriceOtherGroupColour));
+    QVERIFY(!HasColour(rows, priceArea, PriceColour));
+    QCOMPARE(QColor(rows.pixel(4, clubRow * 32 + 16)), QColor(0x88, 0x88, 0x88));
+    // The inventory's copies are no booklet's entries: drawn as always.
+    const QImage carried = shop->CharInventory->grab().toImage();
+    QVERIFY(HasColour(carried, QRect(w0 / 2, 1, w0 / 2 - 1, 12), PriceColour));
+    KeepPicture(shop, QStringLiteral("shop-other-booklet"));
+  }
+
+  void laboratoryOpenedByTheToggleAndAssembled() {
+    QTest::mouseClick(shop->BtnLabratory, Qt::LeftButton);
+    QVERIFY(shop->BtnLabratory->isChecked());
+    QString shownName, price;
+    AnswerLaboratory([&](TLabratory& lab) {
+      shownName = lab.NameBox->text();
+      QVERIFY(lab.PageControl->isTabVisible(0));
+      QVERIFY(!lab.PageControl->isTabVisible(1));
+      QComboBox* list = lab.EnhancementLists[0];
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);
+      QTest::keyClick(list, Qt::Key_Down);
+      QCOMPARE(list->currentText(), QStringLiteral("+1 Weapon Bonus"));
+      QCheckBox* flaming = lab.AbilityBoxes[0][0][1];
+      QCOMPARE(flaming->text(), QStringLiteral("Flaming"));
+      QVERIFY(flaming->isEnabled());
+      ClickBox(flaming);
+      QVERIFY(flaming->isChecked());
+      price = lab.PriceBoxes[1]->text();
+      KeepPicture(&lab, QStringLiteral("laboratory-weapon"));
+      QTest::mouseClick(lab.AssembleBtn, Qt::LeftButton);
+    });
+    hero().Money.Gold = 9000;
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Longsword")));
+    QCOMPARE(shownName, QStringLiteral("Longsword"));
+    QCOMPARE(price, QStringLiteral("8315"));
+    TDNDItem* sword = Carried(QStringLiteral("Flaming Longsword +1"));
+    QVERIFY(sword);
+    QCOMPARE(sword->Enhancement, 2);
+    QCOMPARE(sword->Cost.Gold, 8315);
+    // 9000 gp less 8315 gp: 685 gp, counted back into coins.
+    QCOMPARE(Coins(), QStringLiteral("68 5 0 0"));
+    // The shop's own copy is untouched, and the button is still down.
+    QVERIFY(IndexOf(shop->AvailableItems, QStringLiteral("Longsword")) >= 0);
+    QCOMPARE(World().FindItem("Longsword")->Enhancement, 0);
+    QVERIFY(shop->BtnLabratory->isChecked());
+
+    // Cancelled: nothing bought, nothing paid.
+    AnswerLaboratory([&](TLabratory& lab) {
+      QTest::keyClick(lab.EnhancementLists[0], Qt::Key_Down);
+      QTest::mouseClick(lab.CancelBtn, Qt::LeftButton);
+    });
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Dagger")));
+    QCOMPARE(hero().Inventory.Count(), 1);
+    QCOMPARE(Coins(), QStringLiteral("68 5 0 0"));
+
+    // Raised again, the toggle buys plainly.
+    QTest::mouseClick(shop->BtnLabratory, Qt::LeftButton);
+    QVERIFY(!shop->BtnLabratory->isChecked());
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Dagger")));
+    QVERIFY(Carried(QStringLiteral("Dagger")));
+  }
+
+  void laboratoryShortOfMoneyStaysOpen() {
+    QTest::mouseClick(shop->BtnLabratory, Qt::LeftButton);
+    bool stayedOpen = false;
+    AnswerLaboratory([&](TLabratory& lab) {
+      lab.EnhancementLists[0]->setFocus();
+      QTest::keyClick(lab.EnhancementLists[0], Qt::Key_Down);  // masterwork: 315 gp
+      QTest::mouseClick(lab.AssembleBtn, Qt::LeftButton);
+      stayedOpen = lab.isVisible();
+      QCOMPARE(lab.NameBox->text(), QStringLiteral("Longsword"));
+      QTest::mouseClick(lab.CancelBtn, Qt::LeftButton);
+    });
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Longsword")));
+    QVERIFY(stayedOpen);
+    QVERIFY(Dialogs::Shown().contains(QStringLiteral("You need more money if you want to buy that.")));
+    QCOMPARE(hero().Inventory.Count(), 0);
+    QCOMPARE(Coins(), QStringLiteral("0 120 0 0"));
+  }
+
+  // "Buy for free" goes into the laboratory and comes back out of it.
+  void laboratoryBuysForFreeAndMirrorsTheBox() {
+    QTest::mouseClick(shop->BtnLabratory, Qt::LeftButton);
+    ClickBox(shop->BuyForFree);
+    bool ticked = false;
+    AnswerLaboratory([&](TLabratory& lab) {
+      ticked = lab.BuyForFree->isChecked();
+      QVERIFY(lab.PageControl->isTabVisible(1));  // "Armors"
+      lab.EnhancementLists[1]->setFocus();
+      for (int i = 0; i < 3; ++i) QTest::keyClick(lab.EnhancementLists[1], Qt::Key_Down);
+      KeepPicture(&lab, QStringLiteral("laboratory-armor"));
+      QTest::mouseClick(lab.AssembleBtn, Qt::LeftButton);
+    });
+    QTest::keyClick(shop->ItemType, Qt::Key_Down);
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Chain shirt")));
+    QVERIFY(ticked);
+    TDNDItem* shirt = Carried(QStringLiteral("Chain shirt +2"));
+    QVERIFY(shirt);
+    QCOMPARE(shirt->ArmorBonus, 6);
+    QCOMPARE(shirt->Cost.Gold, 100 + 150 + 4000);
+    QCOMPARE(Coins(), QStringLiteral("0 120 0 0"));
+
+    // Unticked in the laboratory: unticked in the shop too.
+    AnswerLaboratory([&](TLabratory& lab) {
+      QVERIFY(lab.PageControl->isTabVisible(3));  // gear: the empty "General" page
+      ClickBox(lab.BuyForFree);
+      QTest::mouseClick(lab.AssembleBtn, Qt::LeftButton);
+    });
+    QTest::keyClick(shop->ItemType, Qt::Key_Down);
+    QCOMPARE(shop->ItemType->currentText(), QStringLiteral("Adventuring gear"));
+    const QString gear = ToQt(shop->ShopList().First()->GetName());
+    const std::int32_t cost = shop->ShopList().First()->Cost.TotalCopper();
+    QVERIFY(ClickRow(shop->AvailableItems, gear));
+    QVERIFY(!shop->BuyForFree->isChecked());
+    QVERIFY(Carried(gear));
+    QCOMPARE(hero().Money.TotalCopper(), 12000 - cost);
+  }
+
+  void laboratoryWindowLooksRight() {
+    TMoney purse;
+    TDNDItem shield;
+    shield.CopyFrom(*World().FindItem("Buckler"));
+    TLabratory lab(purse, w.get());
+    lab.ShowItem(&shield);
+    lab.show();
+    QVERIFY(lab.PageControl->isTabVisible(2));
+    QCOMPARE(lab.PageControl->tabText(2), QStringLiteral("Shield"));
+    QCOMPARE(lab.AbilityBoxes[2][0].size(), std::size_t(18));
+    QCOMPARE(lab.PriceBoxes[1]->text(), QStringLiteral("15"));
+    QCOMPARE(lab.LinkAddress(),
+             QUrl::fromLocalFile(ProgramPath(QStringLiteral("tamsholt3e.html"))).toString());
+    QSettings(QStringLiteral("Tamsholt3e")).setValue(QStringLiteral("LaboratoryLink"), "https://example.org/lab");
+    QCOMPARE(lab.LinkAddress(), QStringLiteral("https://example.org/lab"));
+    // The portrait is a picture, not an empty square.
+    const QImage portrait = TLabratory::Portrait().toImage();
+    QVERIFY(portrait.pixel(36, 48) != portrait.pixel(4, 4));
+    KeepPicture(&lab, QStringLiteral("laboratory-shield"));
+    lab.reject();
+  }
+};
+
+int main(int argc, char** argv) {
+  ShopPageTest test;
+  return RunTests(test, argc, argv);
+}
+
+#include "test_page_shop.moc"

@@ -1,0 +1,55 @@
+#include "ui/ItemRowPaint.h"
+
+#include <QPainter>
+
+#include "character/DNDShop.h"
+#include "ui/FrmMain.h"
+#include "ui/QtText.h"
+#include "ui/UniDndListbox.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+// 7 points; without smoothing, so each text keeps its one colour.
+QFont RowFont() {
+  QFont f = VerdanaFont(9);
+  f.setStyleStrategy(QFont::NoAntialias);
+  return f;
+}
+
+void DrawSummary(QPainter& p, const QRect& r, const TDNDItem& item) {
+  const QString text = ToQt(ItemSummaryText(item, World().Weapons));
+  if (text.isEmpty()) return;
+  p.setPen(QColor::fromRgb(SummaryColour));
+  const QFontMetrics fm(p.font());
+  // Text bottom one pixel above the row bottom (r.bottom() is the last row of pixels).
+  p.drawText(QPoint(r.left() + 3, r.bottom() - fm.descent()), text);
+}
+
+}  // namespace
+
+void PaintItemPriceRow(TDNDListBox* list, const QRect& r, TPrimalDNDObject* object) {
+  auto* item = dynamic_cast<TDNDItem*>(object);
+  QPainter* p = list ? list->Canvass() : nullptr;
+  if (!item || !p) return;
+  p->save();
+  p->setFont(RowFont());
+  p->setBackgroundMode(Qt::TransparentMode);
+  const QFontMetrics fm(p->font());
+  p->setPen(QColor::fromRgb(item->Group != list->Group() ? PriceOtherGroupColour : PriceColour));
+  const QString price = ToQt(ShopPriceText(*item));
+  p->drawText(QPoint(r.right() - 3 - fm.horizontalAdvance(price), r.top() + fm.ascent()), price);
+  DrawSummary(*p, r, *item);
+  p->restore();
+}
+
+void PaintItemSummaryRow(TDNDListBox* list, const QRect& r, TPrimalDNDObject* object) {
+  auto* item = dynamic_cast<TDNDItem*>(object);
+  QPainter* p = list ? list->Canvass() : nullptr;
+  if (!item || !p) return;
+  p->save();
+  p->setFont(RowFont());
+  p->setBackgroundMode(Qt::TransparentMode);
+  DrawSummary(*p, r, *item);
+  p->restore();
+}
