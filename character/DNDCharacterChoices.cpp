@@ -42,6 +42,17 @@ void CollectDrawnParameters(const TFeatList& feats, const std::string& lowerName
 
 }  // namespace
 
+std::string MouseOverText(const TPrimalDNDObject* item) {
+  if (!item) return std::string();
+  if (auto* skill = dynamic_cast<const TTrainedSkill*>(item))
+    return skill->Skill ? skill->Skill->GetDescription() : std::string();
+  if (auto* feat = dynamic_cast<const TTrainedFeat*>(item))
+    return feat->Feat ? feat->Feat->GetDescription() : std::string();
+  if (auto* spell = dynamic_cast<const TTrainedSpell*>(item))
+    return spell->Spell ? spell->Spell->GetDescription() : std::string();
+  return item->GetDescription();
+}
+
 // ---- points left ----------------------------------------------------------------
 
 std::string TSkillCounters::ClassText() const {
@@ -173,6 +184,7 @@ void BuildSpellChoices(const TWorld& world, const TTrainedClass& cls, const TSpe
     if (level != filter.Level) continue;
     auto* entry = new TTrainedSpell(spell, &choices);
     entry->SpellLevel = level;
+    entry->Group = spell->Group;
   }
 }
 

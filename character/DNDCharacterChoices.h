@@ -6,6 +6,7 @@
 #include <vector>
 
 class TBaseFeat;
+class TPrimalDNDObject;
 class TBaseSkill;
 class TCharacter;
 class TLanguage;
@@ -14,6 +15,10 @@ class TTrainedClass;
 class TTrainedSkill;
 class TTrainedSpell;
 class TWorld;
+
+// The status text of a list row under the mouse: for trained skills, feats
+// and spells the description of their catalogue entry, else the object's own.
+std::string MouseOverText(const TPrimalDNDObject* item);
 
 // ---- points left ----------------------------------------------------------------
 
@@ -90,7 +95,8 @@ struct TSpellFilter {
 
 // Empties (destroys the entries of) `choices`, then adds an entry for every
 // spell of the world, in world order, that the class can cast and that
-// passes the filter, at the class's level for it.
+// passes the filter, at the class's level for it. Entries take the spell's
+// resource group, so that the booklet greys them as it greys the spells.
 void BuildSpellChoices(const TWorld& world, const TTrainedClass& cls, const TSpellFilter& filter,
                        TSpellList& choices);
 

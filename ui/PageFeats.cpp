@@ -1,13 +1,176 @@
 #include "ui/PageFeats.h"
 
-#include "character/DNDCharacter.h"
+#include <QLabel>
 
-TFeatsPage::TFeatsPage(TPageHost& host, QWidget* parent)
-    : TWizardPage(host, QStringLiteral("Feats"), parent) {}
+#include "character/DNDCharacter.h"
+#include "character/DNDCharacterChoices.h"
+#include "model/DNDUserInterface.h"
+#include "ui/Dialogs.h"
+#include "ui/PageCommon.h"
+#include "ui/QtText.h"
+#include "ui/UniDndListbox.h"
+#include "world/DNDWorld.h"
+
+namespace {
+constexpr int ListTop = 22;
+}
+
+TFeatsPage::TFeatsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QString(), parent) {
+  MakePageLabel(this, QStringLiteral("Available Feats"), 8, 4, 180, 18, true);
+  FPFeats = MakeCounter(this, 201, 2);
+  FeatSelector = MakeRulesList(this, host, 8, ListTop, 225, 130,
+                               QStringLiteral("Available feats for your character"));
+  BonusTitle = MakePageLabel(this, QStringLiteral("Bonus Feats"), 8, 160, 180, 18, true);
+  FPBonusFeats = MakeCounter(this, 201, 158);
+  BonusFeatSelector = MakeRulesList(this, host, 8, 178, 225, 162,
+                                    QStringLiteral("Class bonus feats available for your character"));
+
+  MakePageLabel(this, QStringLiteral("Feats Learned"), 246, 4, 265, 18, true);
+  LearnedFeats = MakeRulesList(this, host, 246, ListTop, 265, 130,
+                               QStringLiteral("Feats already learned by your character"));
+  BonusLearnedTitle = MakePageLabel(this, QStringLiteral("Bonus Feats Learned"), 246, 160, 265, 18, true);
+  BonusFeatsLearned = MakeRulesList(this, host, 246, 178, 265, 34,
+                                    QStringLiteral("Class bonus feats already learned by your character"));
+  MakePageLabel(this, QStringLiteral("Free Feats"), 246, 220, 265, 18, true);
+  FreeFeats = MakeRulesList(this, host, 246, 238, 265, 98,
+                            QStringLiteral("Free feats received by your character due to classes or races"));
+
+  auto guarded = [this](void (TFeatsPage::*handler)(TPrimalDNDObject*)) {
+    return [this, handler](TDNDListBox*, TPrimalDNDObject* item) {
+      Host.RunGuarded([this, handler, item] { (this->*handler)(item); });
+    };
+  };
+  FeatSelector->OnSelect = guarded(&TFeatsPage::FeatSelectorSelect);
+  LearnedFeats->OnSelect = guarded(&TFeatsPage::LearnedFeatsSelect);
+  BonusFeatSelector->OnSelect = guarded(&TFeatsPage::BonusFeatSelectorSelect);
+  BonusFeatsLearned->OnSelect = guarded(&TFeatsPage::BonusFeatsLearnedSelect);
+}
+
+TTrainedClass* TFeatsPage::Configured() {
+  TTrainedClass* c = Host.CurrentClass();
+  return c && Char().Classes.Contains(c) ? c : nullptr;
+}
+
+void TFeatsPage::ShowCharacter() {
+  TCharacter& ch = Char();
+  if (LearnedFeats->BoundList() != &ch.LearnedFeats) LearnedFeats->SetBoundList(&ch.LearnedFeats);
+  if (FreeFeats->BoundList() != &ch.FreeFeats) FreeFeats->SetBoundList(&ch.FreeFeats);
+  // A class may have gone since the selector was applied.
+  if (!Configured() && BonusFeatsLearned->BoundList()) RebindClassPart();
+  SetListGroup(FeatSelector, World().CurrentGroup);
+  SetListGroup(BonusFeatSelector, World().CurrentGroup);
+  Recount();
+  ArrangeLayout();
+  if (!isVisible()) return;
+  for (TDNDListBox* list : {FeatSelector, LearnedFeats, BonusFeatSelector, BonusFeatsLearned, FreeFeats})
+    list->Repaint();
+}
 
 void TFeatsPage::EnterPage() {
+  Recount();
+  RebindClassPart();
+  ArrangeLayout();
+}
+
+void TFeatsPage::ConfiguredClassChanged() { RebindClassPart(); }
+
+void TFeatsPage::GroupChanged(int group) {
+  SetListGroup(FeatSelector, group);
+  SetListGroup(BonusFeatSelector, group);
+}
+
+void TFeatsPage::Recount() {
+  FeatPointsLeft = ::FeatPointsLeft(Char());
+  const QString text = QString::number(FeatPointsLeft);
+  if (FPFeats->text() != text) FPFeats->setText(text);
+  TTrainedClass* c = Configured();
+  BonusFeatPointsLeft = c ? ::BonusFeatPointsLeft(Char(), *c) : 0;
+  const QString bonus = c ? QString::number(BonusFeatPointsLeft) : QStringLiteral("-");
+  if (FPBonusFeats->text() != bonus) FPBonusFeats->setText(bonus);
+}
+
+void TFeatsPage::RebindClassPart() {
   TCharacter& ch = Char();
-  TTrainedClass* c = Host.CurrentClass();
-  FeatPointsLeft = ch.FeatAllowance() - ch.LearnedFeatCount();
-  BonusFeatPointsLeft = c ? ch.BonusFeatAllowance(c) - ch.BonusFeatsLearned(c) : 0;
+  TTrainedClass* c = Configured();
+  FeatSelector->SetBoundList(c ? &ch.SelectableFeats : nullptr);
+  BonusFeatSelector->SetBoundList(c ? &ch.BonusFeats : nullptr);
+  BonusFeatsLearned->SetBoundList(c ? &c->LearnedBonusFeats : nullptr);
+  Recount();
+}
+
+void TFeatsPage::ArrangeLayout() {
+  const bool bonus = !Char().BonusFeats.Empty();
+  for (QWidget* w : std::initializer_list<QWidget*>{BonusFeatSelector, BonusFeatsLearned, BonusTitle,
+                                                    BonusLearnedTitle, FPBonusFeats})
+    if (w->isVisibleTo(this) != bonus) w->setVisible(bonus);
+  const int selectorHeight = bonus ? 130 : 322;
+  const int learnedHeight = bonus ? 130 : 180;
+  if (FeatSelector->height() != selectorHeight) FeatSelector->resize(225, selectorHeight);
+  if (LearnedFeats->height() != learnedHeight) LearnedFeats->resize(265, learnedHeight);
+}
+
+std::string TFeatsPage::ChooseFeatParameter(TBaseFeat* feat) {
+  const TFeatParameterChoice choice = FeatParameterChoice(Char(), Configured(), *feat);
+  switch (choice.Kind) {
+    case TFeatParameterChoice::Refused: return NotLearned;
+    case TFeatParameterChoice::NoParameter: return std::string();
+    case TFeatParameterChoice::Choose: break;
+  }
+  QString chosen;
+  if (!Dialogs::SelectParameter(Host.DialogParent(), ToQtList(choice.Options), chosen)) return NotLearned;
+  return FromQt(chosen);
+}
+
+void TFeatsPage::FeatSelectorSelect(TPrimalDNDObject* item) {
+  if (!item) return;
+  PostNotice();
+  if (::FeatPointsLeft(Char()) < 1) {
+    PostNotice("No featpoints left");
+    return;
+  }
+  auto* feat = static_cast<TBaseFeat*>(item);
+  if (!feat->CheckRequirements(Char())) return;
+  const std::string parameter = ChooseFeatParameter(feat);
+  // Nothing learned, nothing to refresh: a refresh would also wipe the notice
+  // that says why.
+  if (parameter == NotLearned) return;
+  Char().LearnFeat(feat, parameter);
+  Recount();
+  LearnedFeats->Repaint();
+  Host.RefreshCharacter();
+}
+
+void TFeatsPage::LearnedFeatsSelect(TPrimalDNDObject* item) {
+  if (!item) return;
+  delete static_cast<TTrainedFeat*>(item);  // leaves the character's list
+  Recount();
+  LearnedFeats->Repaint();
+  Host.RefreshCharacter();
+}
+
+void TFeatsPage::BonusFeatSelectorSelect(TPrimalDNDObject* item) {
+  TTrainedClass* c = Configured();
+  if (!item || !c) return;
+  PostNotice();
+  if (::BonusFeatPointsLeft(Char(), *c) <= 0) {
+    PostNotice("No featpoints left");
+    return;
+  }
+  RebindClassPart();
+  auto* feat = static_cast<TBaseFeat*>(item);
+  if (!feat->CheckRequirements(Char())) return;
+  const std::string parameter = ChooseFeatParameter(feat);
+  if (parameter == NotLearned) return;
+  Char().LearnBonusFeat(feat, parameter, c);
+  Recount();
+  BonusFeatsLearned->Repaint();
+  Host.RefreshCharacter();
+}
+
+void TFeatsPage::BonusFeatsLearnedSelect(TPrimalDNDObject* item) {
+  if (!item) return;
+  delete static_cast<TTrainedFeat*>(item);  // leaves the class's list
+  Recount();
+  BonusFeatsLearned->Repaint();
+  Host.RefreshCharacter();
 }

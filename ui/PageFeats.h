@@ -1,6 +1,13 @@
 #pragma once
-// General and bonus feats with their parameters.
+// Page 3: general feats and the configured class's bonus feats, with their
+// parameters.
+#include <string>
+
 #include "ui/WizardPage.h"
+
+class TBaseFeat;
+class TDNDListBox;
+class TPrimalDNDObject;
 
 class TFeatsPage : public TWizardPage {
   Q_OBJECT
@@ -8,8 +15,36 @@ class TFeatsPage : public TWizardPage {
 public:
   explicit TFeatsPage(TPageHost& host, QWidget* parent = nullptr);
 
+  void ShowCharacter() override;
   void EnterPage() override;
+  void ConfiguredClassChanged() override;
+  void GroupChanged(int group) override;
+
+  void FeatSelectorSelect(TPrimalDNDObject* item);
+  void LearnedFeatsSelect(TPrimalDNDObject* item);
+  void BonusFeatSelectorSelect(TPrimalDNDObject* item);
+  void BonusFeatsLearnedSelect(TPrimalDNDObject* item);
+  // The parameter to learn `feat` with, or "-" when it is not to be learned.
+  std::string ChooseFeatParameter(TBaseFeat* feat);
+  void Recount();
+  // Binds the class-dependent lists and recounts the bonus feats.
+  void RebindClassPart();
+  // The bonus controls show only while bonus feats are on offer.
+  void ArrangeLayout();
+
+  TDNDListBox* FeatSelector = nullptr;
+  TDNDListBox* LearnedFeats = nullptr;
+  TDNDListBox* BonusFeatSelector = nullptr;
+  TDNDListBox* BonusFeatsLearned = nullptr;
+  TDNDListBox* FreeFeats = nullptr;
+  QLabel* FPFeats = nullptr;
+  QLabel* FPBonusFeats = nullptr;
+  QLabel* BonusTitle = nullptr;
+  QLabel* BonusLearnedTitle = nullptr;
 
   int FeatPointsLeft = 0;
   int BonusFeatPointsLeft = 0;
+
+private:
+  TTrainedClass* Configured();
 };

@@ -1,7 +1,8 @@
 #pragma once
-// Page 8: arcane specialisation and divine domains.
+// Page 8: arcane specialisation with the schools given up, and divine domains.
 #include "ui/WizardPage.h"
 
+class QComboBox;
 class QFrame;
 
 class TMagicPage : public TWizardPage {
@@ -10,8 +11,30 @@ class TMagicPage : public TWizardPage {
 public:
   explicit TMagicPage(TPageHost& host, QWidget* parent = nullptr);
 
+  void ShowCharacter() override;
   void EnterPage() override;
+  void NewCharacter() override;
+  void CharacterOpened() override;
+  void WorldLoaded() override;
+
+  void SpecializeSelectChange();
+  void ProhibitedSelectChange();
+  void SelDomain1Change();
+  void SelDomain2Change();
+  // The world's domains, then the character's two selected.
+  void FillDomainSelectors();
+  void ShowDomains();
 
   QFrame* SpecializationPanel = nullptr;
   QFrame* DomainPanel = nullptr;
+  QComboBox* SpecializeSelect = nullptr;
+  QComboBox* ProhibitedSelect = nullptr;
+  QComboBox* SelDomain1 = nullptr;
+  QComboBox* SelDomain2 = nullptr;
+
+private:
+  // Fills the prohibited choices of the selected school (none for "None").
+  void FillProhibited();
+  void StoreSpecialisation();
+  void RebuildSpellFilters();
 };

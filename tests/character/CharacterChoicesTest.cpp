@@ -161,6 +161,28 @@ TEST_F(ChoicesTest, OwnParametersOrNone) {
   EXPECT_EQ(c.Options, (Strings{"Orcs", "Elves"}));
 }
 
+TEST_F(ChoicesTest, MouseOverTextsComeFromTheCatalogueEntry) {
+  climb->SetDescription("Up the wall");
+  focus->SetDescription("+1 to hit");
+  TBaseSpell* light = World().FindOrCreateSpell("Light");
+  light->SetDescription("A glow");
+  common->SetDescription("Spoken by all");
+  TSkillList skills;
+  TTrainedSkill trainedClimb(climb, &skills);
+  trainedClimb.SetDescription("own text");
+  TFeatList feats;
+  TTrainedFeat trainedFocus(focus, &feats);
+  TTrainedSpell knownLight(light, nullptr);
+  TTrainedSkill noSkill(nullptr, nullptr);
+  EXPECT_EQ(MouseOverText(&trainedClimb), "Up the wall");
+  EXPECT_EQ(MouseOverText(&trainedFocus), "+1 to hit");
+  EXPECT_EQ(MouseOverText(&knownLight), "A glow");
+  EXPECT_EQ(MouseOverText(common), "Spoken by all");
+  EXPECT_EQ(MouseOverText(climb), "Up the wall");
+  EXPECT_EQ(MouseOverText(&noSkill), "");
+  EXPECT_EQ(MouseOverText(nullptr), "");
+}
+
 // ---- counters ---------------------------------------------------------------------------
 
 TEST_F(ChoicesTest, SkillCountersShowADashWithoutAClass) {
@@ -325,6 +347,14 @@ TEST_F(SpellChoicesTest, EachFilterNarrowsTheClassSpellsOfOneLevel) {
     EXPECT_EQ(Names(choices), c.Offered);
     for (const TTrainedSpell* s : choices) EXPECT_EQ(s->Owner, &choices);
   }
+}
+
+TEST_F(SpellChoicesTest, EntriesTakeTheSpellsGroup) {
+  World().FindSpell("Burning Hands")->Group = 2;
+  BuildSpellChoices(World(), *w, TSpellFilter{"", "", 1}, choices);
+  ASSERT_EQ(choices.Count(), 3);
+  EXPECT_EQ(choices.Items(0)->Group, 0);
+  EXPECT_EQ(choices.Items(1)->Group, 2);
 }
 
 TEST_F(SpellChoicesTest, RebuildingReplacesTheEntriesAndLeavesTheClassAlone) {

@@ -1,0 +1,48 @@
+#include "ui/PageCommon.h"
+
+#include <QLabel>
+#include <QPainter>
+
+#include "character/DNDCharacterChoices.h"
+#include "ui/QtText.h"
+#include "ui/UniDndListbox.h"
+#include "ui/WizardPage.h"
+
+QLabel* MakeCounter(QWidget* parent, int x, int y) {
+  auto* l = new QLabel(parent);
+  l->setGeometry(x, y, 32, 18);
+  l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  l->setAlignment(Qt::AlignCenter);
+  return l;
+}
+
+TDNDListBox* MakeRulesList(QWidget* parent, TPageHost& host, int x, int y, int w, int h,
+                           const QString& hint, bool numbers, bool buttons) {
+  auto* list = new TDNDListBox(parent);
+  list->setGeometry(x, y, w, h);
+  list->setToolTip(hint);
+  list->SetShowNumberColumn(numbers);
+  list->SetShowButtons(buttons);
+  list->OnMouseMove = [&host](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
+    host.ShowStatus(ToQt(MouseOverText(item)));
+  };
+  return list;
+}
+
+void SetListGroup(TDNDListBox* list, int group) {
+  if (list->Group() != group) list->SetGroup(group);
+}
+
+QStringList ToQtList(const std::vector<std::string>& texts) {
+  QStringList result;
+  for (const std::string& t : texts) result << ToQt(t);
+  return result;
+}
+
+void SetRowTextPen(QPainter& painter, bool otherGroup) {
+  QFont font = painter.font();
+  font.setPixelSize(9);  // 7 points on the list's 96-dpi scale
+  painter.setFont(font);
+  painter.setPen(otherGroup ? QColor(0xBB, 0xBB, 0xBB) : QColor(0x00, 0x00, 0x55));
+  painter.setBackgroundMode(Qt::TransparentMode);
+}
