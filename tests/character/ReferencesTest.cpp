@@ -84,7 +84,9 @@ TEST_F(ReferencesTest, DeletedClassAbilityLeavesTheCharactersListsAtOnce) {
   EXPECT_TRUE(trained->FreeAbilities.Contains(kept));
   EXPECT_TRUE(trained->FreeAbilities.Contains(other));
   EXPECT_EQ(fighter->LevelAt(1).ClassAbilities.Count(), 1);
-  for (const TClassAbility* a : trained->FreeAbilities) EXPECT_FALSE(a->GetName().empty());
+  // Reading every name left: freed memory here is what the sanitizers catch.
+  for (const TClassAbilityList* list : {&trained->FreeAbilities, &trained->SelectableAbilities})
+    for (const TClassAbility* a : *list) EXPECT_FALSE(a->GetName().empty());
   std::string sheet;
   EXPECT_TRUE(CharacterSheetText(hero, sheet));
   EXPECT_NE(sheet.find("Shield Bash"), std::string::npos);
