@@ -332,8 +332,9 @@ QString TLabratory::LinkAddress() const {
   QSettings settings(QStringLiteral("Tamsholt3e"));
   const QString address = settings.value(QStringLiteral("LaboratoryLink")).toString();
   if (!address.isEmpty()) return address;
-  return QUrl::fromLocalFile(QDir(TMain::ProgramFolder()).filePath(QStringLiteral("tamsholt3e.html")))
-      .toString();
+  QUrl guide = QUrl::fromLocalFile(QDir(TMain::ProgramFolder()).filePath(QStringLiteral("tamsholt3e.html")));
+  guide.setFragment(QStringLiteral("laboratory"));
+  return guide.toString();
 }
 
 void TLabratory::LinkClick() {

@@ -124,4 +124,16 @@ inline bool HasColour(const QImage& image, const QRect& area, QRgb colour) {
   return false;
 }
 
+// The pixels of `colour` inside `area`, as positions.
+inline QList<QPoint> InkOf(const QImage& image, const QRect& area, QRgb colour) {
+  QList<QPoint> ink;
+  for (int y = std::max(area.top(), 0); y <= std::min(area.bottom(), image.height() - 1); ++y)
+    for (int x = std::max(area.left(), 0); x <= std::min(area.right(), image.width() - 1); ++x)
+      if ((image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF)) ink << QPoint(x, y);
+  return ink;
+}
+inline QList<QPoint> InkOf(const QImage& image, const QRect& area, Qt::GlobalColor colour) {
+  return InkOf(image, area, QColor(colour).rgb());
+}
+
 }  // namespace shoptest

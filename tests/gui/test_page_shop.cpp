@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QPainter>
 #include <QTabWidget>
 
 #include "ShopPageSupport.h"
@@ -31,6 +32,22 @@ class ShopPageTest : public QObject {
     QStringList coins;
     for (QLineEdit* box : shop->MoneyBoxes) coins << box->text();
     return coins.join(QLatin1Char(' '));
+  }
+
+  // A price text as the row painter places it, black on white.
+  static QImage PriceAt(QSize size, int row, int textWidth, const char* text) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QFont font = VerdanaFont(9);
+    font.setStyleStrategy(QFont::NoAntialias);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const QFontMetrics fm(font);
+    const QRect cell(1, row * 32 + 1, textWidth - 2, 32);
+    const QString t = QString::fromLatin1(text);
+    p.drawText(QPoint(cell.right() - 3 - fm.horizontalAdvance(t), cell.top() + fm.ascent()), t);
+    return image;
   }
 
   TDNDItem* Carried(const QString& name) {
@@ -135,6 +152,9 @@ private slots:
     const QRect summaryArea(2, clubRow * 32 + 20, w0 / 2, 12);
     QImage rows = shop->AvailableItems->grab().toImage();
     QVERIFY(HasColour(rows, priceArea, PriceColour));
+    // The ink is "Free " drawn at the top right, 3 pixels inside the cell.
+    QVERIFY(InkOf(rows, priceArea, PriceColour) == InkOf(PriceAt(rows.size(), clubRow, w0, "Free "), priceArea, Qt::black));
+    QVERIFY(InkOf(rows, priceArea, PriceColour) != InkOf(PriceAt(rows.size(), clubRow, w0, " 1 gp "), priceArea, Qt::black));
     QVERIFY(HasColour(rows, summaryArea, SummaryColour));
     QVERIFY(!HasColour(rows, priceArea, PriceOtherGroupColour));
     KeepPicture(shop, QStringLiteral("shop-page"));
@@ -276,7 +296,8 @@ private slots:
     QCOMPARE(lab.AbilityBoxes[2][0].size(), std::size_t(18));
     QCOMPARE(lab.PriceBoxes[1]->text(), QStringLiteral("15"));
     QCOMPARE(lab.LinkAddress(),
-             QUrl::fromLocalFile(ProgramPath(QStringLiteral("tamsholt3e.html"))).toString());
+             QUrl::fromLocalFile(ProgramPath(QStringLiteral("tamsholt3e.html"))).toString() +
+                 QStringLiteral("#laboratory"));
     QSettings(QStringLiteral("Tamsholt3e")).setValue(QStringLiteral("LaboratoryLink"), "https://example.org/lab");
     QCOMPARE(lab.LinkAddress(), QStringLiteral("https://example.org/lab"));
     // The portrait is a picture, not an empty square.
