@@ -410,6 +410,7 @@ void TMain::Customize1Click() {
   FillRaces();
   ShowCampaignStatus();
   FillBooklets();
+  RGroupSelectorChange();  // the customizer may have chosen another group
   worldChanged();
   // Entries the character uses may have changed.
   RefreshCharacter();

@@ -29,6 +29,7 @@
 #include "support/ModalHelper.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
+#include "ui/PageShop.h"
 #include "ui/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
@@ -524,6 +525,7 @@ private slots:
     QCOMPARE(w.RGroupSelector->count(), 2);
     QCOMPARE(w.RGroupSelector->itemText(1), QStringLiteral("Nordmark"));
     QCOMPARE(w.RGroupSelector->currentIndex(), 1);
+    QCOMPARE(w.ShopPage->AvailableItems->Group(), 1);  // the pages paint the new group
 
     // The saved campaign, loaded afresh, carries all of it.
     BuildSmallWorld();
