@@ -375,6 +375,7 @@ private slots:
       QVERIFY(box);
       QCOMPARE(box->NameEdit->text(), QString());
       TypeInto(box->NameEdit, QStringLiteral("Armor Training"));
+      KeepPicture(box, QStringLiteral("effects-ability.png"));
       TypeInto(box->GroupEdit, QStringLiteral("x"));  // a bad group stores 0
       QTest::mouseClick(box->OptionalCheck, Qt::LeftButton);
       QTest::mouseClick(box->OkBtn, Qt::LeftButton);
@@ -414,6 +415,18 @@ private slots:
     QCOMPARE(hero.Classes.First()->SelectableAbilities.Count(), 0);
     e.close();
     SetEditedCharacter(nullptr);
+  }
+
+  void switchingToTheSavesPageFocusesFortitude() {
+    TAffectEditor e;
+    e.SetAffected(World().FindFeat("Dodge"));
+    e.show();
+    e.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    ShowPage(e, TAffectEditor::pgAbilities);
+    QVERIFY(e.FortitudeEdit->hasFocus());
+    ShowPage(e, TAffectEditor::pgFeats);  // the box is hidden there: focus stays elsewhere
+    QVERIFY(!e.FortitudeEdit->hasFocus());
   }
 
   void otherObjectsShowNoClassAbilities() {

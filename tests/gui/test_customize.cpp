@@ -449,6 +449,32 @@ private slots:
       QCOMPARE(c.grab().size(), c.size());
       KeepPicture(&c, QStringLiteral("customize-%1.png").arg(page + 1, 2, 10, QLatin1Char('0')));
     }
+    // The small windows.
+    {
+      TNextModal picker([](QWidget* w) {
+        KeepPicture(w, QStringLiteral("customize-delete.png"));
+        PickInDeleteThing(w, -1, false);
+      });
+      QTest::mouseClick(c.DelBtns[pgItems - 1], Qt::LeftButton);
+      QVERIFY(picker.Ran());
+    }
+    {
+      TNextModal group([](QWidget* w) {
+        KeepPicture(w, QStringLiteral("customize-group.png"));
+        w->close();
+      });
+      ChooseGroupMenu(c, c.EditGroup1);
+      QVERIFY(group.Ran());
+    }
+    {
+      TNextModal name([](QWidget* w) {
+        KeepPicture(w, QStringLiteral("customize-name.png"));
+        w->close();
+      });
+      ShowTab(c.Pages, pgWeapons);
+      ClickRow(c.Lists[pgWeapons - 1], 0);
+      QVERIFY(name.Ran());
+    }
     Dialogs::SetNextAnswer(TAnswer::No);
     c.close();
   }
