@@ -382,6 +382,26 @@ private slots:
     QVERIFY(!other.isVisible());
   }
 
+  // A write that fails is no save: the window stays open and says why.
+  void failedSaveKeepsTheWindowOpen() {
+    TMain main;  // the core's messages reach the user through it
+    BuildSmallWorld();
+    World().FileName = "before.tw3";
+    TCustomize c(&main, Host());
+    c.show();
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(ProgramPath(QStringLiteral("no/such/folder/world.tw3")));
+    QTest::mouseClick(c.OkBtn, Qt::LeftButton);
+    QVERIFY(c.isVisible());
+    QVERIFY(c.SaveCancelled);
+    QVERIFY(Dialogs::Shown().last().startsWith(QStringLiteral("Cannot save the World file")));
+    QCOMPARE(World().FileName, "before.tw3");
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    Dialogs::SetNextAnswer(TAnswer::No);
+    c.close();
+    QVERIFY(!c.isVisible());
+  }
+
   void saveThenLoadBringsTheWorldBack() {
     const QString file = ProgramPath(QStringLiteral("campaigns/roundtrip.tw3"));
     TCustomize c(nullptr, Host());
