@@ -284,6 +284,48 @@ private slots:
     QCOMPARE(hero().Money.TotalCopper(), 12000 - cost);
   }
 
+  // The window follows the order: boxes that no longer fit are disabled, and
+  // a raised bonus that does not fit moves the list back down.
+  void laboratoryListFallsBackAndBoxesFollow() {
+    TMoney purse;
+    TDNDItem sword;
+    sword.CopyFrom(*World().FindItem("Longsword"));
+    TLabratory lab(purse, w.get());
+    lab.ShowItem(&sword);
+    lab.show();
+    QComboBox* list = lab.EnhancementLists[0];
+    const auto& melee = lab.AbilityBoxes[0][0];
+    auto box = [&](const char* caption) -> QCheckBox* {
+      for (QCheckBox* b : melee)
+        if (b->text() == QLatin1String(caption)) return b;
+      return nullptr;
+    };
+    QVERIFY(box("Vorpal") && box("Brilliant energy") && box("Keen"));
+    QVERIFY(!box("Vorpal")->isEnabled());  // "None": nothing to tick
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);  // +1
+    ClickBox(box("Vorpal"));
+    ClickBox(box("Brilliant energy"));
+    QVERIFY(box("Vorpal")->isChecked() && box("Brilliant energy")->isChecked());
+    QVERIFY(!box("Keen")->isEnabled());
+    QCOMPARE(lab.PriceBoxes[1]->text(), QStringLiteral("200315"));
+    QTest::keyClick(list, Qt::Key_End);  // +5
+    QCOMPARE(list->currentText(), QStringLiteral("+1 Weapon Bonus"));
+    QCOMPARE(lab.PriceBoxes[1]->text(), QStringLiteral("200315"));
+    // Unticking makes room again.
+    ClickBox(box("Brilliant energy"));
+    QVERIFY(box("Keen")->isEnabled());
+    QCOMPARE(lab.PriceBoxes[1]->text(), QStringLiteral("72315"));
+    // Back to "None": all unticked and disabled.
+    QTest::keyClick(list, Qt::Key_Home);
+    QVERIFY(!box("Vorpal")->isChecked());
+    QVERIFY(!box("Vorpal")->isEnabled());
+    QCOMPARE(lab.PriceBoxes[1]->text(), QStringLiteral("15"));
+    lab.reject();
+    QCOMPARE(sword.GetName(), std::string("Longsword"));
+  }
+
   void laboratoryWindowLooksRight() {
     TMoney purse;
     TDNDItem shield;
