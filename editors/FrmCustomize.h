@@ -34,8 +34,8 @@ class TCustomize : public QDialog {
   Q_OBJECT
 
 public:
+  // The list pages after "Campaign", in the order of TEditorKind.
   static constexpr int ListPageCount = 9;
-  // Pages after "Campaign", in page order (as TEditorKind).
   TCustomize(QWidget* parent, TCustomizeHost host);
   ~TCustomize() override;
 
