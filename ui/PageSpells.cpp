@@ -104,6 +104,10 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
   SpellInfoGrid->setSelectionMode(QAbstractItemView::NoSelection);
   SpellInfoGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SpellInfoGrid->setFont(VerdanaFont(9));
+  // "3+1" must fit a 25-pixel cell whole.
+  SpellInfoGrid->setTextElideMode(Qt::ElideNone);
+  SpellInfoGrid->setWordWrap(false);
+  SpellInfoGrid->setStyleSheet(QStringLiteral("QTableWidget::item { padding: 0px; }"));
   SpellInfoGrid->setToolTip(QStringLiteral(
       "Overview of castable and known spells for this class. The DC is also listed."));
   for (int row = 0; row < GridRows; ++row)

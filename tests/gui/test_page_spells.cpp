@@ -1,0 +1,183 @@
+// The Spells page, clicked as a player clicks it, on the core rules world.
+#include <QTableWidget>
+
+#include "PointsPageSupport.h"
+#include "character/DNDCharacterChoices.h"
+#include "ui/PageSpells.h"
+
+using namespace pagetest;
+
+namespace {
+const QString LimitQuestion =
+    QStringLiteral("That would cross your 'known spells' limit for that level. Add it anyway?");
+}
+
+class SpellsPageTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> w;
+  TSpellsPage* page = nullptr;
+
+  TCharacter& hero() { return *w->Character; }
+  QStringList Known() { return Names(&w->ConfiguredClass->KnownSpells); }
+
+  static void Choose(QComboBox* box, const QString& text) {
+    const int target = box->findText(text);
+    QVERIFY2(target >= 0, qPrintable(text));
+    box->setFocus();
+    while (box->currentIndex() < target) QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > target) QTest::keyClick(box, Qt::Key_Up);
+  }
+
+  QString Cell(int row, int column) { return page->SpellInfoGrid->item(row, column)->text(); }
+
+private slots:
+  void init() {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->SpellsPage;
+  }
+  void cleanup() { Dispose(w); }
+
+  void theLevelFilterAlwaysApplies() {
+    AddLevels(*w, "Wizard", 5);
+    OpenPage(*w, 9);
+    QCOMPARE(page->SpellLevelSelector->currentText(), QStringLiteral("0"));
+    QCOMPARE(page->SpellSchoolSelector->currentText(), QStringLiteral("All"));
+    QCOMPARE(page->DomainSelector->currentText(), QStringLiteral("All"));
+    Choose(page->SpellLevelSelector, "3");
+    const TPrimalDNDList* offered = page->AvailableSpells->BoundList();
+    QVERIFY(offered && offered->Count() > 0);
+    QVERIFY(Names(offered).contains("Fireball"));
+    QVERIFY(!Names(offered).contains("Web"));  // a level-2 spell
+    for (const TTrainedSpell* s : *page->SpellChoices) QCOMPARE(s->SpellLevel, 3.0);
+    Choose(page->SpellLevelSelector, "2");
+    QVERIFY(Names(page->AvailableSpells->BoundList()).contains("Web"));
+
+    Choose(page->SpellSchoolSelector, "Evocation");
+    QVERIFY(page->SpellChoices->Count() > 0);
+    for (const TTrainedSpell* s : *page->SpellChoices) QCOMPARE(s->Spell->School, std::string("Evocation"));
+    Choose(page->SpellLevelSelector, "9");  // beyond a 5th-level wizard
+    QCOMPARE(page->SpellChoices->Count(), 0);
+  }
+
+  void pickingAndRemovingKnownSpells() {
+    AddLevels(*w, "Wizard", 1);
+    World().FindClass("Wizard")->LevelAt(1).Points.SetKnownArcane(1, 5);
+    w->RefreshCharacter();
+    OpenPage(*w, 9);
+    Choose(page->SpellLevelSelector, "1");
+    QVERIFY(ClickRow(page->AvailableSpells, "Magic Missile"));
+    QVERIFY(ClickRow(page->AvailableSpells, "Magic Missile"));  // known once
+    QVERIFY(ClickRow(page->AvailableSpells, "Shield"));
+    QCOMPARE(Known(), QStringList({"Magic Missile", "Shield"}));
+    QCOMPARE(w->ConfiguredClass->KnownSpells.First()->SpellLevel, 1.0);
+    QVERIFY(Dialogs::Shown().isEmpty());
+    // The choices stay on offer: picking makes a separate entry.
+    QCOMPARE(page->SpellChoices->IndexOf(w->ConfiguredClass->KnownSpells.First()), -1);
+    QVERIFY(ClickRow(page->TrainedSpells, "Magic Missile"));
+    QCOMPARE(Known(), QStringList({"Shield"}));
+    QVERIFY(Names(page->AvailableSpells->BoundList()).contains("Magic Missile"));
+  }
+
+  void theKnownSpellLimitAsksBothWays() {
+    AddLevels(*w, "Sorcerer", 1);  // knows two 1st-level spells
+    OpenPage(*w, 9);
+    Choose(page->SpellLevelSelector, "1");
+    QCOMPARE(Cell(1, 1), QStringLiteral("2"));
+    QVERIFY(ClickRow(page->AvailableSpells, "Magic Missile"));
+    QVERIFY(ClickRow(page->AvailableSpells, "Shield"));
+    QVERIFY(Dialogs::Shown().isEmpty());
+    Dialogs::SetNextAnswer(TAnswer::No);
+    QVERIFY(ClickRow(page->AvailableSpells, "Sleep"));
+    QCOMPARE(Dialogs::Shown(), QStringList({LimitQuestion}));
+    QCOMPARE(Known(), QStringList({"Magic Missile", "Shield"}));
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    QVERIFY(ClickRow(page->AvailableSpells, "Sleep"));
+    QCOMPARE(Dialogs::Shown().size(), 2);
+    QCOMPARE(Known(), QStringList({"Magic Missile", "Shield", "Sleep"}));
+  }
+
+  void aNegativeLimitNeverAsks() {
+    TLevel& first = World().FindClass("Wizard")->LevelAt(1);
+    for (int level = 0; level < 10; ++level) first.Points.SetKnownArcane(level, -1);
+    AddLevels(*w, "Wizard", 1);
+    OpenPage(*w, 9);
+    Choose(page->SpellLevelSelector, "1");
+    const QStringList offered = Names(page->AvailableSpells->BoundList());
+    QVERIFY(offered.size() >= 4);
+    for (int i = 0; i < 4; ++i) QVERIFY(ClickRow(page->AvailableSpells, offered[i]));
+    QVERIFY(Dialogs::Shown().isEmpty());
+    QCOMPARE(w->ConfiguredClass->KnownSpells.Count(), 4);
+    QCOMPARE(Cell(1, 1), QString());
+  }
+
+  void theOverviewShowsOnlyWhatTheClassHas() {
+    hero().BaseEffects.Abilities.Charisma = 16;  // a bonus spell at 1st level
+    AddLevels(*w, "Sorcerer", 1);
+    OpenPage(*w, 9);
+    const TTrainedClass* c = w->ConfiguredClass;
+    for (int level = 0; level < 10; ++level) {
+      const bool castable = c->Points.GetArcane(level) >= 0;
+      QCOMPARE(Cell(0, level), castable ? ToQt(hero().SpellsPerDayText(c, level)) : QString());
+      QCOMPARE(Cell(2, level), castable ? QString::number(hero().SpellDC(c, level)) : QString());
+      const bool known = c->Points.GetKnownArcane(level) >= 0;
+      QCOMPARE(Cell(1, level), known ? QString::number(hero().KnownSpellLimit(c, level)) : QString());
+    }
+    QCOMPARE(Cell(0, 1), QStringLiteral("3+1"));
+    QCOMPARE(Cell(2, 1), QString::number(11 + hero().AbilityModifier(5)));
+    QCOMPARE(Cell(0, 4), QString());
+    QCOMPARE(Cell(2, 4), QString());
+  }
+
+  void theClassSelectorRebindsTheLists() {
+    MakeClericWizard(*w);
+    OpenPage(*w, 9);
+    QVERIFY(ConfigureClass(*w, "Cleric"));
+    TTrainedClass* cleric = w->ConfiguredClass;
+    // The cleric knows every spell of its list, filled on entry.
+    OpenPage(*w, 9);
+    QVERIFY(!cleric->KnownSpells.Empty());
+    QCOMPARE(page->TrainedSpells->BoundList(), &cleric->KnownSpells);
+    QVERIFY(Names(page->AvailableSpells->BoundList()).contains("Light"));
+    QVERIFY(!Names(page->AvailableSpells->BoundList()).contains("Ray of Frost"));
+    QVERIFY(ConfigureClass(*w, "Wizard"));
+    QCOMPARE(page->TrainedSpells->BoundList(), &w->ConfiguredClass->KnownSpells);
+    QVERIFY(Names(page->AvailableSpells->BoundList()).contains("Ray of Frost"));
+
+    // The domain filter offers the world's domains.
+    QCOMPARE(page->DomainSelector->count(), World().Domains.Count());
+    Choose(page->SpellLevelSelector, "1");
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    for (const char* name : {"Magic Missile", "Shield"}) QVERIFY(ClickRow(page->AvailableSpells, name));
+    KeepPicture(w.get(), QStringLiteral("page-spells"));
+  }
+
+  // Each row carries "Level n" at the top right and the school at the bottom.
+  void rowTextsAreDrawn() {
+    AddLevels(*w, "Wizard", 1);
+    OpenPage(*w, 9);
+    QVERIFY(page->SpellChoices->Count() > 0);
+    const QImage image = page->AvailableSpells->grab().toImage();
+    const int right = page->AvailableSpells->TextAreaWidth();
+    auto bluish = [&](const QRect& area) {
+      for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x) {
+          const QColor c = image.pixelColor(x, y);
+          if (c.blue() > c.red() + 40 && c.blue() > c.green() + 40) return true;
+        }
+      return false;
+    };
+    QVERIFY(bluish(QRect(right - 50, 1, 46, 11)));
+    QVERIFY(bluish(QRect(right - 40, 21, 36, 10)));
+    QVERIFY(!bluish(QRect(right - 50, 13, 46, 6)));
+    QCOMPARE(SpellRowLevelText(*page->SpellChoices->First()), std::string("Level 0"));
+  }
+};
+
+int main(int argc, char** argv) {
+  SpellsPageTest test;
+  return RunTests(test, argc, argv);
+}
+#include "test_page_spells.moc"
