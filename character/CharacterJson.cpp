@@ -1,5 +1,6 @@
 #include "character/CharacterJson.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdio>
@@ -36,6 +37,12 @@ const char* const kEffectKeys[] = {"Points",         "Abilities",   "Saves",    
                                    "BonusLanguages", "FreeWeapons", "SelectableWeapons", "Prerequisites"};
 
 std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
+
+std::string NameList(const std::vector<std::string>& names) {
+  std::string out;
+  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
 
 TJson RealJson(double value) {
   if (std::isnan(value)) {
@@ -298,9 +305,40 @@ TJson ItemJson(const TDNDItem& item) {
   return j;
 }
 
+// The value a left-out item key stands for.
+TJson ItemKeyDefault(const std::string& key) {
+  static const TJson defaults = TJson::parse(R"({
+    "Description": "", "Group": 0, "Tag": 0, "Value": 0.0, "Points": {}, "Abilities": {}, "Saves": {},
+    "Prerequisites": {}, "Cost": {}, "ItemType": "Weapon", "Size": "Diminutive", "Proficiency": "",
+    "ArmorFeat": "", "Flags": [], "MaxDexBonus": -1})");
+  auto it = defaults.find(key);
+  if (it != defaults.end()) return *it;
+  for (const char* list : kEffectKeys)
+    if (key == list) return TJson::array();
+  return 0;
+}
+
+// An item the catalogue sells under its name is read back as a copy of
+// that, so a key left out here because it is at its default is written
+// where the copy would hold something else; any other item says so.
+TJson CharacterItemJson(const TDNDItem& item) {
+  TJson j = ItemJson(item);
+  const TDNDItem* catalogue = World().FindItem(item.GetName());
+  if (!catalogue) {
+    j["FromCatalogue"] = false;
+    return j;
+  }
+  TDNDItem copy;
+  copy.CopyFrom(*catalogue);
+  const TJson base = ItemJson(copy);
+  for (auto it = base.begin(); it != base.end(); ++it)
+    if (!j.contains(it.key())) j[it.key()] = ItemKeyDefault(it.key());
+  return j;
+}
+
 TJson ItemsJson(const TItemList& items) {
   TJson a = TJson::array();
-  for (TDNDItem* item : items) a.push_back(ItemJson(*item));
+  for (TDNDItem* item : items) a.push_back(CharacterItemJson(*item));
   return a;
 }
 
@@ -393,7 +431,7 @@ public:
       const std::string s = v.get<std::string>();
       for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == s) return static_cast<std::int32_t>(i);
-      throw EWorldJsonError(File, place, "unknown name \"" + s + "\"");
+      throw EWorldJsonError(File, place, "unknown name \"" + s + "\" (expected " + NameList(names) + ")");
     }
     return IntOf(v, place);
   }
@@ -429,7 +467,14 @@ public:
 
   void Finish() const {
     for (auto it = J.begin(); it != J.end(); ++it)
-      if (!Used.count(it.key())) throw EWorldJsonError(File, At(it.key()), "unknown key");
+      if (!Used.count(it.key())) {
+        // Every key this record knows has been asked for by now.
+        std::string text = "unknown key \"" + it.key() + "\"";
+        const std::vector<std::string> close =
+            ClosestNames(it.key(), std::vector<std::string>(Used.begin(), Used.end()));
+        if (!close.empty()) text += "; did you mean \"" + close[0] + "\"?";
+        throw EWorldJsonError(File, At(it.key()), text);
+      }
   }
 
 private:
@@ -439,13 +484,110 @@ private:
   std::set<std::string> Used;
 };
 
-void ReadObjectPart(TReader& r, TDNDObject& object, bool nameRequired) {
+constexpr double kMostRanks = 1000;
+constexpr std::int32_t kMostHitPointRoll = 1000;
+
+// The options of the JsonToCharacter call in progress: the readers below
+// are many small functions, and only the name lookups need them.
+TCharacterJsonOptions gReading;
+
+std::string Lowered(std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
+std::string WorldTitle() {
+  const TWorld& w = World();
+  if (!w.CampaignName.empty()) return w.CampaignName;
+  if (!w.FileName.empty()) return std::filesystem::path(w.FileName).filename().string();
+  return "the world";
+}
+
+template <class List>
+std::vector<std::string> NamesOf(const List& list) {
+  std::vector<std::string> names;
+  names.reserve(static_cast<std::size_t>(list.Count()));
+  for (auto* member : list) names.push_back(member->GetName());
+  return names;
+}
+
+// `no race "Elff" in Core Rules; did you mean "Elf"?`
+std::string MissingName(const std::string& kind, const std::string& name, const std::vector<std::string>& names) {
+  std::string text = "no " + kind + " \"" + name + "\" in " + WorldTitle();
+  const std::vector<std::string> close = ClosestNames(name, names);
+  for (std::size_t i = 0; i < close.size(); ++i) {
+    text += i == 0 ? "; did you mean " : (i + 1 == close.size() ? " or " : ", ");
+    text += "\"" + close[i] + "\"";
+  }
+  return close.empty() ? text : text + "?";
+}
+
+// The world's entry of that name; a name it lacks is an error at `place`,
+// or a new empty entry when missing names are allowed.
+template <class T, class List>
+T* Resolve(const std::string& file, const std::string& place, const char* kind, const std::string& name,
+           List& list, T* (TWorld::*find)(const std::string&), T* (TWorld::*create)(const std::string&)) {
+  TWorld& w = World();
+  if (T* found = (w.*find)(name)) return found;
+  if (gReading.AllowMissing) return (w.*create)(name);
+  throw EWorldJsonError(file, place, MissingName(kind, name, NamesOf(list)));
+}
+
+TBaseRace* ResolveRace(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "race", name, World().Races, &TWorld::FindRace, &TWorld::FindOrCreateRace);
+}
+TBaseClass* ResolveClass(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "class", name, World().Classes, &TWorld::FindClass, &TWorld::FindOrCreateClass);
+}
+TBaseSkill* ResolveSkill(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "skill", name, World().Skills, &TWorld::FindSkill, &TWorld::FindOrCreateSkill);
+}
+TBaseFeat* ResolveFeat(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "feat", name, World().Feats, &TWorld::FindFeat, &TWorld::FindOrCreateFeat);
+}
+TLanguage* ResolveLanguage(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "language", name, World().Languages, &TWorld::FindLanguage,
+                 &TWorld::FindOrCreateLanguage);
+}
+TBaseSpell* ResolveSpell(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "spell", name, World().Spells, &TWorld::FindSpell, &TWorld::FindOrCreateSpell);
+}
+TWeapon* ResolveWeapon(const std::string& file, const std::string& place, const std::string& name) {
+  return Resolve(file, place, "weapon", name, World().Weapons, &TWorld::FindWeapon, &TWorld::FindOrCreateWeapon);
+}
+
+// Names kept as text on the character (domains, the advanced caster class):
+// only checked, nothing is created for them.
+void CheckDomainName(const std::string& file, const std::string& place, const std::string& name) {
+  if (name.empty() || gReading.AllowMissing || World().FindDomain(name)) return;
+  throw EWorldJsonError(file, place, MissingName("domain", name, NamesOf(World().Domains)));
+}
+void CheckCasterClassName(const std::string& file, const std::string& place, const std::string& name) {
+  if (name.empty() || gReading.AllowMissing) return;
+  // The spell progression finds the class with letter case ignored.
+  const std::string lower = Lowered(name);
+  for (TBaseClass* cls : World().Classes)
+    if (Lowered(cls->GetName()) == lower) return;
+  throw EWorldJsonError(file, place, MissingName("class", name, NamesOf(World().Classes)));
+}
+
+// A number from the JSON that the rules only work with inside a range: the
+// tools refuse it here rather than overflow later.
+void CheckRange(const std::string& file, const std::string& place, double value, double low, double high,
+                const std::string& what) {
+  if (std::isfinite(value) && value >= low && value <= high) return;
+  throw EWorldJsonError(file, place, "expected " + what + " from " + FloatToStr(low) + " to " + FloatToStr(high));
+}
+
+// `defaults`: what a key left out keeps (the object's defaults when none).
+void ReadObjectPart(TReader& r, TDNDObject& object, bool nameRequired, const TObjectPart* defaults = nullptr) {
+  const TObjectPart d = defaults ? *defaults : TObjectPart{};
   TObjectPart p;
-  p.Name = nameRequired ? r.RequiredText("Name") : r.Text("Name");
-  p.Description = r.Text("Description");
-  p.Group = r.Int("Group", 0);
-  p.Tag = r.Int("Tag", 0);
-  p.Value = r.Real("Value", 0.0);
+  p.Name = nameRequired ? r.RequiredText("Name") : r.Text("Name", d.Name);
+  p.Description = r.Text("Description", d.Description);
+  p.Group = r.Int("Group", d.Group);
+  p.Tag = r.Int("Tag", d.Tag);
+  p.Value = r.Real("Value", d.Value);
   SetObjectPart(object, p);
 }
 
@@ -501,12 +643,15 @@ template <class List, class Lookup>
 void ReadNames(TReader& r, const std::string& key, const TJson& v, List& list, Lookup lookup) {
   if (!v.is_array()) r.Fail(key, "expected an array of names");
   list.Clear();
-  for (std::size_t i = 0; i < v.size(); ++i) list.Add(lookup(r.TextOf(v[i], r.At(key) + "/" + std::to_string(i))));
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const std::string place = r.At(key) + "/" + std::to_string(i);
+    list.Add(lookup(r.FileName(), place, r.TextOf(v[i], place)));
+  }
 }
 
 void ReadTrainedSkill(const TJson& v, TSkillList& list, const std::string& place, const std::string& file) {
   TReader r(v, place, file);
-  auto* entry = new TTrainedSkill(World().FindOrCreateSkill(r.RequiredText("Skill")), &list);
+  auto* entry = new TTrainedSkill(ResolveSkill(file, r.At("Skill"), r.RequiredText("Skill")), &list);
   ReadObjectPart(r, *entry, false);
   entry->Ranks = r.Real("Ranks", 1.0);
   entry->CrossClass = r.Bool("CrossClass", false);
@@ -518,7 +663,6 @@ void ReadEffects(TReader& r, TAffected& a, std::int32_t abilityDefault);
 
 void ReadEffectKey(TReader& r, TAffected& a, const std::string& key, const TJson& v, std::int32_t abilityDefault) {
   const std::string place = r.At(key);
-  TWorld& w = World();
   if (key == "Points") {
     ReadPoints(v, a.Points, place, r.FileName());
   } else if (key == "Abilities") {
@@ -526,19 +670,19 @@ void ReadEffectKey(TReader& r, TAffected& a, const std::string& key, const TJson
   } else if (key == "Saves") {
     ReadSaves(v, a.Saves, place, r.FileName());
   } else if (key == "FreeLanguages") {
-    ReadNames(r, key, v, a.FreeLanguages, [&](const std::string& n) { return w.FindOrCreateLanguage(n); });
+    ReadNames(r, key, v, a.FreeLanguages, ResolveLanguage);
   } else if (key == "BonusLanguages") {
-    ReadNames(r, key, v, a.BonusLanguages, [&](const std::string& n) { return w.FindOrCreateLanguage(n); });
+    ReadNames(r, key, v, a.BonusLanguages, ResolveLanguage);
   } else if (key == "FreeFeats") {
-    ReadNames(r, key, v, a.FreeFeats, [&](const std::string& n) { return w.FindOrCreateFeat(n); });
+    ReadNames(r, key, v, a.FreeFeats, ResolveFeat);
   } else if (key == "SelectableFeats") {
-    ReadNames(r, key, v, a.SelectableFeats, [&](const std::string& n) { return w.FindOrCreateFeat(n); });
+    ReadNames(r, key, v, a.SelectableFeats, ResolveFeat);
   } else if (key == "BonusFeats") {
-    ReadNames(r, key, v, a.BonusFeats, [&](const std::string& n) { return w.FindOrCreateFeat(n); });
+    ReadNames(r, key, v, a.BonusFeats, ResolveFeat);
   } else if (key == "FreeWeapons") {
-    ReadNames(r, key, v, a.FreeWeapons, [&](const std::string& n) { return w.FindOrCreateWeapon(n); });
+    ReadNames(r, key, v, a.FreeWeapons, ResolveWeapon);
   } else if (key == "SelectableWeapons") {
-    ReadNames(r, key, v, a.SelectableWeapons, [&](const std::string& n) { return w.FindOrCreateWeapon(n); });
+    ReadNames(r, key, v, a.SelectableWeapons, ResolveWeapon);
   } else if (key == "Skills") {
     if (!v.is_array()) r.Fail(key, "expected an array");
     a.Skills.FreeAll();
@@ -578,7 +722,7 @@ void ReadFeatList(TReader& r, const std::string& key, TFeatList& list) {
   const TJson& a = r.Array(key);
   for (std::size_t i = 0; i < a.size(); ++i) {
     TReader fr(a[i], r.At(key) + "/" + std::to_string(i), r.FileName());
-    auto* entry = new TTrainedFeat(World().FindOrCreateFeat(fr.RequiredText("Feat")), &list);
+    auto* entry = new TTrainedFeat(ResolveFeat(r.FileName(), fr.At("Feat"), fr.RequiredText("Feat")), &list);
     ReadObjectPart(fr, *entry, false);
     entry->Parameter = fr.Text("Parameter");
     fr.Finish();
@@ -589,7 +733,18 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
   TReader r(v, place, file);
   auto* item = new TDNDItem;
   list.Add(item);
-  ReadObjectPart(r, *item, true);
+  const std::string name = r.RequiredText("Name");
+  // What the shop would sell under that name; the keys given override it.
+  const TDNDItem* catalogue = nullptr;
+  if (r.Bool("FromCatalogue", true)) {
+    catalogue = World().FindItem(name);
+    if (!catalogue && !gReading.AllowMissing)
+      throw EWorldJsonError(file, r.At("Name"), MissingName("item", name, NamesOf(World().Items)));
+    if (catalogue) item->CopyFrom(*catalogue);
+  }
+  TObjectPart part = ObjectPart(*item);
+  part.Name = name;
+  ReadObjectPart(r, *item, false, &part);
   ReadEffects(r, *item, 0);
   if (const TJson* cost = r.Get("Cost")) {
     TReader cr(*cost, r.At("Cost"), file);
@@ -599,30 +754,37 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
     item->Cost.Copper = cr.Int("Copper", 0);
     cr.Finish();
   }
-  item->ItemType = r.Enum("ItemType", 0, kItemTypeNames);
-  item->WearLocation = r.Int("WearLocation", 0);
-  item->Weight = r.Int("Weight", 0);
-  item->Size = r.Enum("Size", 0, kSizeNames);
-  item->Proficiency = r.Text("Proficiency");
-  item->Flags = r.Flags("Flags", kItemFlagNames);
-  item->DamageDice = r.Int("DamageDice", 0);
-  item->DamageDie = r.Int("DamageDie", 0);
-  item->CritMultiplier = r.Int("CritMultiplier", 0);
-  item->SecondDamageDice = r.Int("SecondDamageDice", 0);
-  item->SecondDamageDie = r.Int("SecondDamageDie", 0);
-  item->SecondCritMultiplier = r.Int("SecondCritMultiplier", 0);
-  item->CritRange = r.Int("CritRange", 0);
-  item->RangeIncrement = r.Int("RangeIncrement", 0);
-  item->ArmorFeat = r.Text("ArmorFeat");
-  item->ArmorBonus = r.Int("ArmorBonus", 0);
-  item->MaxDexBonus = r.Int("MaxDexBonus", -1);
-  item->CheckPenalty = r.Int("CheckPenalty", 0);
-  item->SpellFailure = r.Int("SpellFailure", 0);
-  item->SpeedPenalty30 = r.Int("SpeedPenalty30", 0);
-  item->SpeedPenalty20 = r.Int("SpeedPenalty20", 0);
-  item->MaxCompositeBonus = r.Int("MaxCompositeBonus", 0);
-  item->Enhancement = r.Int("Enhancement", 0);
+  item->ItemType = r.Enum("ItemType", item->ItemType, kItemTypeNames);
+  item->WearLocation = r.Int("WearLocation", item->WearLocation);
+  item->Weight = r.Int("Weight", item->Weight);
+  item->Size = r.Enum("Size", item->Size, kSizeNames);
+  item->Proficiency = r.Text("Proficiency", item->Proficiency);
+  if (r.Get("Flags")) item->Flags = r.Flags("Flags", kItemFlagNames);
+  std::int32_t* const numbers[] = {&item->DamageDice, &item->DamageDie, &item->CritMultiplier,
+                                   &item->SecondDamageDice, &item->SecondDamageDie, &item->SecondCritMultiplier,
+                                   &item->CritRange, &item->RangeIncrement};
+  const char* const numberKeys[] = {"DamageDice", "DamageDie", "CritMultiplier", "SecondDamageDice",
+                                    "SecondDamageDie", "SecondCritMultiplier", "CritRange", "RangeIncrement"};
+  for (std::size_t i = 0; i < std::size(numbers); ++i) *numbers[i] = r.Int(numberKeys[i], *numbers[i]);
+  item->ArmorFeat = r.Text("ArmorFeat", item->ArmorFeat);
+  std::int32_t* const armour[] = {&item->ArmorBonus,    &item->MaxDexBonus,    &item->CheckPenalty,
+                                  &item->SpellFailure,  &item->SpeedPenalty30, &item->SpeedPenalty20,
+                                  &item->MaxCompositeBonus, &item->Enhancement};
+  const char* const armourKeys[] = {"ArmorBonus",     "MaxDexBonus",    "CheckPenalty",      "SpellFailure",
+                                    "SpeedPenalty30", "SpeedPenalty20", "MaxCompositeBonus", "Enhancement"};
+  for (std::size_t i = 0; i < std::size(armour); ++i) *armour[i] = r.Int(armourKeys[i], *armour[i]);
   r.Finish();
+  // Names the JSON itself changes are checked; the catalogue's own are the
+  // world check's business.
+  if (!gReading.AllowMissing) {
+    if (!item->Proficiency.empty() && (!catalogue || catalogue->Proficiency != item->Proficiency) &&
+        !World().FindWeapon(item->Proficiency))
+      throw EWorldJsonError(file, r.At("Proficiency"),
+                            MissingName("weapon", item->Proficiency, NamesOf(World().Weapons)));
+    if (!item->ArmorFeat.empty() && (!catalogue || catalogue->ArmorFeat != item->ArmorFeat) &&
+        !World().FindFeat(item->ArmorFeat))
+      throw EWorldJsonError(file, r.At("ArmorFeat"), MissingName("feat", item->ArmorFeat, NamesOf(World().Feats)));
+  }
 }
 
 void ReadItems(TReader& r, const std::string& place, const TJson& a, TItemList& list) {
@@ -773,16 +935,22 @@ std::string CampaignFileOfJson(const TJson& document, const std::string& fileNam
   return text;
 }
 
-void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fileName) {
+void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fileName,
+                     const TCharacterJsonOptions& options) {
+  // Restored on every way out, errors included.
+  struct TOptionsInForce {
+    explicit TOptionsInForce(const TCharacterJsonOptions& o) : Saved(gReading) { gReading = o; }
+    ~TOptionsInForce() { gReading = Saved; }
+    TCharacterJsonOptions Saved;
+  } inForce(options);
   TReader r(document, "", fileName);
-  TWorld& w = World();
   c.CampaignFile = r.Text("CampaignFile");
   ReadObjectPart(r, c, false);
   std::vector<TTotals> totals;
   totals.push_back(CollectTotals(r, c));
 
   const std::string race = r.Text("Race");
-  c.Race = race.empty() ? nullptr : w.FindOrCreateRace(race);
+  c.Race = race.empty() ? nullptr : ResolveRace(fileName, "/Race", race);
 
   const TJson& classes = r.Array("Classes");
   for (std::size_t i = 0; i < classes.size(); ++i) {
@@ -792,18 +960,26 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     ReadObjectPart(k, *cls, false);
     totals.push_back(CollectTotals(k, *cls));
     const std::string name = k.Text("BaseClass");
-    cls->BaseClass = name.empty() ? nullptr : w.FindOrCreateClass(name);
+    cls->BaseClass = name.empty() ? nullptr : ResolveClass(fileName, k.At("BaseClass"), name);
     cls->Level = k.Int("Level", 1);
+    CheckRange(fileName, k.At("Level"), cls->Level, 1, TBaseClass::LevelCount, "a level");
     const TJson& bought = k.Array("BoughtSkills");
     for (std::size_t s = 0; s < bought.size(); ++s)
-      ReadTrainedSkill(bought[s], cls->BoughtSkills, k.At("BoughtSkills") + "/" + std::to_string(s), fileName);
+    {
+      const std::string place = k.At("BoughtSkills") + "/" + std::to_string(s);
+      ReadTrainedSkill(bought[s], cls->BoughtSkills, place, fileName);
+      // Bought ranks are summed and rounded into skill points.
+      CheckRange(fileName, place + "/Ranks", cls->BoughtSkills.Last()->Ranks, 0, kMostRanks, "ranks");
+    }
     ReadFeatList(k, "LearnedBonusFeats", cls->LearnedBonusFeats);
     const TJson& spells = k.Array("KnownSpells");
     for (std::size_t s = 0; s < spells.size(); ++s) {
       TReader sr(spells[s], k.At("KnownSpells") + "/" + std::to_string(s), fileName);
-      auto* spell = new TTrainedSpell(w.FindOrCreateSpell(sr.RequiredText("Spell")), &cls->KnownSpells);
+      auto* spell =
+          new TTrainedSpell(ResolveSpell(fileName, sr.At("Spell"), sr.RequiredText("Spell")), &cls->KnownSpells);
       ReadObjectPart(sr, *spell, false);
       spell->SpellLevel = sr.Real("SpellLevel", 0.0);
+      CheckRange(fileName, sr.At("SpellLevel"), spell->SpellLevel, 0, 9, "a spell level");
       sr.Finish();
     }
     const TJson& chosen = k.Array("ChosenAbilities");
@@ -819,9 +995,13 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     cls->HitPointRolls.fill(0);
     const TJson& rolls = k.Array("HitPointRolls");
     if (rolls.size() > cls->HitPointRolls.size()) k.Fail("HitPointRolls", "at most 20 entries");
-    for (std::size_t s = 0; s < rolls.size(); ++s)
-      cls->HitPointRolls[s] = k.IntOf(rolls[s], k.At("HitPointRolls") + "/" + std::to_string(s));
+    for (std::size_t s = 0; s < rolls.size(); ++s) {
+      const std::string place = k.At("HitPointRolls") + "/" + std::to_string(s);
+      cls->HitPointRolls[s] = k.IntOf(rolls[s], place);
+      CheckRange(fileName, place, cls->HitPointRolls[s], 0, kMostHitPointRoll, "a roll");
+    }
     cls->CasterClassName = k.Text("CasterClassName");
+    CheckCasterClassName(fileName, k.At("CasterClassName"), cls->CasterClassName);
     k.Finish();
   }
 
@@ -830,6 +1010,13 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     ReadObjectPart(br, c.BaseEffects, false);
     ReadEffects(br, c.BaseEffects, 10);
     br.Finish();
+    // The window's adjusters keep base scores within 1 to 100.
+    const TAbilities& a = c.BaseEffects.Abilities;
+    const std::pair<const char*, std::int32_t> scores[] = {
+        {"Strength", a.Strength}, {"Dexterity", a.Dexterity}, {"Constitution", a.Constitution},
+        {"Intelligence", a.Intelligence}, {"Wisdom", a.Wisdom}, {"Charisma", a.Charisma}};
+    for (const auto& [key, value] : scores)
+      CheckRange(fileName, std::string("/BaseEffects/Abilities/") + key, value, 1, 100, "a score");
   }
   if (const TJson* alignment = r.Get("Alignment")) {
     if (alignment->is_string()) {
@@ -837,7 +1024,9 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
       c.Alignment = -1;
       for (int n = 0; n < 9; ++n)
         if (name == AlignmentNames[static_cast<std::size_t>(n)]) c.Alignment = AlignmentCode(n);
-      if (c.Alignment < 0) r.Fail("Alignment", "unknown alignment \"" + name + "\"");
+      if (c.Alignment < 0)
+        r.Fail("Alignment", "unknown alignment \"" + name + "\" (expected " +
+                                NameList(std::vector<std::string>(AlignmentNames.begin(), AlignmentNames.end())) + ")");
     } else {
       c.Alignment = r.IntOf(*alignment, "/Alignment");
     }
@@ -859,6 +1048,8 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   c.ProhibitedSchools = r.Text("ProhibitedSchools");
   c.Domain1 = r.Text("Domain1", c.Domain1);
   c.Domain2 = r.Text("Domain2", c.Domain2);
+  if (document.contains("Domain1")) CheckDomainName(fileName, "/Domain1", c.Domain1);
+  if (document.contains("Domain2")) CheckDomainName(fileName, "/Domain2", c.Domain2);
   c.ReservedText = r.Text("ReservedText");
   c.ExcludedDomains = r.Text("ExcludedDomains");
   c.Personality = r.Text("Personality");
@@ -916,7 +1107,8 @@ bool LooksLikeJson(const std::string& path, const std::string& text) {
 }
 }  // namespace
 
-bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error) {
+bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error,
+                        const TCharacterJsonOptions& options) {
   std::string text;
   if (!ReadWholeFile(path, text)) {
     error = "cannot read " + path;
@@ -964,7 +1156,7 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
     }
     if (!previousWorld) marks.emplace(World());
     character.Reset();
-    JsonToCharacter(source.Document, character, path);
+    JsonToCharacter(source.Document, character, path, options);
   } catch (const EWorldJsonError& e) {
     return refuse(e.what());
   } catch (const DNDException& e) {
@@ -975,4 +1167,47 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
   }
   if (previousWorld && World().OnLoaded) World().OnLoaded();
   return true;
+}
+
+namespace {
+// Edits (insert, delete, change, swap two neighbours) between two texts.
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
+  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    current[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
+      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + change});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        current[j] = std::min(current[j], before[j - 2] + 1);
+    }
+    before.swap(previous);
+    previous.swap(current);
+  }
+  return previous[b.size()];
+}
+}  // namespace
+
+std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& names) {
+  const std::string wanted = Lowered(name);
+  // About one slip in four letters still reads as the same word.
+  const std::size_t allowed = std::max<std::size_t>(2, wanted.size() / 4);
+  std::size_t best = allowed + 1;
+  std::vector<std::string> out;
+  std::set<std::string> seen;
+  for (const std::string& candidate : names) {
+    const std::string lower = Lowered(candidate);
+    // A long list of names is cheap to skip by length alone.
+    const std::size_t gap = lower.size() > wanted.size() ? lower.size() - wanted.size() : wanted.size() - lower.size();
+    if (gap > best || candidate.empty()) continue;
+    const std::size_t d = EditDistance(wanted, lower);
+    if (d < best) {
+      best = d;
+      out.clear();
+      seen.clear();
+    }
+    if (d == best && out.size() < 3 && seen.insert(candidate).second) out.push_back(candidate);
+  }
+  return out;
 }

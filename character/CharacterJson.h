@@ -7,6 +7,7 @@
 // program saves it after a refresh. Texts are UTF-8 in JSON. The purse
 // ("Money") lives in the JSON form only: the character file has no place for it.
 #include <string>
+#include <vector>
 
 #include "character/DNDCharacter.h"
 #include "world/WorldJson.h"
@@ -22,12 +23,26 @@ std::string CharacterToJsonText(const TCharacter& character, const TCharacter* r
 // when it is not a text.
 std::string CampaignFileOfJson(const TJson& document, const std::string& fileName);
 
+struct TCharacterJsonOptions {
+  // A name the world lacks becomes an empty entry of that name, as the
+  // character file's reader makes it, instead of an error.
+  bool AllowMissing = false;
+};
+
 // Fills a freshly reset character from JSON, resolving names against the
 // global world (load the character's world first), then refreshes its
 // totals and puts any totals the JSON gives over them. Raises
-// EWorldJsonError naming the file and the place for bad keys or values,
+// EWorldJsonError naming the file and the place for bad keys or values
+// (a name the world lacks among them, with the closest names it holds),
 // and DNDException when the refresh fails and the JSON has no totals.
-void JsonToCharacter(const TJson& document, TCharacter& character, const std::string& fileName);
+// An item starts as a copy of the catalogue item of its name (as the shop
+// sells it) unless it says "FromCatalogue": false; the keys given override.
+void JsonToCharacter(const TJson& document, TCharacter& character, const std::string& fileName,
+                     const TCharacterJsonOptions& options = {});
+
+// Up to three names of `names` closest to `name` (letter case ignored), in
+// their order; none when nothing is close.
+std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& names);
 
 // True when the file starts with the character file's magic string.
 bool IsCharacterFile(const std::string& path);
@@ -36,4 +51,5 @@ bool IsCharacterFile(const std::string& path);
 // starts with "{"; after loading the world it names from
 // character.CampaignsFolder). Anything else is read as a character file. Messages of the file reader go
 // through the user interface; JSON problems come back in `error`.
-bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error);
+bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error,
+                        const TCharacterJsonOptions& options = {});

@@ -1,4 +1,5 @@
-// tamsholt3e-cli character dump|build|show
+// tamsholt3e-cli character dump|build|show|check
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -8,6 +9,7 @@
 #include "app/cli/CliCommands.h"
 #include "character/CharacterFileIO.h"
 #include "character/CharacterJson.h"
+#include "character/DNDCharacterCheck.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDText.h"
 #include "world/DNDWorld.h"
@@ -22,8 +24,11 @@ int Fail(const std::string& verb, const std::string& reason) {
 void CharacterUsage() {
   std::fprintf(stderr,
                "usage: tamsholt3e-cli character dump FILE.tc3 [-o OUT.json] [--campaigns DIR]\n"
-               "       tamsholt3e-cli character build IN.json [-o OUT.tc3] [--campaigns DIR]\n"
-               "       tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR]\n");
+               "       tamsholt3e-cli character build IN.json [-o OUT.tc3] [--campaigns DIR] [--allow-missing]\n"
+               "       tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]\n"
+               "       tamsholt3e-cli character check FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]\n"
+               "--allow-missing: a race, class, feat ... the world lacks becomes an empty entry\n"
+               "(as the character file does) instead of an error. The format: docs/character-format.md\n");
 }
 
 
@@ -41,6 +46,7 @@ int Dump(const CliArgs& args) {
   CliOptions o;
   std::string error;
   if (!ParseCliOptions(args, 1, true, true, o, error)) return Fail("dump", error);
+  if (!CheckInputFile(o.Input, error)) return Fail("dump", error);
   std::string bytes;
   if (!ReadWholeFile(o.Input, bytes)) return Fail("dump", "cannot read " + o.Input);
   TCharacter stored;
@@ -63,24 +69,71 @@ int Dump(const CliArgs& args) {
 int Build(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, true, true, o, error)) return Fail("build", error);
+  if (!ParseCliOptions(args, 1, true, true, o, error, true)) return Fail("build", error);
+  if (!CheckInputFile(o.Input, error)) return Fail("build", error);
   if (IsCharacterFile(o.Input)) return Fail("build", o.Input + " is a character file already");
   TCharacter character;
   character.CampaignsFolder = o.Campaigns;
-  if (!LoadCharacterInput(o.Input, character, error)) return Fail("build", error);
+  if (!LoadCharacterInput(o.Input, character, error, {o.AllowMissing})) return Fail("build", error);
   std::string out = o.Output ? *o.Output : std::filesystem::path(o.Input).replace_extension(".tc3").string();
   return character.SaveToFile(out) ? 0 : 1;
 }
 
 std::string Signed(std::int32_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }
+std::string SignedReal(double x) { return (x > 0 ? "+" : "") + FloatToStr(x); }
+
+// "Skill Hide: total +9, ranks 8, at most 8" for every skill the sheet lists.
+template <class Add>
+void AddSkillLines(TCharacter& c, Add add) {
+  for (TTrainedSkill* entry : c.Skills) {
+    if (!entry->Skill) continue;
+    const std::string name = entry->Skill->GetName() + (entry->Parameter.empty() ? "" : " (" + entry->Parameter + ")");
+    add("Skill " + name, "total " + SignedReal(c.TrainedSkillTotal(entry)) + ", ranks " + FloatToStr(entry->Ranks) +
+                             ", at most " + FloatToStr(c.MaxRanks(entry->Skill)));
+  }
+  for (TBaseSkill* skill : World().Skills) {
+    bool trained = false;
+    for (TTrainedSkill* entry : c.Skills) trained = trained || entry->Skill == skill;
+    if (trained || !c.SkillOnSheet(skill)) continue;
+    add("Skill " + skill->GetName(), "total " + SignedReal(c.UntrainedSkillTotal(skill)) + ", ranks 0, at most " +
+                                         FloatToStr(c.MaxRanks(skill)));
+  }
+}
+
+// Per casting class and spell level: spells per day, known spells and DC;
+// then the spells the class knows.
+template <class Add>
+void AddSpellLines(TCharacter& c, Add add) {
+  for (TTrainedClass* cls : c.Classes) {
+    c.FillAutomaticSpells(cls);
+    for (int level = 0; level <= 9; ++level) {
+      const bool casts = cls->Points.GetArcane(level) >= 0;
+      const std::int32_t limit = c.KnownSpellLimit(cls, level);
+      int known = 0;
+      for (TTrainedSpell* spell : cls->KnownSpells)
+        if (std::nearbyint(spell->SpellLevel) == level) ++known;
+      if (!casts && limit < 0 && known == 0) continue;
+      std::string text;
+      if (casts) text = c.SpellsPerDayText(cls, level) + " per day, DC " + std::to_string(c.SpellDC(cls, level)) + ", ";
+      text += "known " + std::to_string(known) + (limit >= 0 ? " of " + std::to_string(limit) : std::string());
+      add(cls->GetName() + " spells level " + std::to_string(level), text);
+    }
+    std::string names;
+    for (TTrainedSpell* spell : cls->KnownSpells)
+      if (spell->Spell)
+        names += (names.empty() ? "" : ", ") + spell->Spell->GetName() + " (" + FloatToStr(spell->SpellLevel) + ")";
+    if (!names.empty()) add(cls->GetName() + " known spells", names);
+  }
+}
 
 int Show(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, false, true, o, error)) return Fail("show", error);
+  if (!ParseCliOptions(args, 1, false, true, o, error, true)) return Fail("show", error);
+  if (!CheckInputFile(o.Input, error)) return Fail("show", error);
   TCharacter c;
   c.CampaignsFolder = o.Campaigns;
-  if (!LoadCharacterInput(o.Input, c, error)) return Fail("show", error);
+  if (!LoadCharacterInput(o.Input, c, error, {o.AllowMissing})) return Fail("show", error);
   std::vector<std::pair<std::string, std::string>> lines;
   try {
     c.Recalculate();
@@ -127,11 +180,37 @@ int Show(const CliArgs& args) {
                     ", critical " + c.WeaponCriticalText(n) + ", range " + c.WeaponRangeText(n) + ", weight " +
                     c.WeaponWeightText(n) + ", size " + c.WeaponSizeText(n));
     }
+    AddSkillLines(c, add);
+    AddSpellLines(c, add);
   } catch (const DNDException& e) {
     return Fail("show", o.Input + ": " + e.Message());
   }
   for (const auto& [name, value] : lines) std::printf("%s: %s\n", name.c_str(), Cp1252ToUtf8(value).c_str());
   return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+// One line per thing still to do; exit status 1 when there is any.
+int Check(const CliArgs& args) {
+  CliOptions o;
+  std::string error;
+  if (!ParseCliOptions(args, 1, false, true, o, error, true)) return Fail("check", error);
+  if (!CheckInputFile(o.Input, error)) return Fail("check", error);
+  TCharacter c;
+  c.CampaignsFolder = o.Campaigns;
+  if (!LoadCharacterInput(o.Input, c, error, {o.AllowMissing})) return Fail("check", error);
+  std::vector<std::string> findings;
+  try {
+    c.Recalculate();
+    findings = CheckCharacter(c);
+  } catch (const DNDException& e) {
+    return Fail("check", o.Input + ": " + e.Message());
+  }
+  for (const std::string& line : findings) std::printf("%s\n", Cp1252ToUtf8(line).c_str());
+  if (std::fflush(stdout) != 0) return Fail("check", "cannot write to standard output");
+  if (findings.empty()) return 0;
+  std::fprintf(stderr, "tamsholt3e-cli: character check: %zu thing%s to do in %s\n", findings.size(),
+               findings.size() == 1 ? "" : "s", o.Input.c_str());
+  return 1;
 }
 
 }  // namespace
@@ -145,6 +224,9 @@ int RunCharacterCommand(const CliArgs& args) {
   if (verb == "dump") return Dump(args);
   if (verb == "build") return Build(args);
   if (verb == "show") return Show(args);
+  if (verb == "check") return Check(args);
+  std::fprintf(stderr, "tamsholt3e-cli: character: %s\n",
+               UnknownWord("verb", verb, {"dump", "build", "show", "check"}).c_str());
   CharacterUsage();
   return 2;
 }

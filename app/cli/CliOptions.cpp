@@ -1,7 +1,16 @@
 #include "app/cli/CliCommands.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "character/CharacterJson.h"
+
 bool ParseCliOptions(const CliArgs& args, std::size_t first, bool allowOutput, bool allowCampaigns,
-                     CliOptions& options, std::string& error) {
+                     CliOptions& options, std::string& error, bool allowMissing) {
   options.Campaigns = ExecutableDir() + "/campaigns";
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
@@ -14,6 +23,8 @@ bool ParseCliOptions(const CliArgs& args, std::size_t first, bool allowOutput, b
         options.Output = args[++i];
       else
         options.Campaigns = args[++i];
+    } else if (a == "--allow-missing" && allowMissing) {
+      options.AllowMissing = true;
     } else if (!a.empty() && a[0] == '-') {
       error = "unknown option " + a;
       return false;
@@ -29,4 +40,37 @@ bool ParseCliOptions(const CliArgs& args, std::size_t first, bool allowOutput, b
     return false;
   }
   return true;
+}
+
+bool CheckInputFile(const std::string& path, std::string& error) {
+  struct stat st {};
+  std::string why;
+  if (::stat(path.c_str(), &st) != 0) {
+    why = errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    why = "is a folder, not a file";
+  } else if (S_ISFIFO(st.st_mode)) {
+    why = "is a named pipe, not a file";
+  } else if (S_ISSOCK(st.st_mode)) {
+    why = "is a socket, not a file";
+  } else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) {
+    why = "is a device, not a file";
+  } else {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) {
+      why = errno == EACCES ? "permission denied" : std::strerror(errno);
+    } else {
+      ::close(fd);
+      return true;
+    }
+  }
+  error = "cannot read " + path + ": " + why;
+  return false;
+}
+
+std::string UnknownWord(const char* what, const std::string& word, const std::vector<std::string>& known) {
+  std::string text = std::string("unknown ") + what + " \"" + word + "\"";
+  const std::vector<std::string> close = ClosestNames(word, known);
+  if (!close.empty()) text += "; did you mean \"" + close[0] + "\"?";
+  return text;
 }

@@ -7,6 +7,7 @@
 #include "app/cli/CliCommands.h"
 #include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
+#include "model/DNDText.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
 
@@ -14,16 +15,20 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n");
+               "usage: tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR] [--allow-missing]\n");
   return 2;
 }
 
 // A character file, or a JSON character (its world read from the campaigns
 // folder first). The file reader shows its own messages; JSON problems come back.
-bool LoadCharacter(TCharacter& character, const std::string& path) {
+bool LoadCharacter(TCharacter& character, const std::string& path, bool allowMissing) {
   std::string error;
-  if (LoadCharacterInput(path, character, error)) return true;
-  if (!error.empty()) std::fprintf(stderr, "tamsholt3e-cli sheet: %s\n", error.c_str());
+  if (!CheckInputFile(path, error)) {
+    std::fprintf(stderr, "tamsholt3e-cli sheet: %s\n", error.c_str());
+    return false;
+  }
+  if (LoadCharacterInput(path, character, error, {allowMissing})) return true;
+  if (!error.empty()) std::fprintf(stderr, "tamsholt3e-cli sheet: %s\n", Cp1252ToUtf8(error).c_str());
   return false;
 }
 
@@ -32,7 +37,7 @@ bool LoadCharacter(TCharacter& character, const std::string& path) {
 int RunSheetCommand(const CliArgs& args) {
   CliOptions options;
   std::string error;
-  if (!ParseCliOptions(args, 0, true, true, options, error)) {
+  if (!ParseCliOptions(args, 0, true, true, options, error, true)) {
     std::fprintf(stderr, "tamsholt3e-cli sheet: %s\n", error.c_str());
     return Usage();
   }
@@ -43,7 +48,7 @@ int RunSheetCommand(const CliArgs& args) {
   TCharacter character;
   character.CampaignsFolder = campaigns;
   // The loader and the layout report their refusals through the console.
-  if (!LoadCharacter(character, input)) return 1;
+  if (!LoadCharacter(character, input, options.AllowMissing)) return 1;
 
   TDNDOutput sheet;
   if (!LayOutCharacterSheet(character, sheet)) return 1;

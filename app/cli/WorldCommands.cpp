@@ -43,6 +43,7 @@ int Dump(const CliArgs& args) {
   CliOptions o;
   std::string error;
   if (!ParseCliOptions(args, 1, true, false, o, error)) return Fail("dump", error);
+  if (!CheckInputFile(o.Input, error)) return Fail("dump", error);
   TWorld world;
   ReadWorldFileRecords(o.Input, world);
   const std::string text = WorldToJsonText(world);
@@ -63,6 +64,9 @@ int Build(const CliArgs& args) {
   const std::string out = o.Output ? *o.Output : DefaultWorldOutput(o.Input);
   // SaveToFile has already told why on standard error.
   if (!world.SaveToFile(out)) return 1;
+  // What `world check` would find does not stop the build, but is said.
+  for (const std::string& line : CheckWorld(world))
+    std::fprintf(stderr, "tamsholt3e-cli: world build: warning: %s\n", Cp1252ToUtf8(line).c_str());
   return 0;
 }
 
@@ -120,6 +124,8 @@ int RunWorldCommand(const CliArgs& args) {
   } catch (const std::exception& e) {
     return Fail(verb, e.what());
   }
+  std::fprintf(stderr, "tamsholt3e-cli: world: %s\n",
+               UnknownWord("verb", verb, {"dump", "build", "check", "info"}).c_str());
   WorldUsage();
   return 2;
 }

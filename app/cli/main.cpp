@@ -17,7 +17,7 @@ namespace {
 void Usage() {
   std::fprintf(stderr,
       "usage: tamsholt3e-cli world dump|build|check|info ...\n"
-      "       tamsholt3e-cli character dump|build|show ...\n"
+      "       tamsholt3e-cli character dump|build|show|check ...\n"
       "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n");
 }
 }  // namespace
@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tamsholt3e-cli: %s\n", e.what());
     return 1;
   }
+  std::fprintf(stderr, "tamsholt3e-cli: %s\n", UnknownWord("command", group, {"world", "character", "sheet"}).c_str());
   Usage();
   return 2;
 }

@@ -115,6 +115,9 @@ TEST_F(JsonTest, AShortHandWrittenCharacterIsBuiltAsAfterARefresh) {
     "Inventory": [{"Name": "Rope", "ItemType": "Adventuring gear", "Weight": 10}],
     "DualWield": 1
   })");
+  TDNDItem* rope = World().FindOrCreateItem("Rope");
+  rope->Weight = 5;
+  rope->Cost.Silver = 3;
   TCharacter c;
   c.Reset();
   JsonToCharacter(json, c, "bram.json");
@@ -129,6 +132,8 @@ TEST_F(JsonTest, AShortHandWrittenCharacterIsBuiltAsAfterARefresh) {
   EXPECT_EQ(c.LearnedFeats.Items(0)->Feat, focus);
   EXPECT_EQ(c.Inventory.Items(0)->ItemType, itAdventuringGear);
   EXPECT_EQ(c.Inventory.Items(0)->MaxDexBonus, -1);
+  EXPECT_EQ(c.Inventory.Items(0)->Weight, 10);  // the JSON's, over the catalogue's
+  EXPECT_EQ(c.Inventory.Items(0)->Cost.Silver, 3);  // the catalogue's
   EXPECT_EQ(c.DualWield, 1);
   // The gathered totals are there, as a refresh leaves them.
   EXPECT_EQ(c.Points.Level, 4);
@@ -143,11 +148,14 @@ TEST_F(JsonTest, BadInputNamesTheFileAndThePlace) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {R"({"Nmae": "x"})", "in.json: /Nmae: unknown key"},
-      {R"({"Classes": [{"BaseClass": "Fighter", "Levl": 2}]})", "in.json: /Classes/0/Levl: unknown key"},
+      {R"({"Nmae": "x"})", "in.json: /Nmae: unknown key \"Nmae\"; did you mean \"Name\"?"},
+      {R"({"Classes": [{"BaseClass": "Fighter", "Levl": 2}]})",
+       "in.json: /Classes/0/Levl: unknown key \"Levl\"; did you mean \"Level\"?"},
       {R"({"Classes": [{"Level": "two"}]})", "in.json: /Classes/0/Level: expected a whole number"},
-      {R"({"Gender": "Other"})", "in.json: /Gender: unknown name \"Other\""},
-      {R"({"Alignment": "Chaotic Stupid"})", "in.json: /Alignment: unknown alignment \"Chaotic Stupid\""},
+      {R"({"Gender": "Other"})", "in.json: /Gender: unknown name \"Other\" (expected Male, Female, Neuter)"},
+      {R"({"Alignment": "Chaotic Stupid"})",
+       "in.json: /Alignment: unknown alignment \"Chaotic Stupid\" (expected Lawful Good, Neutral Good, Chaotic Good, "
+       "Lawful Neutral, Neutral, Chaotic Neutral, Lawful Evil, Neutral Evil, Chaotic Evil)"},
       {R"({"Name": "\u4e2d"})", "in.json: /Name: a character Windows-1252 cannot hold"},
       {R"({"RollMethod": 4294967296})", "in.json: /RollMethod: number out of range"},
       {R"({"AbilityIncreases": [0, 0, 0, 0, 0, 0]})", "in.json: /AbilityIncreases: at most 5 entries"},
@@ -155,7 +163,7 @@ TEST_F(JsonTest, BadInputNamesTheFileAndThePlace) {
       {R"({"Inventory": [{"Weight": 3}]})", "in.json: /Inventory/0/Name: missing"},
       {R"({"Points": {"ToHit": [1, 2, 3, 4, 5, 6]}})", "in.json: /Points/ToHit: at most 5 entries"},
       {R"({"BaseEffects": {"Prerequisites": {"Prerequisites": {}}}})",
-       "in.json: /BaseEffects/Prerequisites/Prerequisites: unknown key"},
+       "in.json: /BaseEffects/Prerequisites/Prerequisites: unknown key \"Prerequisites\""},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(TJson::parse(c.json)), c.error) << c.json;
 }
@@ -184,6 +192,7 @@ TEST_F(JsonTest, TheCharacterTools) {
   World().FileName = folder / "campaigns/home.tw3";
   hero.CampaignsFolder = (folder.Path / "campaigns").string();
   BuildRichCharacter();
+  ASSERT_TRUE(World().SaveToFile(folder / "campaigns/home.tw3"));  // with what the character brought in
   ASSERT_TRUE(hero.SaveToFile(folder / "ilse.tc3"));
   const std::string campaigns = " --campaigns " + (folder / "campaigns");
 
@@ -265,7 +274,13 @@ TEST_F(JsonTest, InputsAreToldApartByTheirMagicNameOrFirstCharacter) {
 
 TEST_F(JsonTest, ACharacterThatCannotBeRefreshedKeepsAllItsTotals) {
   BuildRichCharacter();
-  hero.Classes.Items(1)->Level = 25;  // only a damaged or foreign file holds this
+  // Kit 1's effects overflow the gathered hit points: no refresh succeeds.
+  for (int i = 0; i < 2; ++i) {
+    auto* charm = new TDNDItem;
+    charm->SetName("Charm");
+    charm->Points.HitPoints = std::numeric_limits<std::int32_t>::max();
+    hero.CombatKits[0].Add(charm);
+  }
   const std::string bytes = hero.SaveToBytes();
   TCharacter stored;
   stored.CampaignsFolder = hero.CampaignsFolder;
@@ -274,7 +289,7 @@ TEST_F(JsonTest, ACharacterThatCannotBeRefreshedKeepsAllItsTotals) {
   EXPECT_TRUE(json.contains("Points"));
   EXPECT_EQ(json["FreeFeats"], TJson::array());
   EXPECT_TRUE(json["Classes"][1].contains("Saves"));
-  EXPECT_EQ(json["Classes"][1]["Level"], 25);
+  EXPECT_EQ(json["CombatKits"][0].back()["FromCatalogue"], false);
   EXPECT_EQ(Build(json), bytes);
   // Without any totals the refresh error is not hidden.
   TJson bare = json;
@@ -295,7 +310,7 @@ TEST_F(JsonTest, RealNumbersKeepTheirExactBits) {
   const double odd = std::bit_cast<double>(0xffffffff00000000ull);  // a NaN with a payload
   for (double value : {odd, std::numeric_limits<double>::quiet_NaN(), -0.0, 1e300, 0.1,
                        -std::numeric_limits<double>::infinity()}) {
-    skill->Ranks = value;
+    skill->Value = value;
     const std::string bytes = hero.SaveToBytes();
     EXPECT_EQ(Build(Dump(bytes)), bytes) << value;
   }
