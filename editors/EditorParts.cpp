@@ -1,0 +1,35 @@
+#include "editors/EditorParts.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+
+#include "character/DNDEditorRules.h"
+#include "ui/QtText.h"
+
+std::int32_t BoxNumber(const QLineEdit* box, std::int32_t fallback) {
+  return TextToInt(FromQt(box->text()), fallback);
+}
+
+void SetBoxNumber(QLineEdit* box, std::int32_t value) { box->setText(QString::number(value)); }
+
+QPushButton* AddOkButton(QDialog* dialog, QBoxLayout* layout) {
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* ok = new QPushButton(QStringLiteral("&Ok"), dialog);
+  ok->setDefault(true);
+  ok->setAutoDefault(true);
+  QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+  row->addWidget(ok);
+  layout->addLayout(row);
+  return ok;
+}
+
+void CentreOnOwner(QWidget* window) {
+  window->adjustSize();
+  const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;
+  const QRect area = owner ? owner->frameGeometry() : window->screen()->availableGeometry();
+  QRect frame = window->frameGeometry();
+  frame.moveCenter(area.center());
+  window->move(frame.topLeft());
+}

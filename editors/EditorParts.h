@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces every editor window shares: number boxes that fall back to a
+// default, labelled rows and the "&Ok" button row.
+#include <QDialog>
+#include <QLineEdit>
+#include <QString>
+#include <cstdint>
+
+class QBoxLayout;
+class QFormLayout;
+class QPushButton;
+class QWidget;
+
+// The box's number, or `fallback` when its text is not a whole number.
+std::int32_t BoxNumber(const QLineEdit* box, std::int32_t fallback);
+void SetBoxNumber(QLineEdit* box, std::int32_t value);
+
+// A right-aligned "&Ok" button (the default) under `layout`, closing `dialog`
+// with accept().
+QPushButton* AddOkButton(QDialog* dialog, QBoxLayout* layout);
+
+// Centred on the owner window when there is one.
+void CentreOnOwner(QWidget* window);

@@ -1,0 +1,98 @@
+#include "editors/FrmClassAbilityEditor.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QVBoxLayout>
+
+#include "character/DNDEditorRules.h"
+#include "editors/EditorParts.h"
+#include "model/DNDClasses.h"
+#include "ui/Dialogs.h"
+#include "ui/QtText.h"
+
+TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Class Ability Editor - Tamsholt 3e"));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  name = new QLineEdit(this);
+  name->setMinimumWidth(300);
+  form->addRow(QStringLiteral("Class Ability"), name);
+  group = new QLineEdit(this);
+  group->setMaximumWidth(80);
+  form->addRow(QStringLiteral("Ability Group"), group);
+  optional = new QCheckBox(QStringLiteral("Optional"), this);
+  form->addRow(QString(), optional);
+  layout->addLayout(form);
+  layout->addWidget(new QLabel(QStringLiteral("Lower groups:"), this));
+  lowerGroups = new QListWidget(this);
+  lowerGroups->setSelectionMode(QAbstractItemView::NoSelection);
+  lowerGroups->setFocusPolicy(Qt::NoFocus);
+  // Read-only reference: grey like a disabled list, but still scrollable.
+  QPalette grey = lowerGroups->palette();
+  grey.setColor(QPalette::Base, palette().color(QPalette::Window));
+  grey.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
+  lowerGroups->setPalette(grey);
+  layout->addWidget(lowerGroups, 1);
+  ok = AddOkButton(this, layout);
+}
+
+void TClassAbilityEditor::SetAbility(TClassAbility* a) {
+  ability = a;
+  name->setText(ToQt(a->GetName()));
+  SetBoxNumber(group, a->AbilityGroup);
+  optional->setChecked(a->Optional);
+  name->setFocus();
+}
+
+void TClassAbilityEditor::SetAbilityOwner(TBaseClass* cls, int level) {
+  ownerClass = cls;
+  ownerLevel = level;
+}
+
+void TClassAbilityEditor::showEvent(QShowEvent* event) {
+  FillLowerGroups();
+  QDialog::showEvent(event);
+}
+
+void TClassAbilityEditor::FillLowerGroups() {
+  lowerGroups->clear();
+  if (!ownerClass) return;
+  std::vector<std::string> lines;
+  try {
+    LowerGroupLines(*ownerClass, ownerLevel, lines);
+  } catch (const DNDException&) {
+    // A group from a file outside 0 to 255: list what came before it.
+    Dialogs::Warning(this, QStringLiteral("A lower level holds an ability group outside 0 to 255; "
+                                          "the list below stops there."));
+  }
+  for (const std::string& line : lines) lowerGroups->addItem(ToQt(line));
+}
+
+void TClassAbilityEditor::done(int result) {
+  if (ability) {
+    std::int32_t value = 0;
+    const bool number = ParseWholeNumber(FromQt(group->text()), value);
+    if (number && !ValidAbilityGroup(value)) {
+      Dialogs::Warning(this, QStringLiteral("The ability group must be a number from 0 to 255 "
+                                            "(0 for none)."));
+      group->setFocus();
+      group->selectAll();
+      return;
+    }
+    ability->SetName(FromQt(name->text()));
+    ability->AbilityGroup = number ? value : 0;
+    ability->Optional = optional->isChecked();
+  }
+  QDialog::done(result);
+}
+
+void EditClassAbility(QWidget* parent, TClassAbility* ability, TBaseClass* cls, int level) {
+  TClassAbilityEditor editor(parent);
+  editor.SetAbility(ability);
+  editor.SetAbilityOwner(cls, level);
+  CentreOnOwner(&editor);
+  editor.exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The name of one domain; stored only on "&Ok".
+#include <QDialog>
+
+class QLineEdit;
+class QPushButton;
+class TDomain;
+
+class TDomainEditor : public QDialog {
+  Q_OBJECT
+public:
+  explicit TDomainEditor(QWidget* parent = nullptr);
+  void SetDomain(TDomain* domain);
+
+  QLineEdit* NameBox() const { return name; }
+  QPushButton* OkButton() const { return ok; }
+
+private:
+  void OkBtnClick();
+  TDomain* domain = nullptr;
+  QLineEdit* name;
+  QPushButton* ok;
+};
