@@ -3,6 +3,7 @@
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 #include "character/DNDEditorRules.h"
 #include "ui/QtText.h"
@@ -12,6 +13,11 @@ std::int32_t BoxNumber(const QLineEdit* box, std::int32_t fallback) {
 }
 
 void SetBoxNumber(QLineEdit* box, std::int32_t value) { box->setText(QString::number(value)); }
+
+void SetHintText(QLineEdit* box, const QString& text) {
+  box->setMaxLength(std::max<int>(66, text.size()));
+  box->setText(text);
+}
 
 QPushButton* AddOkButton(QDialog* dialog, QBoxLayout* layout) {
   auto* row = new QHBoxLayout;

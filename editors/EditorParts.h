@@ -15,6 +15,10 @@ class QWidget;
 std::int32_t BoxNumber(const QLineEdit* box, std::int32_t fallback);
 void SetBoxNumber(QLineEdit* box, std::int32_t value);
 
+// A hint box takes at most 66 characters as typed; a longer stored hint is
+// shown whole rather than cut on the next store.
+void SetHintText(QLineEdit* box, const QString& text);
+
 // A right-aligned "&Ok" button (the default) under `layout`, closing `dialog`
 // with accept().
 QPushButton* AddOkButton(QDialog* dialog, QBoxLayout* layout);

@@ -1,0 +1,48 @@
+#pragma once
+// "Quick Class Editor": the per-level numbers of all 20 levels of a class
+// as running totals, the way a rules book prints them. Loaded when opened,
+// stored on every close.
+#include <QDialog>
+#include <array>
+
+#include "character/DNDClassTool.h"
+
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QTableWidgetItem;
+class TBaseClass;
+
+class TClassToolWindow : public QDialog {
+  Q_OBJECT
+public:
+  explicit TClassToolWindow(QWidget* parent = nullptr);
+  void SetClass(TBaseClass* cls);
+
+  QTabWidget* Pages() const { return pages; }
+  QTableWidget* Grid(TToolGrid grid) const { return grids[static_cast<int>(grid)]; }
+  // None for "Skills", which has no "Wipe".
+  QPushButton* WipeButton(TToolGrid grid) const { return wipes[static_cast<int>(grid)]; }
+  QPushButton* SpellcasterFeatsButton() const { return spellcasterFeats; }
+  QPushButton* OkButton() const { return ok; }
+
+  void done(int result) override;
+
+private:
+  void CellChanged(TToolGrid grid, QTableWidgetItem* item);
+  void WipeBtnClick(TToolGrid grid);
+  void AddSpellcasterFeatsBtnClick();
+  // The tables show the model's cells.
+  void ShowGrid(TToolGrid grid);
+  QWidget* GridPanel(TToolGrid grid, const QString& caption, QWidget* parent);
+
+  TBaseClass* cls = nullptr;
+  bool loaded = false;
+  bool showing = false;
+  TClassToolGrids model;
+  QTabWidget* pages;
+  std::array<QTableWidget*, TClassToolGrids::GridCount> grids{};
+  std::array<QPushButton*, TClassToolGrids::GridCount> wipes{};
+  QPushButton* spellcasterFeats;
+  QPushButton* ok;
+};

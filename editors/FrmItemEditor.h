@@ -1,0 +1,63 @@
+#pragma once
+// A shop item of the world: name, price, type, size and weight, and the
+// weapon and armour numbers. Stored however the window closes; Flags is
+// rebuilt from the nine boxes of the weapon and armour pages.
+#include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class TDNDItem;
+
+class TItemEditor : public QDialog {
+  Q_OBJECT
+public:
+  // The number boxes, in the order of the pages.
+  enum TNumber {
+    nPlatinum, nGold, nSilver, nCopper, nWeight,
+    nDamageDice, nDamageDie, nCritMultiplier, nSecondDamageDice, nSecondDamageDie, nSecondCritMultiplier,
+    nCritRange, nRangeIncrement, nMaxCompositeBonus,
+    nArmorBonus, nMaxDexBonus, nCheckPenalty, nSpellFailure, nSpeedPenalty30, nSpeedPenalty20,
+    NumberCount
+  };
+  // The flag boxes: the eight of the "Weapon" page, then "Shield".
+  static constexpr int FlagCount = 9;
+
+  explicit TItemEditor(QWidget* parent = nullptr);
+  void SetItem(TDNDItem* item);
+
+  QTabWidget* Pages() const { return pages; }
+  QLineEdit* NameBox() const { return name; }
+  QLineEdit* DescriptionBox() const { return description; }
+  QLineEdit* NumberBox(TNumber number) const { return numbers[number]; }
+  QComboBox* TypeList() const { return type; }
+  QComboBox* SizeList() const { return size; }
+  QComboBox* WearLocationList() const { return wearLocation; }
+  QLineEdit* ProficiencyBox() const { return proficiency; }
+  QCheckBox* FlagBox(int index) const { return flags[index]; }
+  QComboBox* ArmorFeatList() const { return armorFeat; }
+  QPushButton* BaseEffectsButton() const { return baseEffects; }
+  QPushButton* OkButton() const { return ok; }
+
+  void done(int result) override;
+
+private:
+  void BaseEffectsBtnClick();
+
+  TDNDItem* item = nullptr;
+  QTabWidget* pages;
+  QLineEdit* name;
+  QLineEdit* description;
+  std::array<QLineEdit*, NumberCount> numbers;
+  QComboBox* type;
+  QComboBox* size;
+  QComboBox* wearLocation;
+  QLineEdit* proficiency;
+  std::array<QCheckBox*, FlagCount> flags;
+  QComboBox* armorFeat;
+  QPushButton* baseEffects;
+  QPushButton* ok;
+};
