@@ -106,7 +106,7 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   auto* levelNote = Note(QStringLiteral("< Doubleclick to edit each level affects individually. These affects "
                                         "are added when the character gains that level."),
                          general);
-  levelNote->setMaximumWidth(170);
+  levelNote->setMaximumWidth(200);
   generalLayout->addWidget(levelNote, 0, Qt::AlignTop);
   pages->addTab(general, QStringLiteral("General"));
 

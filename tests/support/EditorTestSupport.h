@@ -78,6 +78,7 @@ inline void TypeCell(QTableWidget* table, int row, int column, const QString& te
   QVERIFY(editor);
   Type(editor, text);
   QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();  // the view commits a Return later
 }
 
 // Runs `act` on the next modal window of class T once it shows. The poll
@@ -90,7 +91,12 @@ void WhenModal(std::function<void(T*)> act) {
     if (auto* window = qobject_cast<T*>(QApplication::activeModalWidget())) {
       timer->stop();
       timer->deleteLater();
+      // Acting before the window is active would lose typing to the focus
+      // moving in when it activates.
+      if (!QTest::qWaitForWindowActive(window)) QTest::qWait(50);
       act(window);
+      // A failed check must not leave the window's loop running.
+      if (QTest::currentTestFailed() && window->isVisible()) window->close();
       return;
     }
     if (++*tries > 300) {
