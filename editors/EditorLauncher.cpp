@@ -1,9 +1,17 @@
 #include "editors/EditorLauncher.h"
 
-#include "editors/FrmAbilityBox.h"
 #include "editors/FrmAffectedEditor.h"
-#include "editors/FrmNameBox.h"
-#include "model/DNDObjects.h"
+#include "editors/FrmClassAbilityEditor.h"
+#include "editors/FrmClassEditor.h"
+#include "editors/FrmDomainEditor.h"
+#include "editors/FrmFeatEditor.h"
+#include "editors/FrmItemEditor.h"
+#include "editors/FrmLanguageEditor.h"
+#include "editors/FrmRaceEditor.h"
+#include "editors/FrmSkillEditor.h"
+#include "editors/FrmSpellEditor.h"
+#include "editors/FrmWeaponEditor.h"
+#include "world/DNDWorld.h"
 
 namespace {
 TCharacter* editedCharacter = nullptr;
@@ -15,21 +23,76 @@ TCharacter* EditedCharacter() { return editedCharacter; }
 void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
   if (!entry) return;
   switch (kind) {
-    // Until each kind has its own editor: the effects of the entry, or its
-    // name where an entry has no effects.
-    case TEditorKind::Class:
-    case TEditorKind::Race:
-    case TEditorKind::Skill:
-    case TEditorKind::Feat:
-    case TEditorKind::Spell:
-    case TEditorKind::Item:
-      if (auto* affected = dynamic_cast<TAffected*>(entry)) OpenEffectsEditor(parent, affected);
+    case TEditorKind::Class: {
+      if (auto* object = dynamic_cast<TBaseClass*>(entry)) {
+        TClassEditor editor(parent);
+        editor.SetClass(object);
+        editor.exec();
+      }
       break;
-    case TEditorKind::Domain:
-    case TEditorKind::Language:
+    }
+    case TEditorKind::Race: {
+      if (auto* object = dynamic_cast<TBaseRace*>(entry)) {
+        TRaceEditor editor(parent);
+        editor.SetRace(object);
+        editor.exec();
+      }
+      break;
+    }
+    case TEditorKind::Skill: {
+      if (auto* object = dynamic_cast<TBaseSkill*>(entry)) {
+        TSkillEditor editor(parent);
+        editor.SetSkill(object);
+        editor.exec();
+      }
+      break;
+    }
+    case TEditorKind::Feat: {
+      if (auto* object = dynamic_cast<TBaseFeat*>(entry)) {
+        TFeatEditor editor(parent);
+        editor.SetFeat(object);
+        editor.exec();
+      }
+      break;
+    }
+    case TEditorKind::Spell: {
+      if (auto* object = dynamic_cast<TBaseSpell*>(entry)) {
+        TSpellEditor editor(parent);
+        editor.SetSpell(object);
+        editor.exec();
+      }
+      break;
+    }
+    case TEditorKind::Item: {
+      if (auto* object = dynamic_cast<TDNDItem*>(entry)) {
+        TItemEditor editor(parent);
+        editor.SetItem(object);
+        editor.exec();
+      }
+      break;
+    }
+    case TEditorKind::Domain: {
+      if (auto* object = dynamic_cast<TDomain*>(entry)) {
+        TDomainEditor editor(parent);
+        editor.SetDomain(object);
+        editor.exec();
+      }
+      break;
+    }
+    case TEditorKind::Language: {
+      if (auto* object = dynamic_cast<TLanguage*>(entry)) {
+        TLanguageEditor editor(parent);
+        editor.SetLanguage(object);
+        editor.exec();
+      }
+      break;
+    }
     case TEditorKind::Weapon: {
-      TNameBox box(parent, entry);
-      box.exec();
+      if (auto* object = dynamic_cast<TWeapon*>(entry)) {
+        TWeaponEditor editor(parent);
+        editor.SetWeapon(object);
+        editor.exec();
+      }
       break;
     }
   }
@@ -48,6 +111,5 @@ void OpenEffectsEditor(QWidget* parent, TAffected* object, const QString& captio
 
 void OpenClassAbilityEditor(QWidget* parent, TClassAbility* ability, TBaseClass* owner, int level) {
   if (!ability) return;
-  TAbilityBox box(parent, ability, owner, level);
-  box.exec();
+  EditClassAbility(parent, ability, owner, level);
 }

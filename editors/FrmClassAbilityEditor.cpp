@@ -24,6 +24,7 @@ TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   group->setMaximumWidth(80);
   form->addRow(QStringLiteral("Ability Group"), group);
   optional = new QCheckBox(QStringLiteral("Optional"), this);
+  optional->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   form->addRow(QString(), optional);
   layout->addLayout(form);
   layout->addWidget(new QLabel(QStringLiteral("Lower groups:"), this));

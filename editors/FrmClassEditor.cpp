@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "editors/EditorParts.h"
-#include "editors/EffectsDoor.h"
+#include "editors/EditorLauncher.h"
 #include "editors/FrmClassTool.h"
 #include "model/DNDClasses.h"
 #include "ui/QtText.h"
@@ -271,7 +271,8 @@ bool TClassEditor::eventFilter(QObject* watched, QEvent* event) {
 
 void TClassEditor::LevelsDblClick(QListWidgetItem* item) {
   if (!cls || !item) return;
-  OpenLevelEffectsEditor(this, *cls, levels->row(item) + 1);
+  const int level = levels->row(item) + 1;
+  OpenEffectsEditor(this, &cls->LevelAt(level), QString(), cls, level, true);
 }
 
 void TClassEditor::ClassToolBtnClick() {
@@ -283,7 +284,7 @@ void TClassEditor::ClassToolBtnClick() {
 }
 
 void TClassEditor::BaseEffectsBtnClick() {
-  if (cls) OpenEffectsEditor(this, *cls, QStringLiteral("Class base Affect Editor - Tamsholt 3e"));
+  if (cls) OpenEffectsEditor(this, cls, QStringLiteral("Class base Affect Editor - Tamsholt 3e"));
 }
 
 void TClassEditor::done(int result) {

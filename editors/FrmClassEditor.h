@@ -28,6 +28,7 @@ public:
 
   explicit TClassEditor(QWidget* parent = nullptr);
   void SetClass(TBaseClass* cls);
+  TBaseClass* Class() const { return cls; }
 
   QTabWidget* Pages() const { return pages; }
   QLineEdit* NameBox() const { return name; }

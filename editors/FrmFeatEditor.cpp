@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editors/EditorParts.h"
-#include "editors/EffectsDoor.h"
+#include "editors/EditorLauncher.h"
 #include "editors/ParameterList.h"
 #include "model/DNDObjects.h"
 #include "ui/QtText.h"
@@ -75,7 +75,7 @@ void TFeatEditor::SetFeat(TBaseFeat* f) {
 }
 
 void TFeatEditor::BaseEffectsBtnClick() {
-  if (feat) OpenEffectsEditor(this, *feat, QStringLiteral("Feat Affect Editor - Tamsholt 3e"));
+  if (feat) OpenEffectsEditor(this, feat, QStringLiteral("Feat Affect Editor - Tamsholt 3e"));
 }
 
 void TFeatEditor::done(int result) {

@@ -17,6 +17,7 @@ class TFeatEditor : public QDialog {
 public:
   explicit TFeatEditor(QWidget* parent = nullptr);
   void SetFeat(TBaseFeat* feat);
+  TBaseFeat* Feat() const { return feat; }
 
   QTabWidget* Pages() const { return pages; }
   QLineEdit* NameBox() const { return name; }

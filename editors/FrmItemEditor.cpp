@@ -13,7 +13,7 @@
 
 #include "character/DNDEditorRules.h"
 #include "editors/EditorParts.h"
-#include "editors/EffectsDoor.h"
+#include "editors/EditorLauncher.h"
 #include "model/DNDItems.h"
 #include "ui/QtText.h"
 #include "world/DNDWorld.h"
@@ -179,7 +179,7 @@ void TItemEditor::SetItem(TDNDItem* i) {
 }
 
 void TItemEditor::BaseEffectsBtnClick() {
-  if (item) OpenEffectsEditor(this, *item, QStringLiteral("Item Affect Editor - Tamsholt 3e"));
+  if (item) OpenEffectsEditor(this, item, QStringLiteral("Item Affect Editor - Tamsholt 3e"));
 }
 
 void TItemEditor::done(int result) {

@@ -11,6 +11,7 @@ class TLanguageEditor : public QDialog {
 public:
   explicit TLanguageEditor(QWidget* parent = nullptr);
   void SetLanguage(TLanguage* language);
+  TLanguage* Language() const { return language; }
 
   QLineEdit* NameBox() const { return name; }
   QPushButton* OkButton() const { return ok; }

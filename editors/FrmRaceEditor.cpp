@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editors/EditorParts.h"
-#include "editors/EffectsDoor.h"
+#include "editors/EditorLauncher.h"
 #include "editors/FrmRaceAbilityEditor.h"
 #include "model/DNDClasses.h"
 #include "ui/QtText.h"
@@ -112,7 +112,7 @@ void TRaceEditor::DeleteAbilityClick() {
 }
 
 void TRaceEditor::BaseEffectsBtnClick() {
-  if (race) OpenEffectsEditor(this, *race, QStringLiteral("Race Base Affect Editor - Tamsholt 3e"));
+  if (race) OpenEffectsEditor(this, race, QStringLiteral("Race Base Affect Editor - Tamsholt 3e"));
 }
 
 void TRaceEditor::done(int result) {

@@ -20,6 +20,7 @@ class TRaceEditor : public QDialog {
 public:
   explicit TRaceEditor(QWidget* parent = nullptr);
   void SetRace(TBaseRace* race);
+  TBaseRace* Race() const { return race; }
 
   QTabWidget* Pages() const { return pages; }
   QLineEdit* NameBox() const { return name; }

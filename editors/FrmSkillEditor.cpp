@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "editors/EditorParts.h"
-#include "editors/EffectsDoor.h"
+#include "editors/EditorLauncher.h"
 #include "editors/ParameterList.h"
 #include "ui/QtText.h"
 #include "ui/UniDndListbox.h"
@@ -89,7 +89,7 @@ void TSkillEditor::SynergySelect(TPrimalDNDObject* item) {
 }
 
 void TSkillEditor::BaseEffectsBtnClick() {
-  if (skill) OpenEffectsEditor(this, *skill, QStringLiteral("Skill Affect Editor - Tamsholt 3e"));
+  if (skill) OpenEffectsEditor(this, skill, QStringLiteral("Skill Affect Editor - Tamsholt 3e"));
 }
 
 void TSkillEditor::done(int result) {

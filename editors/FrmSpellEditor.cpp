@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "editors/EditorParts.h"
-#include "editors/EffectsDoor.h"
+#include "editors/EditorLauncher.h"
 #include "editors/FrmSpellLevelEditor.h"
 #include "model/DNDClasses.h"
 #include "model/DNDSpells.h"
@@ -193,7 +193,7 @@ void TSpellEditor::DeleteLevelClick() {
 }
 
 void TSpellEditor::BaseEffectsBtnClick() {
-  if (spell) OpenEffectsEditor(this, *spell, QStringLiteral("Spell Affect Editor - Tamsholt 3e"));
+  if (spell) OpenEffectsEditor(this, spell, QStringLiteral("Spell Affect Editor - Tamsholt 3e"));
 }
 
 void TSpellEditor::done(int result) {

@@ -16,7 +16,7 @@
 
 #include "character/DNDCharacter.h"
 #include "editors/EditorLauncher.h"
-#include "editors/FrmAbilityBox.h"
+#include "editors/FrmClassAbilityEditor.h"
 #include "editors/FrmAffectedEditor.h"
 #include "model/DNDRandom.h"
 #include "support/ModalHelper.h"
@@ -371,14 +371,14 @@ private slots:
 
     // Add: a new, empty ability and its editor at once.
     TNextModal added([](QWidget* w) {
-      auto* box = qobject_cast<TAbilityBox*>(w);
+      auto* box = qobject_cast<TClassAbilityEditor*>(w);
       QVERIFY(box);
-      QCOMPARE(box->NameEdit->text(), QString());
-      TypeInto(box->NameEdit, QStringLiteral("Armor Training"));
+      QCOMPARE(box->NameBox()->text(), QString());
+      TypeInto(box->NameBox(), QStringLiteral("Armor Training"));
       KeepPicture(box, QStringLiteral("effects-ability.png"));
-      TypeInto(box->GroupEdit, QStringLiteral("x"));  // a bad group stores 0
-      QTest::mouseClick(box->OptionalCheck, Qt::LeftButton);
-      QTest::mouseClick(box->OkBtn, Qt::LeftButton);
+      TypeInto(box->GroupBox(), QStringLiteral("x"));  // a bad group stores 0
+      QTest::mouseClick(box->OptionalBox(), Qt::LeftButton);
+      QTest::mouseClick(box->OkButton(), Qt::LeftButton);
     });
     e.AddAbility1->trigger();
     QVERIFY(added.Ran());
@@ -388,10 +388,10 @@ private slots:
 
     // Double-click: the row shows what the editor stored.
     TNextModal edited([](QWidget* w) {
-      auto* box = qobject_cast<TAbilityBox*>(w);
+      auto* box = qobject_cast<TClassAbilityEditor*>(w);
       QVERIFY(box);
-      QCOMPARE(box->NameEdit->text(), QStringLiteral("Shield Bash"));
-      TypeInto(box->GroupEdit, QStringLiteral("5"));
+      QCOMPARE(box->NameBox()->text(), QStringLiteral("Shield Bash"));
+      TypeInto(box->GroupBox(), QStringLiteral("5"));
       box->close();
     });
     const QRect r0 = view->visualItemRect(view->topLevelItem(0));

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editors/FrmAffectedEditor.h"
 #include "editors/FrmClassAbilityEditor.h"
 #include "editors/FrmClassEditor.h"
 #include "editors/FrmClassTool.h"
@@ -206,6 +207,41 @@ private slots:
     QCOMPARE(cls->MainSkills.Count(), 1);
     QCOMPARE(cls->MainSkills.Items(0), World().FindSkill("Climb"));
     QCOMPARE(World().Skills.Count(), 3);
+  }
+
+  void levelsAndBaseEffectsOpenTheEffectsEditor() {
+    AddAbility(cls, 1, "Summon familiar", 0);
+    AddAbility(cls, 3, "Familiar improves", 0);
+    TClassEditor editor;
+    editor.SetClass(cls);
+    Open(editor);
+    // Level 3 with its class abilities first; its ability editor knows the
+    // class and level, so it lists level 1 below it.
+    WhenModal<TAffectEditor>([this](TAffectEditor* effects) {
+      QCOMPARE(effects->Affected(), &cls->LevelAt(3));
+      QCOMPARE(effects->Pages->currentIndex(), int(TAffectEditor::pgClassAbilities));
+      QTreeWidget* view = effects->ClassAbilityView;
+      QCOMPARE(view->topLevelItemCount(), 1);
+      WhenModal<TClassAbilityEditor>([](TClassAbilityEditor* ability) {
+        QCOMPARE(ability->NameBox()->text(), QStringLiteral("Familiar improves"));
+        QCOMPARE(ability->LowerGroups()->count(), 1);
+        QCOMPARE(ability->LowerGroups()->item(0)->text(), QStringLiteral("[0] Summon familiar"));
+        ability->close();
+      });
+      DoubleClickRow(view, view->model()->index(0, 0));
+      effects->close();
+    });
+    DoubleClickRow(editor.LevelList(), editor.LevelList()->model()->index(2, 0));
+    QVERIFY(!QApplication::activeModalWidget());
+
+    ShowPage(editor.Pages(), 2);
+    WhenModal<TAffectEditor>([this](TAffectEditor* effects) {
+      QCOMPARE(effects->windowTitle(), QStringLiteral("Class base Affect Editor - Tamsholt 3e"));
+      QCOMPARE(effects->Affected(), static_cast<TAffected*>(cls));
+      effects->close();
+    });
+    QTest::mouseClick(editor.BaseEffectsButton(), Qt::LeftButton);
+    QVERIFY(!QApplication::activeModalWidget());
   }
 
   // ---- quick class tool -------------------------------------------------------------

@@ -23,7 +23,10 @@
 #include "editors/FrmAffectedEditor.h"
 #include "editors/FrmCustomize.h"
 #include "editors/FrmDeleteThing.h"
-#include "editors/FrmNameBox.h"
+#include "editors/FrmClassEditor.h"
+#include "editors/FrmFeatEditor.h"
+#include "editors/FrmLanguageEditor.h"
+#include "editors/FrmRaceEditor.h"
 #include "editors/FrmResourceGroupEditor.h"
 #include "model/DNDRandom.h"
 #include "support/ModalHelper.h"
@@ -150,26 +153,26 @@ private slots:
     ShowTab(c.Pages, pgClasses);
     for (int twice = 0; twice < 2; ++twice) {
       TNextModal editor([](QWidget* w) {
-        auto* e = qobject_cast<TAffectEditor*>(w);
+        auto* e = qobject_cast<TClassEditor*>(w);
         QVERIFY(e);
-        QCOMPARE(e->Affected(), World().FindClass("New Class"));
-        TypeInto(e->HitPointsEdit, QStringLiteral("4"));
-        QTest::mouseClick(e->OkBtn, Qt::LeftButton);
+        QCOMPARE(e->Class(), World().FindClass("New Class"));
+        TypeInto(e->HitDieBox(), QStringLiteral("4"));
+        QTest::mouseClick(e->OkButton(), Qt::LeftButton);
       });
       QTest::mouseClick(c.NewBtns[pgClasses - 1], Qt::LeftButton);
       QVERIFY(editor.Ran());
     }
     QCOMPARE(Names(World().Classes), (Strings{"Fighter", "New Class"}));
-    QCOMPARE(World().FindClass("New Class")->Points.HitPoints, 4);
+    QCOMPARE(World().FindClass("New Class")->HitDie, 4);
 
     // A language starts without a name and stays the one entry while it has none.
     ShowTab(c.Pages, pgLanguages);
     for (int twice = 0; twice < 2; ++twice) {
       TNextModal editor([](QWidget* w) {
-        auto* box = qobject_cast<TNameBox*>(w);
+        auto* box = qobject_cast<TLanguageEditor*>(w);
         QVERIFY(box);
-        QCOMPARE(box->NameEdit->text(), QString());
-        QTest::mouseClick(box->OkBtn, Qt::LeftButton);
+        QCOMPARE(box->NameBox()->text(), QString());
+        QTest::mouseClick(box->OkButton(), Qt::LeftButton);
       });
       QTest::mouseClick(c.NewBtns[pgLanguages - 1], Qt::LeftButton);
       QVERIFY(editor.Ran());
@@ -178,10 +181,10 @@ private slots:
     // Once named, the next press makes a new empty one.
     {
       TNextModal editor([](QWidget* w) {
-        auto* box = qobject_cast<TNameBox*>(w);
+        auto* box = qobject_cast<TLanguageEditor*>(w);
         QVERIFY(box);
-        TypeInto(box->NameEdit, QStringLiteral("Dwarven"));
-        QTest::mouseClick(box->OkBtn, Qt::LeftButton);
+        TypeInto(box->NameBox(), QStringLiteral("Dwarven"));
+        QTest::mouseClick(box->OkButton(), Qt::LeftButton);
       });
       QTest::mouseClick(c.NewBtns[pgLanguages - 1], Qt::LeftButton);
       QVERIFY(editor.Ran());
@@ -197,16 +200,16 @@ private slots:
     ShowTab(c.Pages, pgFeats);
     {
       TNextModal editor([](QWidget* w) {
-        auto* e = qobject_cast<TAffectEditor*>(w);
+        auto* e = qobject_cast<TFeatEditor*>(w);
         QVERIFY(e);
-        QCOMPARE(e->Affected(), World().FindFeat("Dodge"));
-        TypeInto(e->ArmorClassEdit, QStringLiteral("1"));
+        QCOMPARE(e->Feat(), World().FindFeat("Dodge"));
+        TypeInto(e->HintBox(), QStringLiteral("+1 AC"));
         e->close();
       });
       ClickRow(c.Lists[pgFeats - 1], 1);
       QVERIFY(editor.Ran());
     }
-    QCOMPARE(World().FindFeat("Dodge")->Points.ArmorClass, 1);
+    QCOMPARE(World().FindFeat("Dodge")->GetDescription(), "+1 AC");
     {
       TNextModal editor([](QWidget* w) { w->close(); });
       ClickRow(c.Lists[pgFeats - 1], 6);
@@ -530,35 +533,50 @@ private slots:
       }
       ShowTab(c->Pages, pgFeats);
       {
-        TNextModal effects([](QWidget* w) {
-          auto* e = qobject_cast<TAffectEditor*>(w);
-          QVERIFY(e);
-          TypeInto(e->HitPointsEdit, QStringLiteral("3"));
-          TNextModal requirements([](QWidget* r) {
-            auto* req = qobject_cast<TAffectEditor*>(r);
-            QVERIFY(req);
-            ShowTab(req->Pages, TAffectEditor::pgAbilities);
-            TypeInto(req->AbilityEdits[0], QStringLiteral("13"));
-            QTest::mouseClick(req->OkBtn, Qt::LeftButton);
+        TNextModal featEditor([](QWidget* f) {
+          auto* fe = qobject_cast<TFeatEditor*>(f);
+          QVERIFY(fe);
+          TNextModal effects([](QWidget* w) {
+            auto* e = qobject_cast<TAffectEditor*>(w);
+            QVERIFY(e);
+            TypeInto(e->HitPointsEdit, QStringLiteral("3"));
+            TNextModal requirements([](QWidget* r) {
+              auto* req = qobject_cast<TAffectEditor*>(r);
+              QVERIFY(req);
+              ShowTab(req->Pages, TAffectEditor::pgAbilities);
+              TypeInto(req->AbilityEdits[0], QStringLiteral("13"));
+              QTest::mouseClick(req->OkBtn, Qt::LeftButton);
+            });
+            QTest::mouseClick(e->RequirementsBtn, Qt::LeftButton);
+            QVERIFY(requirements.Ran());
+            QTest::mouseClick(e->OkBtn, Qt::LeftButton);
           });
-          QTest::mouseClick(e->RequirementsBtn, Qt::LeftButton);
-          QVERIFY(requirements.Ran());
-          QTest::mouseClick(e->OkBtn, Qt::LeftButton);
+          QTest::mouseClick(fe->BaseEffectsButton(), Qt::LeftButton);
+          QVERIFY(effects.Ran());
+          QTest::mouseClick(fe->OkButton(), Qt::LeftButton);
         });
         QTest::mouseClick(c->NewBtns[pgFeats - 1], Qt::LeftButton);
-        QVERIFY(effects.Ran());
+        QVERIFY(featEditor.Ran());
       }
       ShowTab(c->Pages, pgRaces);
       {
-        TNextModal effects([](QWidget* w) {
-          auto* e = qobject_cast<TAffectEditor*>(w);
-          QVERIFY(e);
-          ShowTab(e->Pages, TAffectEditor::pgSelectableFeats);
-          ClickRow(e->AvailableFeats3, 3);  // "New Feat"
-          QTest::mouseClick(e->OkBtn, Qt::LeftButton);
+        TNextModal raceEditor([](QWidget* r) {
+          auto* re = qobject_cast<TRaceEditor*>(r);
+          QVERIFY(re);
+          TNextModal effects([](QWidget* w) {
+            auto* e = qobject_cast<TAffectEditor*>(w);
+            QVERIFY(e);
+            QCOMPARE(e->windowTitle(), QStringLiteral("Race Base Affect Editor - Tamsholt 3e"));
+            ShowTab(e->Pages, TAffectEditor::pgSelectableFeats);
+            ClickRow(e->AvailableFeats3, 3);  // "New Feat"
+            QTest::mouseClick(e->OkBtn, Qt::LeftButton);
+          });
+          QTest::mouseClick(re->BaseEffectsButton(), Qt::LeftButton);
+          QVERIFY(effects.Ran());
+          QTest::mouseClick(re->OkButton(), Qt::LeftButton);
         });
         ClickRow(c->Lists[pgRaces - 1], 1);  // Elf
-        QVERIFY(effects.Ran());
+        QVERIFY(raceEditor.Ran());
       }
       Dialogs::SetNextAnswer(TAnswer::Yes);
       Dialogs::SetNextFileName(file);
