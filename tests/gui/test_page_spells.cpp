@@ -1,8 +1,13 @@
 // The Spells page, clicked as a player clicks it, on the core rules world.
+#include <QFileInfo>
 #include <QTableWidget>
 
 #include "PointsPageSupport.h"
 #include "character/DNDCharacterChoices.h"
+#include "ui/PageFeats.h"
+#include "ui/PageMagic.h"
+#include "ui/PageSkills.h"
+#include "ui/PageSpeech.h"
 #include "ui/PageSpells.h"
 
 using namespace pagetest;
@@ -152,6 +157,61 @@ private slots:
     Dialogs::SetNextAnswer(TAnswer::Yes);
     for (const char* name : {"Magic Missile", "Shield"}) QVERIFY(ClickRow(page->AvailableSpells, name));
     KeepPicture(w.get(), QStringLiteral("page-spells"));
+  }
+
+  // A cleric/wizard built on the pages reaches the sheet and survives saving
+  // and opening.
+  void aCasterBuiltOnThePagesReachesTheSheetAndTheFile() {
+    MakeClericWizard(*w);
+    QVERIFY(ConfigureClass(*w, "Wizard"));
+    OpenPage(*w, 2);
+    QVERIFY(ClickRow(w->SkillsPage->AvailableSkills, "Spellcraft"));
+    OpenPage(*w, 3);
+    QVERIFY(ClickRow(w->FeatsPage->FeatSelector, "Alertness"));
+    QVERIFY(ClickRow(w->FeatsPage->BonusFeatSelector, "Empower Spell"));
+    OpenPage(*w, 4);
+    const QString language = ToQt(hero().BonusLanguages.First()->GetName());
+    QVERIFY(ClickRow(w->SpeechPage->LanguageSelector, language));
+    OpenPage(*w, 8);
+    w->MagicPage->SpecializeSelect->setFocus();
+    while (w->MagicPage->SpecializeSelect->currentText() != "Evocation")
+      QTest::keyClick(w->MagicPage->SpecializeSelect, Qt::Key_Down);
+    OpenPage(*w, 9);
+    Choose(page->SpellLevelSelector, "3");
+    QVERIFY(ClickRow(page->AvailableSpells, "Fireball"));
+
+    const QString sheet = QDir(TMain::ProgramFolder()).filePath("charactersheets/caster.txt");
+    Dialogs::SetNextFileName(sheet);
+    w->Export1Click();
+    QFile file(sheet);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    if (!qEnvironmentVariableIsEmpty("TAMSHOLT_SHOT_DIR"))
+      QFile::copy(sheet, QDir(qEnvironmentVariable("TAMSHOLT_SHOT_DIR")).filePath("caster.txt"));
+    for (const QString& expected : {QStringLiteral("Spellcraft"), QStringLiteral("Alertness"),
+                                    QStringLiteral("Empower Spell"), language, QStringLiteral("Fireball")})
+      QVERIFY2(text.contains(expected), qPrintable(expected));
+
+    const QString saved = QDir(TMain::ProgramFolder()).filePath("characters/caster.tc3");
+    Dialogs::SetNextFileName(saved);
+    w->SaveAs1Click();
+    QVERIFY(QFileInfo::exists(saved));
+    w->Character->Modified = false;
+    w->StartNewCharacter();
+    Dialogs::SetNextFileName(saved);
+    w->LoadCharacter1Click();
+    QCOMPARE(hero().Specialisation, std::string("Evocation"));
+    QCOMPARE(w->MagicPage->SpecializeSelect->currentText(), QStringLiteral("Evocation"));
+    QCOMPARE(w->MagicPage->ProhibitedSelect->currentText(), QStringLiteral("Conjuration"));
+    QVERIFY(ConfigureClass(*w, "Wizard"));
+    OpenPage(*w, 9);
+    QCOMPARE(Names(page->TrainedSpells->BoundList()), QStringList({"Fireball"}));
+    QCOMPARE(page->SpellSchoolSelector->findText("Conjuration"), -1);
+    OpenPage(*w, 2);
+    QCOMPARE(Names(w->SkillsPage->TrainedSkills->BoundList()), QStringList({"Spellcraft"}));
+    OpenPage(*w, 3);
+    QCOMPARE(Names(w->FeatsPage->LearnedFeats->BoundList()), QStringList({"Alertness"}));
+    QCOMPARE(Names(w->FeatsPage->BonusFeatsLearned->BoundList()), QStringList({"Empower Spell"}));
   }
 
   // Each row carries "Level n" at the top right and the school at the bottom.
