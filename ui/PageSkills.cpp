@@ -77,6 +77,8 @@ void TSkillsPage::ShowCharacter() {
 
 void TSkillsPage::EnterPage() {
   TotalSkillPoints = Char().TotalSkillPoints();
+  // Applying the class selector: cross-class flags follow the classes.
+  Char().RefreshCrossClass();
   ConfiguredClassChanged();
 }
 

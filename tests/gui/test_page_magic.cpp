@@ -40,13 +40,14 @@ private slots:
     OpenPage(*w, 8);
     QVERIFY(page->SpecializationPanel->isHidden());
     QVERIFY(page->DomainPanel->isHidden());
-    AddLevels(*w, "Wizard", 1);
+    AddLevels(*w, "Wizard", 5);
     OpenPage(*w, 8);
     QVERIFY(page->SpecializationPanel->isVisible());
     QVERIFY(page->DomainPanel->isHidden());
-    AddLevels(*w, "Cleric", 1);
+    AddLevels(*w, "Cleric", 5);
     OpenPage(*w, 8);
     QVERIFY(page->DomainPanel->isVisible());
+    Choose(page->SpecializeSelect, "Evocation");
     KeepPicture(w.get(), QStringLiteral("page-magic"));
   }
 

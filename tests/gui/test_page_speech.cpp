@@ -43,6 +43,12 @@ private slots:
     QVERIFY(ClickRow(page->LearnedLanguages, extra));
     QVERIFY(!Names(&hero().FreeLanguages).contains(extra));
     QCOMPARE(Left(), 4 - racial);
+  }
+
+  void screenshot() {
+    MakeClericWizard(*w);
+    OpenPage(*w, 4);
+    QVERIFY(ClickRow(page->LanguageSelector, ToQt(hero().BonusLanguages.First()->GetName())));
     KeepPicture(w.get(), QStringLiteral("page-speech"));
   }
 
