@@ -1,14 +1,80 @@
 #include "ui/PageFinished.h"
 
 #include <QLabel>
+#include <QListWidget>
+
+#include "character/DNDCharacter.h"
+#include "character/DNDCharacterCheck.h"
+#include "ui/QtText.h"
+
+namespace {
+const char* const kFinished =
+    "Finished rolling your character! You can now save and generate a character "
+    "sheet using the options in the 'File' and 'Character Sheet' menu. Use the back "
+    "button below or the menu buttons to the left to change/add settings.";
+const char* const kNotYet =
+    "Your character is not finished yet. Double-click a line to go to the page where it is "
+    "done, or use the back button below or the menu buttons to the left.";
+}  // namespace
 
 TFinishedPage::TFinishedPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QString(), parent) {
-  FinishedText = new QLabel(
-      QStringLiteral("Finished rolling your character! You can now save and generate a character "
-                     "sheet using the options in the 'File' and 'Character Sheet' menu. Use the back "
-                     "button below or the menu buttons to the left to change/add settings."),
-      this);
+  FinishedText = new QLabel(QString::fromLatin1(kFinished), this);
+  FinishedText->setObjectName(QStringLiteral("FinishedText"));
   FinishedText->setGeometry(40, 120, 430, 120);
   FinishedText->setWordWrap(true);
   FinishedText->setAlignment(Qt::AlignCenter);
+
+  TodoTitle = MakePageLabel(this, QStringLiteral("Still to do"), 16, 8, 300, 16, true);
+  TodoTitle->hide();
+  TodoList = new QListWidget(this);
+  TodoList->setObjectName(QStringLiteral("TodoList"));
+  TodoList->setGeometry(16, 28, 480, 250);
+  TodoList->setToolTip(QStringLiteral("What the character still needs; double-click a line to go there"));
+  TodoList->hide();
+  connect(TodoList, &QListWidget::itemDoubleClicked, this, &TFinishedPage::TodoListDblClick);
+}
+
+void TFinishedPage::ShowCharacter() {
+  // The check walks every feat and class: only worth it while it is seen.
+  if (isVisible()) ShowFindings();
+}
+
+void TFinishedPage::EnterPage() { ShowFindings(); }
+
+void TFinishedPage::ShowFindings() {
+  QStringList lines;
+  for (const std::string& line : CheckCharacter(Char())) lines << ToQt(line);
+  // Rebuilt only when it changed, so a refresh keeps the selection.
+  if (Shown && lines == Findings) return;
+  Shown = true;
+  Findings = lines;
+  TodoList->clear();
+  TodoList->addItems(lines);
+  const bool finished = lines.isEmpty();
+  TodoTitle->setVisible(!finished);
+  TodoList->setVisible(!finished);
+  FinishedText->setText(QString::fromLatin1(finished ? kFinished : kNotYet));
+  FinishedText->setGeometry(finished ? QRect(40, 120, 430, 120) : QRect(16, 286, 480, 48));
+  FinishedText->setAlignment(finished ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+}
+
+int TFinishedPage::PageOfFinding(const QString& line) {
+  struct TPlace {
+    const char* Prefix;
+    int Page;
+  };
+  static const TPlace places[] = {
+      {"Race:", 0},        {"Alignment:", 0},     {"Class:", 5},   {"Levels:", 5},
+      {"Hit points:", 5},  {"Requirements: class", 5}, {"Starting gold:", 6},
+      {"Skill points:", 2}, {"Ranks:", 2},         {"Feats:", 3},   {"Bonus feats:", 3},
+      {"Requirements: feat", 3}, {"Languages:", 4}, {"Known spells:", 9}};
+  for (const TPlace& p : places)
+    if (line.startsWith(QLatin1String(p.Prefix))) return p.Page;
+  return -1;
+}
+
+void TFinishedPage::TodoListDblClick(QListWidgetItem* item) {
+  if (!item) return;
+  const int page = PageOfFinding(item->text());
+  if (page >= 0) Host.ShowPage(page);
 }

@@ -1,0 +1,133 @@
+// The Finished page lists what `character check` finds, and clears as the
+// player puts each thing right on the other pages.
+#include <QListWidget>
+
+#include "PointsPageSupport.h"
+#include "character/CharacterJson.h"
+#include "character/DNDCharacterCheck.h"
+#include "ui/PageFeats.h"
+#include "ui/PageFinished.h"
+
+using namespace pagetest;
+
+namespace {
+// A 5th-level elf ranger with nothing left to do but her second feat.
+const char* const kAerin = R"j({
+  "CampaignFile": "corerules.tw3", "Name": "Aerin", "Race": "Elf", "Alignment": "Neutral Good",
+  "BaseEffects": {"Abilities": {"Strength": 13, "Dexterity": 15, "Constitution": 14,
+                                "Intelligence": 12, "Wisdom": 13, "Charisma": 8},
+                  "FreeLanguages": ["Sylvan"]},
+  "AbilityIncreases": ["DEX"],
+  "Classes": [{"BaseClass": "Ranger", "Level": 5, "HitPointRolls": [10, 7, 4, 8, 6],
+    "BoughtSkills": [{"Skill": "Hide", "Ranks": 8}, {"Skill": "Move Silently", "Ranks": 8},
+      {"Skill": "Spot", "Ranks": 8}, {"Skill": "Listen", "Ranks": 6}, {"Skill": "Wilderness Lore", "Ranks": 6},
+      {"Skill": "Search", "Ranks": 2}, {"Skill": "Tumble", "Ranks": 2, "CrossClass": true}]}],
+  "LearnedFeats": [{"Feat": "Point Blank Shot"}],
+  "CombatKits": [[{"Name": "Longbow"}, {"Name": "Studded leather"}]]
+})j";
+}  // namespace
+
+class FinishedPageTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<TMain> w;
+  TFinishedPage* page = nullptr;
+
+  QStringList Listed() {
+    QStringList lines;
+    for (int i = 0; i < page->TodoList->count(); ++i) lines << page->TodoList->item(i)->text();
+    return lines;
+  }
+  QStringList Checked() {
+    QStringList lines;
+    for (const std::string& line : CheckCharacter(*w->Character)) lines << ToQt(line);
+    return lines;
+  }
+  void DoubleClickLine(const QString& text) {
+    const QList<QListWidgetItem*> found = page->TodoList->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    const QRect row = page->TodoList->visualItemRect(found.first());
+    QTest::mouseClick(page->TodoList->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(page->TodoList->viewport(), Qt::LeftButton, {}, row.center());
+  }
+
+private slots:
+  void init() {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->FinishedPage;
+  }
+  void cleanup() { Dispose(w); }
+
+  void aNewCharacterListsWhatIsLeftAsTheCheckDoes() {
+    OpenPage(*w, 13);
+    QCOMPARE(w->CurrentPage(), 13);
+    QVERIFY(page->TodoList->isVisible());
+    QVERIFY(!Listed().isEmpty());
+    QCOMPARE(Listed(), Checked());
+    QVERIFY(Listed().contains("Class: none chosen"));
+    QVERIFY(!page->FinishedText->text().startsWith("Finished rolling"));
+    // A class taken elsewhere shows at once when the page is entered again.
+    AddLevels(*w, "Fighter", 1);
+    OpenPage(*w, 13);
+    QVERIFY(!Listed().contains("Class: none chosen"));
+    QVERIFY(Listed().contains("Bonus feats: 1 left to choose in Fighter"));
+    QCOMPARE(Listed(), Checked());
+  }
+
+  void theListClearsAsThingsArePutRight() {
+    // The ranger is saved and opened as a player opens a file.
+    TCharacter aerin;
+    aerin.Reset();
+    JsonToCharacter(TJson::parse(kAerin), aerin, "aerin.json");
+    const QString file = QDir(TMain::ProgramFolder()).filePath("characters/aerin.tc3");
+    QVERIFY(aerin.SaveToFile(file.toStdString()));
+    w->Character->Modified = false;
+    Dialogs::SetNextFileName(file);
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(ToQt(w->Character->GetName()), QStringLiteral("Aerin"));
+
+    OpenPage(*w, 13);
+    QCOMPARE(Listed(), QStringList({"Feats: 1 left to choose"}));
+    QVERIFY(page->TodoTitle->isVisible());
+    // The line leads to the page where it is done; the feat is learned there.
+    DoubleClickLine("Feats: 1 left to choose");
+    QCOMPARE(w->CurrentPage(), 3);
+    QVERIFY(ClickRow(w->FeatsPage->FeatSelector, "Rapid Shot"));
+    QVERIFY(w->Character->HasFeat(World().FindFeat("Rapid Shot"), ""));
+
+    OpenPage(*w, 13);
+    QVERIFY(Listed().isEmpty());
+    QVERIFY(page->TodoList->isHidden());
+    QVERIFY(page->TodoTitle->isHidden());
+    QVERIFY(page->FinishedText->text().startsWith("Finished rolling your character!"));
+    KeepPicture(page, "finished");
+
+    // A refresh while the page is shown brings a new finding up at once.
+    TTrainedClass* ranger = w->Character->Classes.Items(0);
+    ranger->BoughtSkills.Items(5)->Ranks = 3;  // one point too many on Search
+    w->RefreshCharacter();
+    QCOMPARE(Listed(), QStringList({"Skill points: 1 point overspent in Ranger"}));
+    QVERIFY(page->TodoList->isVisible());
+    KeepPicture(page, "finished-todo");
+    DoubleClickLine("Skill points: 1 point overspent in Ranger");
+    QCOMPARE(w->CurrentPage(), 2);
+  }
+
+  void everyFindingLeadsToAPage() {
+    for (const char* line : {"Race: none chosen", "Alignment: none chosen", "Class: none chosen", "Levels: 24, at most 20",
+                             "Hit points: Fighter level 2 not rolled", "Starting gold: not yet rolled",
+                             "Skill points: 1 point left in Fighter", "Ranks: Hide has 9, at most 8",
+                             "Feats: 1 left to choose", "Bonus feats: 1 left to choose in Fighter",
+                             "Requirements: feat Cleave needs Power Attack", "Requirements: class Assassin needs Hide(8)",
+                             "Languages: 1 more than allowed", "Known spells: Sorcerer level 1 has 3, at most 2"})
+      QVERIFY2(TFinishedPage::PageOfFinding(QString::fromLatin1(line)) >= 0, line);
+  }
+};
+
+int main(int argc, char** argv) {
+  FinishedPageTest test;
+  return RunTests(test, argc, argv);
+}
+
+#include "test_page_finished.moc"
