@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "app/FrmSplashg.h"
 #include "model/DNDRandom.h"
@@ -27,11 +28,65 @@ public:
     return false;
   }
 };
+#ifndef TAMSHOLT_VERSION
+#define TAMSHOLT_VERSION "0"
+#endif
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out,
+               "usage: tamsholt3e [nosplash] [--screenshots DIR]\n"
+               "  nosplash           start without the splash picture (first argument only)\n"
+               "  --screenshots DIR  save a picture of every page into DIR and quit\n"
+               "  --help             this text\n"
+               "  --version          the program's version\n"
+               "Qt's own options (-platform, -style, ...) are understood as well.\n");
+}
+
+// Before any window: these need no display.
+bool AnswerInformation(int argc, char** argv, int& status) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--help" || a == "-h") {
+      PrintUsage(stdout);
+      status = 0;
+      return true;
+    }
+    if (a == "--version") {
+      std::printf("Tamsholt 3e %s\n", TAMSHOLT_VERSION);
+      status = 0;
+      return true;
+    }
+  }
+  return false;
+}
+
+// What is left once Qt has taken its own options; the first word that is
+// none of ours, or empty.
+std::string UnknownArgument(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "nosplash" && i == 1) continue;
+    if (a == "--screenshots" && i + 1 < argc) {
+      ++i;
+      continue;
+    }
+    return a;
+  }
+  return std::string();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  int status = 0;
+  if (AnswerInformation(argc, argv, status)) return status;
   RandomizeFromClock();
   TApplication app(argc, argv);
+  const std::string unknown = UnknownArgument(argc, argv);
+  if (!unknown.empty()) {
+    std::fprintf(stderr, "tamsholt3e: unknown option \"%s\"\n", unknown.c_str());
+    PrintUsage(stderr);
+    return 2;
+  }
   QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
   QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
   QGuiApplication::setApplicationDisplayName(QStringLiteral("Tamsholt 3e"));

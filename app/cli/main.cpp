@@ -14,8 +14,8 @@ std::string ExecutableDir() {
 }
 
 namespace {
-void Usage() {
-  std::fprintf(stderr,
+void Usage(std::FILE* out = stderr) {
+  std::fprintf(out,
       "usage: tamsholt3e-cli world dump|build|check|info ...\n"
       "       tamsholt3e-cli character dump|build|show|check ...\n"
       "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n");
@@ -26,6 +26,10 @@ int main(int argc, char** argv) {
   RandomizeFromClock();
   if (argc < 2) { Usage(); return 2; }
   const std::string group = argv[1];
+  if (group == "--help" || group == "-h") {
+    Usage(stdout);
+    return 0;
+  }
   CliArgs args(argv + 2, argv + argc);
   try {
     if (group == "world") return RunWorldCommand(args);

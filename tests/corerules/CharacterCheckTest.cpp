@@ -480,3 +480,32 @@ TEST_F(CharacterTools, WorldBuildWarnsOfWhatCheckFinds) {
             "tamsholt3e-cli: world build: warning: Feat \"Power Atack\" is referred to by Feat \"Cleave\" "
             "(prerequisites) but has no entry of its own\n");
 }
+
+TEST_F(CharacterTools, TheProgramAnswersHelpAndVersionAndRefusesUnknownOptions) {
+  const fs::path program = fs::path(TEST_BIN_DIR) / "tamsholt3e";
+  if (!fs::exists(program)) GTEST_SKIP() << "the program is not built";
+  auto run = [&](const std::string& arguments) {
+    const std::string command = "cd '" + folder.string() + "' && QT_QPA_PLATFORM=offscreen '" + program.string() +
+                                "' " + arguments + " >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    TRun r;
+    r.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.Out = ReadText(folder / "out.txt");
+    r.Err = ReadText(folder / "err.txt");
+    return r;
+  };
+  const TRun help = run("--help");
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Out.rfind("usage: tamsholt3e [nosplash] [--screenshots DIR]\n", 0), 0u) << help.Out;
+  const TRun version = run("nosplash --version");
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Out.rfind("Tamsholt 3e ", 0), 0u) << version.Out;
+  for (const char* bad : {"nosplash --bogus", "x nosplash", "nosplash aerin.tc3"}) {
+    const TRun refused = run(bad);
+    EXPECT_EQ(refused.Status, 2) << bad;
+    EXPECT_NE(refused.Err.find("tamsholt3e: unknown option \""), std::string::npos) << bad << ": " << refused.Err;
+  }
+  const TRun cliHelp = Run("--help");
+  EXPECT_EQ(cliHelp.Status, 0);
+  EXPECT_EQ(cliHelp.Out.rfind("usage: tamsholt3e-cli world", 0), 0u) << cliHelp.Out;
+}
