@@ -3,6 +3,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <functional>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -17,6 +20,21 @@
 
 namespace {
 constexpr int CellWidth = 34;
+
+// Tells of every cell the user sets, also to the text it already had: a
+// level-1 save set to "0" on a new class must still fill its column.
+class TCellDelegate : public QStyledItemDelegate {
+public:
+  TCellDelegate(QObject* parent, std::function<void(int row, int column, const QString& text)> onSet)
+      : QStyledItemDelegate(parent), OnSet(std::move(onSet)) {}
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    QStyledItemDelegate::setModelData(editor, model, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) OnSet(index.row(), index.column(), box->text());
+  }
+
+private:
+  std::function<void(int, int, const QString&)> OnSet;
+};
 
 QStringList ColumnHeads(TToolGrid grid) {
   QStringList heads;
@@ -106,7 +124,9 @@ QWidget* TClassToolWindow::GridPanel(TToolGrid grid, const QString& caption, QWi
   const int height = table->horizontalHeader()->sizeHint().height() + TClassToolGrids::Rows * 20 +
                      2 * table->frameWidth();
   table->setFixedSize(width, height);
-  connect(table, &QTableWidget::itemChanged, this, [this, grid](QTableWidgetItem* item) { CellChanged(grid, item); });
+  table->setItemDelegate(new TCellDelegate(table, [this, grid](int row, int column, const QString& text) {
+    CellSet(grid, row, column, text);
+  }));
   grids[static_cast<int>(grid)] = table;
   column->addWidget(table);
   column->addStretch(1);
@@ -129,16 +149,13 @@ void TClassToolWindow::SetClass(TBaseClass* c) {
 
 void TClassToolWindow::ShowGrid(TToolGrid grid) {
   QTableWidget* table = Grid(grid);
-  showing = true;
   for (int r = 1; r <= TClassToolGrids::Rows; ++r)
     for (int c = 0; c < TClassToolGrids::Columns(grid); ++c)
       table->item(r - 1, c)->setText(ToQt(model.Cell(grid, r, c)));
-  showing = false;
 }
 
-void TClassToolWindow::CellChanged(TToolGrid grid, QTableWidgetItem* item) {
-  if (showing) return;
-  model.TypeCell(grid, item->row() + 1, item->column(), FromQt(item->text()));
+void TClassToolWindow::CellSet(TToolGrid grid, int row, int column, const QString& text) {
+  model.TypeCell(grid, row + 1, column, FromQt(text));
   ShowGrid(grid);
 }
 

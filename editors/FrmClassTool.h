@@ -10,7 +10,6 @@
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
-class QTableWidgetItem;
 class TBaseClass;
 
 class TClassToolWindow : public QDialog {
@@ -29,7 +28,7 @@ public:
   void done(int result) override;
 
 private:
-  void CellChanged(TToolGrid grid, QTableWidgetItem* item);
+  void CellSet(TToolGrid grid, int row, int column, const QString& text);
   void WipeBtnClick(TToolGrid grid);
   void AddSpellcasterFeatsBtnClick();
   // The tables show the model's cells.
@@ -38,7 +37,6 @@ private:
 
   TBaseClass* cls = nullptr;
   bool loaded = false;
-  bool showing = false;
   TClassToolGrids model;
   QTabWidget* pages;
   std::array<QTableWidget*, TClassToolGrids::GridCount> grids{};
