@@ -31,6 +31,12 @@ void WorldUsage() {
 
 
 
+// A folder of JSON files, or one file that can be read.
+bool CheckWorldInput(const std::string& path, std::string& error) {
+  std::error_code ec;
+  return std::filesystem::is_directory(path, ec) || CheckInputFile(path, error);
+}
+
 std::string DefaultWorldOutput(const std::string& input) {
   std::filesystem::path p(input);
   if (!p.has_filename()) p = p.parent_path();  // "data/corerules/"
@@ -59,6 +65,7 @@ int Build(const CliArgs& args) {
   CliOptions o;
   std::string error;
   if (!ParseCliOptions(args, 1, true, false, o, error)) return Fail("build", error);
+  if (!CheckWorldInput(o.Input, error)) return Fail("build", error);
   TWorld world;
   JsonToWorld(ReadWorldJsonSources(o.Input), world);
   const std::string out = o.Output ? *o.Output : DefaultWorldOutput(o.Input);
@@ -74,6 +81,7 @@ int Check(const CliArgs& args) {
   CliOptions o;
   std::string error;
   if (!ParseCliOptions(args, 1, false, false, o, error)) return Fail("check", error);
+  if (!CheckWorldInput(o.Input, error)) return Fail("check", error);
   TWorld world;
   ReadWorldInput(o.Input, world);
   const std::vector<std::string> findings = CheckWorld(world);
@@ -88,6 +96,7 @@ int Info(const CliArgs& args) {
   CliOptions o;
   std::string error;
   if (!ParseCliOptions(args, 1, false, false, o, error)) return Fail("info", error);
+  if (!CheckWorldInput(o.Input, error)) return Fail("info", error);
   TWorld world;
   ReadWorldInput(o.Input, world);
   std::string groups;

@@ -460,6 +460,8 @@ TEST_F(CharacterTools, BadWordsAndInputsAreNamed) {
       {"character check adir", 1, "tamsholt3e-cli: character check: cannot read adir: is a folder, not a file\n"},
       {"character show pipe", 1, "tamsholt3e-cli: character show: cannot read pipe: is a named pipe, not a file\n"},
       {"sheet adir", 1, "tamsholt3e-cli sheet: cannot read adir: is a folder, not a file\n"},
+      {"world info pipe", 1, "tamsholt3e-cli: world info: cannot read pipe: is a named pipe, not a file\n"},
+      {"world check none.tw3", 1, "tamsholt3e-cli: world check: cannot read none.tw3: no such file\n"},
       {"character build locked.json", 1,
        root ? "" : "tamsholt3e-cli: character build: cannot read locked.json: permission denied\n"},
   };
