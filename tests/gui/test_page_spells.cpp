@@ -214,6 +214,34 @@ private slots:
     QCOMPARE(Names(w->FeatsPage->BonusFeatsLearned->BoundList()), QStringList({"Empower Spell"}));
   }
 
+  // A class that goes (a new character, or its last level removed) leaves
+  // no page bound to its lists, even before the class selector is rebuilt.
+  void aClassThatGoesLeavesNoListBehind() {
+    MakeClericWizard(*w);
+    QVERIFY(ConfigureClass(*w, "Wizard"));
+    for (int index : {2, 3, 9}) OpenPage(*w, index);
+    QVERIFY(page->TrainedSpells->BoundList());
+    delete w->ConfiguredClass;  // still named by the frame until the selector is rebuilt
+    w->RefreshCharacter();
+    QVERIFY(!page->TrainedSpells->BoundList());
+    QVERIFY(!page->AvailableSpells->BoundList());
+    QVERIFY(!w->SkillsPage->TrainedSkills->BoundList());
+    QVERIFY(!w->SkillsPage->AvailableSkills->BoundList());
+    QVERIFY(!w->FeatsPage->BonusFeatsLearned->BoundList());
+    for (int index : {2, 3, 9}) {
+      OpenPage(*w, index);
+      w->grab();
+    }
+    w->RefreshClassSelector();
+    QVERIFY(ConfigureClass(*w, "Cleric"));
+    QCOMPARE(page->TrainedSpells->BoundList(), &w->ConfiguredClass->KnownSpells);
+
+    w->StartNewCharacter();
+    OpenPage(*w, 9);
+    QVERIFY(!page->TrainedSpells->BoundList());
+    QCOMPARE(page->SpellInfoGrid->item(0, 0)->text(), QString());
+  }
+
   // Each row carries "Level n" at the top right and the school at the bottom.
   void rowTextsAreDrawn() {
     AddLevels(*w, "Wizard", 1);
