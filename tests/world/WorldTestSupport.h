@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "world/DNDWorld.h"
 #include "world/WorldJson.h"
@@ -15,7 +16,9 @@ class TempDir {
 public:
   TempDir() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("tamsholt-world-") + info->test_suite_name() + "-" + info->name();
+    // The process id keeps test runs of several checkouts at once apart.
+    std::string name = std::string("tamsholt-world-") + std::to_string(::getpid()) + "-" +
+                       info->test_suite_name() + "-" + info->name();
     for (char& c : name)
       if (c == '/') c = '_';
     Path = std::filesystem::temp_directory_path() / name;
