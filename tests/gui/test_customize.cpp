@@ -32,6 +32,7 @@
 #include "support/ModalHelper.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
+#include "ui/PageBase.h"
 #include "ui/PageShop.h"
 #include "ui/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -500,6 +501,39 @@ private slots:
     }
     Dialogs::SetNextAnswer(TAnswer::No);
     c.close();
+  }
+
+  // A load from the customizer starts a new character on the loaded world.
+  void loadFromTheMenuStartsANewCharacter() {
+    const QString file = ProgramPath(QStringLiteral("campaigns/other.tw3"));
+    BuildSmallWorld();
+    World().CampaignName = "Other";
+    QVERIFY(World().SaveToFile(file.toStdString()));
+    TMain w;
+    BuildSmallWorld();
+    w.FillRaces();
+    w.StartNewCharacter();
+    w.Character->AddClass(World().FindClass("Fighter"))->SetLevel(3);
+    w.RefreshCharacter();
+    const TBaseClass* oldFighter = World().FindClass("Fighter");
+    TNextModal session([file](QWidget* window) {
+      auto* c = qobject_cast<TCustomize*>(window);
+      QVERIFY(c);
+      Dialogs::SetNextFileName(file);
+      Dialogs::SetNextAnswer(TAnswer::Ok);
+      QTest::mouseClick(c->LoadBtn, Qt::LeftButton);
+      QCOMPARE(c->CampaignEdit->text(), QStringLiteral("Other"));
+      Dialogs::SetNextAnswer(TAnswer::No);
+      QTest::mouseClick(c->OkBtn, Qt::LeftButton);
+    });
+    w.Customize1->trigger();
+    QVERIFY(session.Ran());
+    QCOMPARE(w.Character->Classes.Count(), 0);
+    QVERIFY(World().FindClass("Fighter") != oldFighter);
+    QCOMPARE(w.Panel7->text(), QStringLiteral("Campaign: Other"));
+    QCOMPARE(w.BasePage->RaceSelector->count(), 2);
+    Dialogs::SetNextAnswer(TAnswer::No);
+    w.close();
   }
 
   // The whole way: the menu, a feat with an effect and a requirement, a
