@@ -631,7 +631,7 @@ private slots:
     // Every box emptied except two that hold text.
     for (const auto& [number, value] : defaults) Type(editor.NumberBox(number), QString());
     Type(editor.NumberBox(TItemEditor::nDamageDie), QStringLiteral("x"));
-    Type(editor.NumberBox(TItemEditor::nCritRange), QStringLiteral("19-20"));
+    Type(editor.NumberBox(TItemEditor::nWeight), QStringLiteral("5 lb."));
     editor.close();
     const std::int32_t stored[] = {item->Cost.Platinum,    item->Cost.Gold,       item->Cost.Silver,
                                    item->Cost.Copper,      item->Weight,          item->DamageDice,
