@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "editors/FrmAffectedEditor.h"
 #include "editors/FrmDomainEditor.h"
 #include "editors/FrmFeatEditor.h"
 #include "editors/FrmItemEditor.h"
@@ -714,6 +715,47 @@ private slots:
     QTest::mouseClick(domainEditor.OkButton(), Qt::LeftButton);
     QCOMPARE(language->GetName(), std::string("Sylvan"));
     QCOMPARE(domain->GetName(), std::string());
+  }
+
+  // ---- base effects ------------------------------------------------------------
+  void baseEffectsOpenTheEffectsEditorOnTheEntry() {
+    TBaseRace* race = World().FindOrCreateRace("Orc");
+    TBaseSkill* skill = World().FindSkill("Jump");
+    TBaseFeat* feat = World().FindFeat("Dodge");
+    TBaseSpell* spell = World().FindOrCreateSpell("Light");
+    TDNDItem* item = World().FindOrCreateItem("Torch");
+    TRaceEditor raceEditor;
+    raceEditor.SetRace(race);
+    TSkillEditor skillEditor;
+    skillEditor.SetSkill(skill);
+    TFeatEditor featEditor;
+    featEditor.SetFeat(feat);
+    TSpellEditor spellEditor;
+    spellEditor.SetSpell(spell);
+    TItemEditor itemEditor;
+    itemEditor.SetItem(item);
+    struct Case { QDialog* window; QPushButton* button; TAffected* object; const char* caption; };
+    const Case cases[] = {
+        {&raceEditor, raceEditor.BaseEffectsButton(), race, "Race Base Affect Editor - Tamsholt 3e"},
+        {&skillEditor, skillEditor.BaseEffectsButton(), skill, "Skill Affect Editor - Tamsholt 3e"},
+        {&featEditor, featEditor.BaseEffectsButton(), feat, "Feat Affect Editor - Tamsholt 3e"},
+        {&spellEditor, spellEditor.BaseEffectsButton(), spell, "Spell Affect Editor - Tamsholt 3e"},
+        {&itemEditor, itemEditor.BaseEffectsButton(), item, "Item Affect Editor - Tamsholt 3e"}};
+    for (const Case& c : cases) {
+      Open(*c.window);
+      bool ran = false;
+      WhenModal<TAffectEditor>([&](TAffectEditor* effects) {
+        QCOMPARE(effects->windowTitle(), QString::fromLatin1(c.caption));
+        QCOMPARE(effects->Affected(), c.object);
+        Type(effects->HitPointsEdit, QStringLiteral("2"));
+        effects->close();
+        ran = true;
+      });
+      QTest::mouseClick(c.button, Qt::LeftButton);
+      QVERIFY2(ran, c.caption);
+      QCOMPARE(c.object->Points.HitPoints, 2);
+      c.window->close();
+    }
   }
 
   // ---- pictures -------------------------------------------------------------------
