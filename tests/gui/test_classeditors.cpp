@@ -186,6 +186,21 @@ private slots:
     QCOMPARE(cls->ForbiddenAlignments, 256 | 16);
   }
 
+  void clicksOnTheHitDieAndCastingAbilityStoreAtOnce() {
+    TClassEditor editor;
+    editor.SetClass(cls);
+    Open(editor);
+    Type(editor.NameBox(), QStringLiteral("Wu Jen"));
+    QTest::mouseClick(editor.HitDieBox(), Qt::LeftButton);
+    QCOMPARE(cls->GetName(), std::string("Wu Jen"));
+    ShowPage(editor.Pages(), 1);
+    SetChecked(editor.FlagBox(TClassEditor::fDivineSpells), true);
+    Choose(editor.CastingAbilityList(), 3);
+    QCOMPARE(cls->CastingAbility, 3);
+    QVERIFY(cls->DivineSpells);
+    editor.close();
+  }
+
   void skillListsActAtOnce() {
     TClassEditor editor;
     editor.SetClass(cls);
