@@ -4,8 +4,8 @@
 // defaults are left out. The gathered totals (the character's own effect
 // parts and those of each trained class) appear only where they differ from
 // what a refresh computes; a JSON character without them is built as the
-// program saves it after a refresh. Texts are UTF-8 in JSON. The purse
-// ("Money") lives in the JSON form only: the character file has no place for it.
+// program saves it after a refresh. Texts are UTF-8 in JSON. The format is
+// docs/character-format.md.
 #include <string>
 #include <vector>
 

@@ -120,8 +120,7 @@ std::vector<std::string> CheckCharacter(TCharacter& c) {
     }
   }
 
-  // The character file keeps no purse: an empty one with nothing bought is
-  // a purse never rolled.
+  // An empty purse with nothing bought is a purse never rolled.
   if (!c.Classes.Empty()) {
     const TBaseClass* firstClass = c.Classes.Items(0)->BaseClass;
     bool carries = !c.Inventory.Empty();

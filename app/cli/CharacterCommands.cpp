@@ -76,7 +76,16 @@ int Build(const CliArgs& args) {
   character.CampaignsFolder = o.Campaigns;
   if (!LoadCharacterInput(o.Input, character, error, {o.AllowMissing})) return Fail("build", error);
   std::string out = o.Output ? *o.Output : std::filesystem::path(o.Input).replace_extension(".tc3").string();
-  return character.SaveToFile(out) ? 0 : 1;
+  if (!character.SaveToFile(out)) return 1;
+  // An unfinished character is saved, as the window saves one, but not quietly.
+  try {
+    character.Recalculate();
+    for (const std::string& line : CheckCharacter(character))
+      std::fprintf(stderr, "tamsholt3e-cli: character build: warning: %s\n", Cp1252ToUtf8(line).c_str());
+  } catch (const DNDException& e) {
+    std::fprintf(stderr, "tamsholt3e-cli: character build: warning: %s\n", Cp1252ToUtf8(e.Message()).c_str());
+  }
+  return 0;
 }
 
 std::string Signed(std::int32_t n) { return (n > 0 ? "+" : "") + std::to_string(n); }

@@ -384,8 +384,9 @@ TEST_F(CharacterTools, TheWorkedExampleFromJsonToSheet) {
 
   const TRun build = Run("character build aerin.json -o aerin.tc3");
   EXPECT_EQ(build.Status, 0) << build.Err;
+  EXPECT_EQ(build.Err, "");
   EXPECT_TRUE(fs::exists(folder / "aerin.tc3"));
-  // The character file has no purse, and carries its items: nothing to do either.
+  // Saved and read back, nothing to do either.
   EXPECT_EQ(Run("character check aerin.tc3").Status, 0);
 
   const TRun show = Run("character show aerin.json");
@@ -425,6 +426,13 @@ TEST_F(CharacterTools, MistakesGiveAMessageAndAFailingStatus) {
   EXPECT_EQ(check.Status, 1);
   EXPECT_EQ(check.Out, "Skill points: 8 points overspent in Ranger\nRanks: Search has 10, at most 8\n");
   EXPECT_EQ(check.Err, "tamsholt3e-cli: character check: 2 things to do in search.json\n");
+  // Built all the same, as the window saves an unfinished character, but not quietly.
+  const TRun build = Run("character build search.json -o search.tc3");
+  EXPECT_EQ(build.Status, 0);
+  EXPECT_TRUE(fs::exists(folder / "search.tc3"));
+  EXPECT_EQ(build.Err,
+            "tamsholt3e-cli: character build: warning: Skill points: 8 points overspent in Ranger\n"
+            "tamsholt3e-cli: character build: warning: Ranks: Search has 10, at most 8\n");
 }
 
 TEST_F(CharacterTools, ShowPrintsSpellsAndSkills) {
