@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include "app/FrmSplashg.h"
 
 #include <QCloseEvent>
@@ -133,4 +134,9 @@ void TSplash::TimerTimer() {
 void ShowSplash() {
   TSplash splash;
   splash.exec();
+}
+
+void ConfigureApplication() {
+  QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
+  QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
 }

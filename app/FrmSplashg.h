@@ -14,6 +14,10 @@ struct TStartOptions {
 };
 TStartOptions ParseStartOptions(const QStringList& arguments);
 
+// Names the program for its settings. No display name is set: the platform
+// would append it to every caption, which already begins with the name.
+void ConfigureApplication();
+
 // Borderless picture centred on the desktop; its timer closes it 2 s after it
 // is shown. Nothing else closes it.
 class TSplash : public QDialog {

@@ -23,7 +23,7 @@ public:
     try {
       return QApplication::notify(receiver, event);
     } catch (const std::exception& error) {
-      Dialogs::Warning(activeWindow(), ToQt(error.what()));
+      Dialogs::Error(activeWindow(), ToQt(error.what()));
     }
     return false;
   }
@@ -87,9 +87,7 @@ int main(int argc, char** argv) {
     PrintUsage(stderr);
     return 2;
   }
-  QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
-  QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
-  QGuiApplication::setApplicationDisplayName(QStringLiteral("Tamsholt 3e"));
+  ConfigureApplication();
   QApplication::setWindowIcon(QIcon(ProgramIcon(64)));
   QApplication::setFont(VerdanaFont(11));
 

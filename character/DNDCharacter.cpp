@@ -227,6 +227,8 @@ void TCharacter::FillAutomaticSpells(TTrainedClass* cls) {
   }
 }
 
+bool TCharacter::Recalculating() { return gRecalculating; }
+
 void TCharacter::Recalculate() {
   if (gRecalculating) return;
   struct Guard {

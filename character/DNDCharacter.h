@@ -94,6 +94,8 @@ public:
   // Rebuilds the gathered totals. Returns at once while another recalculation
   // runs (of any character); the guard is released also when it throws.
   void Recalculate();
+  // True while a recalculation runs: the totals are half-built then.
+  static bool Recalculating();
   void ApplyMulticlassAttacks();
   // The trained class for a catalogue class, or nullptr.
   TTrainedClass* FindClass(const TBaseClass* cls) const;

@@ -99,12 +99,12 @@ bool TCharacter::SaveToFile(const std::string& path) {
   try {
     bytes = SaveToBytes();
   } catch (const DNDException& e) {
-    UserInterface().ShowMessage("Cannot save the character to " + path + ": " + e.Message() + ".");
+    UserInterface().ShowError("Cannot save the character to " + path + ": " + e.Message() + ".");
     return false;
   }
   std::string error;
   if (!WriteFileSafely(path, bytes, error)) {
-    UserInterface().ShowMessage("Cannot save the character to " + path + ": " + error + ".");
+    UserInterface().ShowError("Cannot save the character to " + path + ": " + error + ".");
     return false;
   }
   return true;
@@ -148,7 +148,7 @@ void TCharacter::ReadBody(TDNDStream& s) {
 bool TCharacter::LoadFromFile(const std::string& path) {
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) {
-    UserInterface().ShowMessage("Cannot open the character file " + path + ".");
+    UserInterface().ShowError("Cannot open the character file " + path + ".");
     return false;
   }
   return LoadFromBytes(bytes, path);
@@ -164,12 +164,12 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
   } catch (const EDNDReadError& e) {
     if (magic != Magic) magic.clear();
     else {
-      UserInterface().ShowMessage(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
+      UserInterface().ShowError(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
       return false;
     }
   }
   if (magic != Magic) {
-    UserInterface().ShowMessage("Not a valid Character file.");
+    UserInterface().ShowError("Not a valid Character file.");
     return false;
   }
 
@@ -181,7 +181,7 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
   std::error_code ec;
   if (charfile::PlainFileName(campaign).empty() || !std::filesystem::is_regular_file(path, ec)) {
     CampaignFile = campaign;
-    UserInterface().ShowMessage("Cannot find " + path +
+    UserInterface().ShowError("Cannot find " + path +
                                 ". I need this campaign file to correctly load this character. "
                                 "Please locate the file and place it at the specified location.");
     Changed();
@@ -213,11 +213,11 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
     trial.ReadBody(s);
   } catch (const EDNDReadError& e) {
     if (!otherWorld) marks.Rollback();
-    UserInterface().ShowMessage(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
+    UserInterface().ShowError(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
     return false;
   } catch (const DNDException& e) {
     if (!otherWorld) marks.Rollback();
-    UserInterface().ShowMessage(DamagedMessage(fileName, e.Message()));
+    UserInterface().ShowError(DamagedMessage(fileName, e.Message()));
     return false;
   }
 

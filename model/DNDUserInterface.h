@@ -26,6 +26,9 @@ public:
   // The notice panel changed; show `state`.
   virtual void NoticeChanged(const TNoticeState& state) = 0;
   virtual void ShowMessage(const std::string& text) = 0;
+  // A failure, such as a file refused or not written; shown as an error
+  // where the interface can tell the two apart.
+  virtual void ShowError(const std::string& text) { ShowMessage(text); }
   virtual TAnswer Ask(const std::string& text, TQuestionKind kind) = 0;
 };
 

@@ -80,12 +80,12 @@ void Draw(TPage& page, const TEntry& e) {
         const long long column = static_cast<long long>(e.Column) + static_cast<long long>(k);
         bool reported = false;
         if (e.Row > TDNDOutput::PageRows) {
-          UserInterface().ShowMessage("Out of range row " + std::string(1, c) +
+          UserInterface().ShowError("Out of range row " + std::string(1, c) +
                                       std::to_string(e.Row) + " " + std::to_string(e.Column));
           reported = true;
         }
         if (column > TDNDOutput::PageColumns) {
-          UserInterface().ShowMessage("Out of range col " + std::string(1, c));
+          UserInterface().ShowError("Out of range col " + std::string(1, c));
           reported = true;
         }
         if (reported || !Inside(e.Row, column)) Fail(e);
@@ -147,7 +147,7 @@ void TDNDTextOutput::Output() {
   try {
     WriteToFile(path);
   } catch (const std::exception&) {  // whatever went wrong, the player hears the same
-    UserInterface().ShowMessage("Unable to save " + path);
+    UserInterface().ShowError("Unable to save " + path);
     return;
   }
   WrittenPath = path;

@@ -14,6 +14,12 @@ QList<QStringList> offeredParameters;
 QStringList shown;
 QString lastDialogDir;
 QString lastDialogFilter;
+std::deque<Dialogs::TIcon> shownIcons;
+std::function<void()> onShow;
+
+void Showing() {
+  if (onShow) onShow();
+}
 
 TAnswer FromButton(int button) {
   switch (button) {
@@ -51,16 +57,28 @@ bool RunParameterWindow(TParameterSelect& window, QString& chosen) {
 }  // namespace
 
 void Dialogs::Message(QWidget* parent, const QString& text) {
+  Showing();
   shown << text;
+  shownIcons.push_back(TIcon::Information);
   if (!testMode) QMessageBox::information(parent, QStringLiteral("Tamsholt 3e"), text);
 }
 
 void Dialogs::Warning(QWidget* parent, const QString& text) {
+  Showing();
   shown << text;
+  shownIcons.push_back(TIcon::Warning);
   if (!testMode) QMessageBox::warning(parent, QStringLiteral("Tamsholt 3e"), text);
 }
 
+void Dialogs::Error(QWidget* parent, const QString& text) {
+  Showing();
+  shown << text;
+  shownIcons.push_back(TIcon::Error);
+  if (!testMode) QMessageBox::critical(parent, QStringLiteral("Tamsholt 3e"), text);
+}
+
 TAnswer Dialogs::Question(QWidget* parent, const QString& text, TQuestionKind kind) {
+  Showing();
   shown << text;
   if (!nextAnswers.empty()) {
     TAnswer a = nextAnswers.front();
@@ -87,6 +105,7 @@ TAnswer Dialogs::Question(QWidget* parent, const QString& text, TQuestionKind ki
 
 QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) {
+  Showing();
   lastDialogDir = dir;
   lastDialogFilter = filter;
   QString name;
@@ -96,6 +115,7 @@ QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QSt
 
 QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) {
+  Showing();
   lastDialogDir = dir;
   lastDialogFilter = filter;
   QString name;
@@ -124,6 +144,8 @@ void Dialogs::SetNextFileName(const QString& fileName) { nextFileNames.push_back
 void Dialogs::SetNextParameter(int row) { nextParameters.push_back(row); }
 QStringList& Dialogs::Shown() { return shown; }
 QList<QStringList>& Dialogs::OfferedParameters() { return offeredParameters; }
+std::deque<Dialogs::TIcon>& Dialogs::ShownIcons() { return shownIcons; }
+void Dialogs::SetOnShow(std::function<void()> hook) { onShow = std::move(hook); }
 QString Dialogs::LastFileDialogDir() { return lastDialogDir; }
 QString Dialogs::LastFileDialogFilter() { return lastDialogFilter; }
 
@@ -133,6 +155,8 @@ void Dialogs::ResetTestState() {
   nextParameters.clear();
   offeredParameters.clear();
   shown.clear();
+  shownIcons.clear();
+  onShow = nullptr;
   lastDialogDir.clear();
   lastDialogFilter.clear();
 }

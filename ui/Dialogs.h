@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 #include "model/DNDUserInterface.h"
 
@@ -15,6 +16,8 @@ class Dialogs {
 public:
   static void Message(QWidget* parent, const QString& text);
   static void Warning(QWidget* parent, const QString& text);
+  // A failure: a file that cannot be read or written, a rules error.
+  static void Error(QWidget* parent, const QString& text);
   static TAnswer Question(QWidget* parent, const QString& text, TQuestionKind kind);
   // An empty result means the user cancelled.
   static QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -39,6 +42,12 @@ public:
   static QStringList& Shown();  // texts of messages and questions, in order
   // The option lists the parameter window was opened with, in order.
   static QList<QStringList>& OfferedParameters();
+  // The icon of each shown message box, in the same order as the texts of
+  // Message, Warning and Error.
+  enum class TIcon { Information, Warning, Error };
+  static std::deque<TIcon>& ShownIcons();
+  // Called each time a dialog would be shown (before a test answer is taken).
+  static void SetOnShow(std::function<void()> hook);
   // Folder (or preset file) and filter the last file dialog was opened with.
   static QString LastFileDialogDir();
   static QString LastFileDialogFilter();

@@ -13,6 +13,8 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QKeyEvent>
+#include <algorithm>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -67,11 +69,13 @@ struct TPageInfo {
 };
 
 const TPageInfo PageInfo[TMain::PageCount] = {
+    // Each button has a letter of its own, and none takes the File or Help
+    // menu's letter.
     {"Default", "&Base", 0},      {"Abilities", "&Abilities", 0}, {"Skills", "&Skills", 0},
-    {"Feats", "&Feats", 0},       {"Speech", "&Speech", 0},       {"Class", "&Class", 0},
-    {"Shop", "&Shop", 0},         {"Equip", "&Equip", 0},         {"Magic", "&Magic", 1},
-    {"Spells", "&Spells", 1},     {"Appearance", "&Basic", 2},    {"History", "&History", 2},
-    {"Goals", "&Goals", 2},       {"Finished", "&Finished", 2},
+    {"Feats", "Fea&ts", 0},       {"Speech", "S&peech", 0},       {"Class", "&Class", 0},
+    {"Shop", "Sh&op", 0},         {"Equip", "&Equip", 0},         {"Magic", "&Magic", 1},
+    {"Spells", "Spe&lls", 1},     {"Appearance", "Bas&ic", 2},    {"History", "Histor&y", 2},
+    {"Goals", "&Goals", 2},       {"Finished", "Fi&nished", 2},
 };
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
@@ -131,6 +135,8 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
          avail.y() + (avail.height() - outer.height()) / 2);
   }
   SetUserInterface(this);
+  // The menu shortcuts win over the keys an edit field would take for itself.
+  qApp->installEventFilter(this);
   FormCreate();
 }
 
@@ -357,6 +363,8 @@ void TMain::NoticeChanged(const TNoticeState& state) {
 
 void TMain::ShowMessage(const std::string& text) { Dialogs::Message(this, ToQt(text)); }
 
+void TMain::ShowError(const std::string& text) { Dialogs::Error(this, ToQt(text)); }
+
 TAnswer TMain::Ask(const std::string& text, TQuestionKind kind) {
   return Dialogs::Question(this, ToQt(text), kind);
 }
@@ -365,7 +373,21 @@ void TMain::ShowStatus(const QString& text) {
   if (Panel7->text() != text) Panel7->setText(text);
 }
 
+bool TMain::IsMenuShortcut(const QKeySequence& keys) const {
+  for (const QAction* action : {LoadCharacter1, SaveCharacter1, Export1, Help1})
+    if (action && action->isEnabled() && action->shortcut() == keys) return true;
+  return false;
+}
+
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this && IsMenuShortcut(QKeySequence(key->keyCombination()))) {
+      event->ignore();  // not the field's: the shortcut map gets it
+      return true;
+    }
+  }
   if (watched == Panel7) {
     if (event->type() == QEvent::Enter || event->type() == QEvent::MouseMove)
       ShowCampaignStatus();
@@ -434,10 +456,31 @@ void TMain::SetPreviewVisible(bool visible) {
   }
   if (!Preview) Preview = new TPreview(this);
   QPoint corner = frameGeometry().topLeft();
-  Preview->move(PreviewLeft != 0 ? PreviewLeft : corner.x() + 64,
-                PreviewTop != 0 ? PreviewTop : corner.y() + 64);
+  Preview->move(OnNearestScreen(QPoint(PreviewLeft != 0 ? PreviewLeft : corner.x() + 64,
+                                       PreviewTop != 0 ? PreviewTop : corner.y() + 64),
+                                Preview->frameGeometry().size()));
   Preview->Update();
   Preview->show();
+}
+
+QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size) {
+  const QRect wanted(topLeft, size);
+  QScreen* nearest = nullptr;
+  long best = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    if (area.intersects(wanted)) return topLeft;  // reachable as it is
+    const QPoint d = area.center() - wanted.center();
+    const long distance = long(d.x()) * d.x() + long(d.y()) * d.y();
+    if (best < 0 || distance < best) {
+      best = distance;
+      nearest = screen;
+    }
+  }
+  if (!nearest) return topLeft;
+  const QRect area = nearest->availableGeometry();
+  return QPoint(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+                std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
 }
 
 void TMain::PreviewClosed(int left, int top) {

@@ -65,6 +65,7 @@ public:
   // ---- TUserInterface ---------------------------------------------------------
   void NoticeChanged(const TNoticeState& state) override;
   void ShowMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
   TAnswer Ask(const std::string& text, TQuestionKind kind) override;
 
   // ---- TPageHost ---------------------------------------------------------------
@@ -197,8 +198,14 @@ private:
   // true when the window may close
   bool FormCloseQuery();
 
+  bool IsMenuShortcut(const QKeySequence& keys) const;
+
   bool FirstShow = true;
 };
+
+// Where a window of `size` wanted at `topLeft` can be reached: the same place
+// when it overlaps a screen, else moved onto the nearest screen.
+QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size);
 
 // Shared by all windows: "Verdana" at `pixelHeight`, or the machine's
 // sans-serif font where Verdana is missing.

@@ -19,6 +19,7 @@
 #include "character/CharacterFileIO.h"
 #include "character/DNDCharacter.h"
 #include "editors/FrmCustomize.h"
+#include "model/DNDFile.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
@@ -74,7 +75,7 @@ void TMain::Guarded(F&& command) {
   try {
     command();
   } catch (const std::exception& e) {
-    Dialogs::Warning(this, ToQt(e.what()));
+    Dialogs::Error(this, ToQt(e.what()));
   }
 }
 
@@ -129,10 +130,20 @@ void TMain::LoadStartCampaign() {
     folder.mkpath(QString::fromLatin1(sub));  // usually there already; errors do not matter
   const QString last = WorldFileName();
   const QString core = folder.filePath(QStringLiteral("campaigns/corerules.tw3"));
-  if (!last.isEmpty() && QFileInfo(last).isFile())
-    LoadWorld(last);
-  else if (QFileInfo(core).isFile())
+  bool loaded = false;
+  if (!last.isEmpty() && QFileInfo(last).isFile()) {
+    loaded = LoadWorld(last);
+    // A damaged last world must not leave the player without races and classes.
+    if (!loaded && QFileInfo(core).isFile() && QFileInfo(core) != QFileInfo(last)) {
+      loaded = LoadWorld(core);
+      if (loaded)
+        Dialogs::Message(this, QStringLiteral("The last campaign could not be loaded; the core "
+                                              "rules campaign %1 is loaded instead.")
+                                   .arg(QDir::toNativeSeparators(core)));
+    }
+  } else if (QFileInfo(core).isFile()) {
     LoadWorld(core);
+  }
   FillRaces();
   ShowCampaignStatus();
   FillBooklets();
@@ -154,7 +165,8 @@ void TMain::FillBooklets() {
 }
 
 void TMain::RGroupSelectorChange() {
-  if (RGroupSelector->currentIndex() >= 0) World().CurrentGroup = RGroupSelector->currentIndex();
+  if (RGroupSelector->currentIndex() < 0) return;
+  World().CurrentGroup = RGroupSelector->currentIndex();
   for (TWizardPage* page : PageWidgets) page->GroupChanged(World().CurrentGroup);
 }
 
@@ -178,7 +190,7 @@ void TMain::StartNewCharacter() {
 }
 
 void TMain::RefreshCharacter() {
-  if (Updating || !Character) return;
+  if (Updating || !Character || TCharacter::Recalculating()) return;
   Character->Modified = true;
   {
     TFlagGuard updating(Updating);
@@ -254,6 +266,19 @@ void TMain::NewCharacter1Click() {
 }
 
 void TMain::LoadCharacter1Click() {
+  if (Character->Modified) {
+    switch (Dialogs::Question(this,
+                              QStringLiteral("Do you want to save your character before opening "
+                                             "another one?"),
+                              TQuestionKind::ConfirmYesNoCancel)) {
+      case TAnswer::Yes:
+        SaveCharacter1Click();
+        if (SaveCancelled) return;
+        break;
+      case TAnswer::No: break;
+      default: return;
+    }
+  }
   const QString file = WithExtension(
       Dialogs::OpenFileName(this, QStringLiteral("Open"),
                             QDir(ProgramFolder()).filePath(QStringLiteral("characters")),
@@ -261,21 +286,32 @@ void TMain::LoadCharacter1Click() {
       QStringLiteral("tc3"));
   if (file.isEmpty()) return;
   TBusyCursor busy;
-  StartNewCharacter();
-  bool loaded = false;
-  Guarded([&] { loaded = Character->LoadFromFile(PathToCore(file)); });
-  // The texts belong to the file just read, also when it was refused part way.
-  for (TWizardPage* page : PageWidgets) page->CharacterOpened();
-  if (!loaded) {
-    RefreshCharacter();
+  const std::string path = PathToCore(file);
+  std::string bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    Dialogs::Error(this, QStringLiteral("Cannot open the character file %1.").arg(file));
     return;
   }
+  // A trial read into a scratch character first: a refused file says why and
+  // leaves the current character, its texts and the window as they were.
+  bool accepted = false;
+  {
+    TCharacter scratch;
+    scratch.CampaignsFolder = Character->CampaignsFolder;
+    Guarded([&] { accepted = scratch.LoadFromBytes(bytes, path); });
+  }
+  if (!accepted) return;
+  StartNewCharacter();
+  bool loaded = false;
+  Guarded([&] { loaded = Character->LoadFromBytes(bytes, path); });
+  for (TWizardPage* page : PageWidgets) page->CharacterOpened();
   RefreshCharacter();
+  if (!loaded) return;
   RefreshClassSelector();
   FillRaces();
-  RefreshCharacter();
   CurrentFile = file;
   RefreshCharacter();
+  Character->Modified = false;  // just as it is on disk
 }
 
 void TMain::SaveCharacter1Click() {
@@ -283,8 +319,14 @@ void TMain::SaveCharacter1Click() {
     SaveAs1Click();
     return;
   }
+  SaveCancelled = false;
   PagesToCharacter();
-  Guarded([&] { Character->SaveToFile(PathToCore(CurrentFile)); });
+  bool saved = false;
+  Guarded([&] { saved = Character->SaveToFile(PathToCore(CurrentFile)); });
+  if (saved)
+    Character->Modified = false;
+  else
+    SaveCancelled = true;  // nothing was written
 }
 
 void TMain::SaveAs1Click() {
@@ -311,10 +353,12 @@ void TMain::SaveAs1Click() {
   PagesToCharacter();
   bool saved = false;
   Guarded([&] { saved = Character->SaveToFile(PathToCore(file)); });
-  if (saved)
+  if (saved) {
     CurrentFile = file;
-  else
+    Character->Modified = false;
+  } else {
     SaveCancelled = true;  // nothing was written: an exit must not lose the character
+  }
 }
 
 void TMain::SelectCampaign1Click() {
@@ -353,8 +397,14 @@ void TMain::Export1Click() {
   output.OpenFile = [](const std::string& path) {
     if (!Dialogs::TestMode()) QDesktopServices::openUrl(QUrl::fromLocalFile(PathFromCore(path)));
   };
-  Guarded([&] { BuildCharacterSheet(*Character, output); });
+  const bool modified = Character->Modified;
+  {
+    // Laying out the sheet recalculates; no refresh may show its half-built totals.
+    TFlagGuard updating(Updating);
+    Guarded([&] { BuildCharacterSheet(*Character, output); });
+  }
   RefreshCharacter();
+  Character->Modified = modified;  // an export changes nothing
 }
 
 // ---- shutdown -------------------------------------------------------------------------------

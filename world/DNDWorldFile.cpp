@@ -180,7 +180,7 @@ bool TWorld::SaveToFile(const std::string& path) {
   SaveToStream(s);
   std::string error;
   if (!WriteFileSafely(path, s.Data(), error)) {
-    UserInterface().ShowMessage("Cannot save the World file " + path + ": " + error +
+    UserInterface().ShowError("Cannot save the World file " + path + ": " + error +
                                 ". The previous file is unchanged.");
     return false;
   }
@@ -199,7 +199,7 @@ bool TWorld::LoadFromFile(const std::string& path) {
       magicOk = false;
     }
     if (!magicOk) {
-      UserInterface().ShowMessage("Not a valid World file.");
+      UserInterface().ShowError("Not a valid World file.");
       return false;
     }
     s.ReadVersion();
@@ -213,15 +213,15 @@ bool TWorld::LoadFromFile(const std::string& path) {
     fresh.FileName = path;
     SwapContents(fresh);
   } catch (const EDNDReadError& e) {
-    UserInterface().ShowMessage("The World file " + path + " is damaged or truncated (" +
+    UserInterface().ShowError("The World file " + path + " is damaged or truncated (" +
                                 e.What + " at byte " + std::to_string(e.Offset) +
                                 "). Nothing was loaded.");
     return false;
   } catch (const EDNDFileError&) {
-    UserInterface().ShowMessage("Cannot open the World file " + path + ".");
+    UserInterface().ShowError("Cannot open the World file " + path + ".");
     return false;
   } catch (const DNDException& e) {
-    UserInterface().ShowMessage("Cannot load the World file " + path + ": " + e.Message() +
+    UserInterface().ShowError("Cannot load the World file " + path + ": " + e.Message() +
                                 ". Nothing was loaded.");
     return false;
   }

@@ -261,9 +261,9 @@ private slots:
 
   void navigationButtonsHaveTheirCaptions() {
     TMain w;
-    const char* captions[] = {"&Base",  "&Abilities", "&Skills", "&Feats",   "&Speech",
-                              "&Class", "&Shop",      "&Equip",  "&Magic",   "&Spells",
-                              "&Basic", "&History",   "&Goals",  "&Finished"};
+    const char* captions[] = {"&Base",  "&Abilities", "&Skills",   "Fea&ts",    "S&peech",
+                              "&Class", "Sh&op",      "&Equip",    "&Magic",    "Spe&lls",
+                              "Bas&ic", "Histor&y",   "&Goals",    "Fi&nished"};
     for (int i = 0; i < TMain::PageCount; ++i) {
       QCOMPARE(w.BtnNav[i]->text(), QString::fromLatin1(captions[i]));
       QCOMPARE(w.BtnNav[i]->property("tag").toInt(), i);
@@ -591,6 +591,7 @@ private slots:
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("not a character");
     f.close();
+    Dialogs::SetNextAnswer(TAnswer::No);  // no save before opening
     Dialogs::SetNextFileName(file);
     w.LoadCharacter1->trigger();
     QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Not a valid Character file."));

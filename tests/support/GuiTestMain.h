@@ -1,0 +1,46 @@
+#pragma once
+// The set-up every window test shares: the offscreen platform on one large
+// screen, settings in a temporary folder, and a temporary program folder
+// holding the compiled core rules world. Use as
+//   int main(int argc, char** argv) { return RunGuiTest<MyTest>(argc, argv); }
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "ui/FrmMain.h"
+
+// The program folder of the running test (campaigns, characters, charactersheets).
+inline QString& GuiTestProgramFolder() {
+  static QString folder;
+  return folder;
+}
+
+inline QString GuiTestPath(const QString& relative) {
+  return QDir(GuiTestProgramFolder()).filePath(relative);
+}
+
+template <class Test>
+int RunGuiTest(int argc, char** argv) {
+  QTemporaryDir config;
+  QFile screens(config.filePath(QStringLiteral("screens.json")));
+  if (!screens.open(QIODevice::WriteOnly)) return 1;
+  screens.write(
+      R"({"screens":[{"name":"big","x":0,"y":0,"width":1600,"height":1200,"logicalDpi":96}]})");
+  screens.close();
+  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+  QApplication app(argc, argv);
+  QSettings::setDefaultFormat(QSettings::NativeFormat);
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
+  QTemporaryDir program;
+  GuiTestProgramFolder() = program.path();
+  for (const char* sub : {"campaigns", "characters", "charactersheets"})
+    QDir(program.path()).mkpath(QString::fromLatin1(sub));
+  QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
+              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
+  TMain::SetProgramFolder(program.path());
+  Test test;
+  return QTest::qExec(&test, argc, argv);
+}
