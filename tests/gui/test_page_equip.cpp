@@ -209,6 +209,7 @@ private slots:
 
     w->StartNewCharacter();
     QCOMPARE(hero().Money.TotalCopper(), 0);
+    Dialogs::SetNextAnswer(TAnswer::No);  // the fresh character need not be saved
     Dialogs::SetNextFileName(file);
     w->LoadCharacter1Click();
     QCOMPARE(hero().Money.Gold, 0);
