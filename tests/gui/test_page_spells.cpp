@@ -198,6 +198,7 @@ private slots:
     QVERIFY(QFileInfo::exists(saved));
     w->Character->Modified = false;
     w->StartNewCharacter();
+    Dialogs::SetNextAnswer(TAnswer::No);  // the fresh character need not be saved
     Dialogs::SetNextFileName(saved);
     w->LoadCharacter1Click();
     QCOMPARE(hero().Specialisation, std::string("Evocation"));
