@@ -105,6 +105,9 @@ void TMain::FormCreate() {
   World().OnLoaded = [this] {
     ShowCampaignStatus();
     FillBooklets();
+    // Before the character exists the pages are told once, below.
+    if (Character)
+      for (TWizardPage* page : PageWidgets) page->WorldLoaded();
   };
   LoadStartCampaign();
   Updating = true;
@@ -114,7 +117,7 @@ void TMain::FormCreate() {
   Character->CampaignsFolder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("campaigns")));
   Character->OnChange = [this] { RefreshCharacter(); };
   Guarded([this] {
-    BasePage->FillRaces();
+    for (TWizardPage* page : PageWidgets) page->WorldLoaded();
     if (BasePage->RaceSelector->count() > 0) BasePage->RaceSelector->setCurrentIndex(0);
     BasePage->RaceSelectorChange();
     BasePage->AlignmentChange();
