@@ -1003,6 +1003,8 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     cls->CasterClassName = k.Text("CasterClassName");
     CheckCasterClassName(fileName, k.At("CasterClassName"), cls->CasterClassName);
     k.Finish();
+    // A class entry without its class only comes from a damaged file.
+    if (name.empty() && !gReading.AllowMissing) k.Fail("BaseClass", "missing");
   }
 
   if (const TJson* base = r.Get("BaseEffects")) {

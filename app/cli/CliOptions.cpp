@@ -26,7 +26,11 @@ bool ParseCliOptions(const CliArgs& args, std::size_t first, bool allowOutput, b
     } else if (a == "--allow-missing" && allowMissing) {
       options.AllowMissing = true;
     } else if (!a.empty() && a[0] == '-') {
-      error = "unknown option " + a;
+      std::vector<std::string> known;
+      if (allowOutput) known.push_back("-o");
+      if (allowCampaigns) known.push_back("--campaigns");
+      if (allowMissing) known.push_back("--allow-missing");
+      error = UnknownWord("option", a, known);
       return false;
     } else if (options.Input.empty()) {
       options.Input = a;

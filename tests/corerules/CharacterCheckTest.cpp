@@ -218,6 +218,7 @@ TEST_F(CharacterCheck, ValuesTheRulesCannotWorkWithAreRefusedWithTheirPlace) {
       {R"("Charisma": 8)", R"("Charisma": 0)", "/BaseEffects/Abilities/Charisma: expected a score from 1 to 100"},
       {R"("Level": 5,)", R"("Level": 5, "KnownSpells": [{"Spell": "Entangle", "SpellLevel": 12}],)",
        "/Classes/0/KnownSpells/0/SpellLevel: expected a spell level from 0 to 9"},
+      {R"("BaseClass": "Ranger",)", "", "/Classes/0/BaseClass: missing"},
   };
   for (const Case& c : cases) {
     TCharacter hero;
@@ -462,6 +463,8 @@ TEST_F(CharacterTools, BadWordsAndInputsAreNamed) {
   const bool root = ::geteuid() == 0;  // root reads a file without permissions
   const Case cases[] = {
       {"character shwo a.json", 2, "tamsholt3e-cli: character: unknown verb \"shwo\"; did you mean \"show\"?\n"},
+      {"character show a.json --campaign x", 1,
+       "tamsholt3e-cli: character show: unknown option \"--campaign\"; did you mean \"--campaigns\"?\n"},
       {"wrold info x", 2, "tamsholt3e-cli: unknown command \"wrold\"; did you mean \"world\"?\n"},
       {"world chek x", 2, "tamsholt3e-cli: world: unknown verb \"chek\"; did you mean \"check\"?\n"},
       {"character show none.json", 1, "tamsholt3e-cli: character show: cannot read none.json: no such file\n"},
