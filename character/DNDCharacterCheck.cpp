@@ -162,6 +162,15 @@ std::vector<std::string> CheckCharacter(TCharacter& c) {
     if (bonus < 0) out.push_back("Bonus feats: " + std::to_string(-bonus) + " more than allowed in " + cls->GetName());
   }
 
+  for (TTrainedClass* cls : c.Classes) {
+    const std::int64_t abilities =
+        static_cast<std::int64_t>(cls->Points.ClassAbilities) - c.ClassAbilitiesChosen(cls);
+    if (abilities > 0)
+      out.push_back("Class abilities: " + std::to_string(abilities) + " left to choose in " + cls->GetName());
+    if (abilities < 0)
+      out.push_back("Class abilities: " + std::to_string(-abilities) + " more than allowed in " + cls->GetName());
+  }
+
   CheckRequirementsOf(c, out);
 
   const std::int64_t languages = static_cast<std::int64_t>(c.FreeLanguages.Count()) - c.LanguageAllowance();

@@ -66,7 +66,7 @@ int TFinishedPage::PageOfFinding(const QString& line) {
   static const TPlace places[] = {
       {"Race:", 0},        {"Alignment:", 0},     {"Class:", 5},   {"Levels:", 5},
       {"Hit points:", 5},  {"Requirements: class", 5}, {"Starting gold:", 6},
-      {"Skill points:", 2}, {"Ranks:", 2},         {"Feats:", 3},   {"Bonus feats:", 3},
+      {"Skill points:", 2}, {"Ranks:", 2},         {"Feats:", 3},   {"Bonus feats:", 3}, {"Class abilities:", 5},
       {"Requirements: feat", 3}, {"Languages:", 4}, {"Known spells:", 9}};
   for (const TPlace& p : places)
     if (line.startsWith(QLatin1String(p.Prefix))) return p.Page;

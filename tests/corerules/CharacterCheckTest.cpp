@@ -301,6 +301,11 @@ TEST_F(CharacterCheck, ClassRulesAreChecked) {
        {"Requirements: class Arcane Archer needs Weapon Focus, Precise Shot",
         "Requirements: class Arcane Archer: You must be able to cast level 1 arcane spells."}},
       {"levels", many, {"Levels: 24, at most 20"}},
+      {"class abilities", R"({"CampaignFile": "corerules.tw3", "Classes": [{"BaseClass": "Rogue", "Level": 10}]})",
+       {"Class abilities: 1 left to choose in Rogue"}},
+      {"class abilities", R"({"CampaignFile": "corerules.tw3", "Classes": [{"BaseClass": "Rogue", "Level": 9,
+           "ChosenAbilities": [{"Name": "Crippling strike", "Optional": true}]}]})",
+       {"Class abilities: 1 more than allowed in Rogue"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> found = Findings(c.json);

@@ -119,6 +119,7 @@ private slots:
                              "Hit points: Fighter level 2 not rolled", "Starting gold: not yet rolled",
                              "Skill points: 1 point left in Fighter", "Ranks: Hide has 9, at most 8",
                              "Feats: 1 left to choose", "Bonus feats: 1 left to choose in Fighter",
+                             "Class abilities: 1 left to choose in Rogue",
                              "Requirements: feat Cleave needs Power Attack", "Requirements: class Assassin needs Hide(8)",
                              "Languages: 1 more than allowed", "Known spells: Sorcerer level 1 has 3, at most 2"})
       QVERIFY2(TFinishedPage::PageOfFinding(QString::fromLatin1(line)) >= 0, line);
