@@ -24,6 +24,12 @@ std::int32_t RoundHalfEven(double value) {
 
 int Clamp(int value, int low, int high) { return std::max(low, std::min(value, high)); }
 
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
 }  // namespace
 
 std::string AlignmentName(std::int32_t alignment) {
@@ -316,9 +322,20 @@ std::int32_t TCharacter::MovementSpeed() const {
       monk = cls;
       break;
     }
-  if (!monk) return v;
   // Without a race the usual Medium-size speed of 30 feet stands in.
   const std::int32_t r = Race ? Race->Points.Speed : 30;
+  const TDNDItem* armor = WornArmor();
+  // The armour's two speed columns hold the speed in it for a 30- and a 20-foot
+  // wearer; 0 means the armour does not slow.
+  const std::int32_t inArmor = !armor ? 0 : (r >= 30 ? armor->SpeedPenalty30 : armor->SpeedPenalty20);
+  if (inArmor > 0) {
+    // A monk's fast movement is lost in armour; the slowing scales from the
+    // column the race's speed falls in (a 40-foot race in medium armour: 30).
+    const std::int32_t column = r >= 30 ? 30 : 20;
+    const std::int32_t slowing = std::max<std::int32_t>(0, CheckedSub(column, inArmor));
+    return std::max<std::int32_t>(5, CheckedSub(v, slowing));
+  }
+  if (!monk) return v;
   const int row = Clamp(monk->Level / 3, 0, 6);
   const std::int32_t table = chartables::kMonkSpeed[row][chartables::MonkSpeedColumn(r)];
   return CheckedAdd(v, CheckedSub(table, r));
@@ -350,6 +367,12 @@ std::int32_t TCharacter::ShieldAC() const {
   return shield ? shield->ArmorBonus : 0;
 }
 
+std::int32_t TCharacter::ArmorClassMisc() const {
+  // Everything gathered beyond the race's base: feats, class levels, items.
+  const std::int32_t base = Race ? Race->Points.ArmorClass : 0;
+  return CheckedAdd(WisdomToAC(), CheckedSub(Points.ArmorClass, base));
+}
+
 std::int32_t TCharacter::TotalArmorClass() const {
   std::int32_t ac = DexterityToAC();
   ac = CheckedAdd(ac, Points.ArmorClass);
@@ -360,8 +383,9 @@ std::int32_t TCharacter::TotalArmorClass() const {
 }
 
 std::int32_t TCharacter::SaveBonusFromCharisma() const {
+  // Divine grace adds a bonus; a low Charisma takes nothing away.
   for (TTrainedClass* cls : Classes)
-    if (cls->BaseClass && cls->BaseClass->CharismaToSaves) return AbilityModifier(5);
+    if (cls->BaseClass && cls->BaseClass->CharismaToSaves) return std::max<std::int32_t>(0, AbilityModifier(5));
   return 0;
 }
 
@@ -380,7 +404,7 @@ std::int32_t TCharacter::WillSave() const {
 std::int32_t TCharacter::InitiativeMisc() const { return Points.Initiative; }
 
 std::int32_t TCharacter::InitiativeBonus() const {
-  return CheckedAdd(AbilityModifier(1) + 1, InitiativeMisc());
+  return CheckedAdd(AbilityModifier(1), InitiativeMisc());
 }
 
 std::int32_t TCharacter::HitPointsBase() const {
@@ -412,8 +436,11 @@ std::int32_t TCharacter::HitPointsTotal() const {
       total = CheckedAdd(total, std::max(1, CheckedAdd(die, c)));
     }
   }
-  return total;
+  // Toughness and items add their hit points on top of the dice.
+  return CheckedAdd(total, HitPointsMisc());
 }
+
+std::int32_t TCharacter::HitPointsMisc() const { return Points.HitPoints; }
 
 std::int32_t TCharacter::HitPointsFromConstitution() const {
   std::int32_t levels = 0;
@@ -456,17 +483,30 @@ std::int32_t TCharacter::RangedAttack() const {
 
 std::int32_t TCharacter::ClassSkillPoints(const TTrainedClass* cls) const {
   if (Classes.Empty() || !cls) return 0;
-  const std::int32_t intMod = AbilityModifier(3);
   auto levelPoints = [&](int k) -> std::int32_t {
     if (!cls->BaseClass || k < 1 || k > TBaseClass::LevelCount) return 0;
     return cls->BaseClass->LevelAt(k).Points.SkillPoints;
   };
   const bool isFirst = Classes.First() == cls;
-  std::int32_t points = std::max(1, CheckedMul(4, CheckedAdd(intMod, levelPoints(1))));
+  // The file keeps no order of levels across classes: they are taken class by
+  // class in list order, after the race's own levels.
+  std::int32_t before = Race ? Race->Points.Level : 0;
+  for (TTrainedClass* other : Classes) {
+    if (other == cls) break;
+    before = CheckedAdd(before, Clamp(other->Level, 0, TBaseClass::LevelCount));
+  }
+  std::int32_t points = 0;
+  const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+  for (int k = 1; k <= top; ++k) {
+    const std::int32_t perLevel = CheckedAdd(IntelligenceModifierAtLevel(CheckedAdd(before, k)), levelPoints(k));
+    // Only the character's very first level counts four times.
+    if (isFirst && k == 1)
+      points = CheckedAdd(points, std::max(1, CheckedMul(4, perLevel)));
+    else
+      points = CheckedAdd(points, std::max(1, perLevel));
+  }
   if (isFirst && Race && (Race->RaceFlags & rfBonusSkillPoint))
     points = CheckedAdd(points, CheckedSub(ClassLevelTotal(), 1));
-  const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
-  for (int k = 2; k <= top; ++k) points = CheckedAdd(points, std::max(1, CheckedAdd(intMod, levelPoints(k))));
   if (Race && isFirst) points = CheckedAdd(points, Race->Points.SkillPoints);
   return points;
 }
@@ -495,19 +535,28 @@ double TCharacter::RanksHeld(const TBaseSkill* skill) const {
   return entry ? entry->Ranks : 0.0;
 }
 
+std::int32_t TCharacter::IntelligenceModifierAtLevel(std::int32_t level) const {
+  std::int32_t score = Abilities.Intelligence;
+  // An increase counts from the level it is taken at (4, 8, ...), never earlier.
+  const int increases = std::min<std::int32_t>(AbilityBonusPoints(), 5);
+  for (int i = 0; i < increases; ++i)
+    if (AbilityIncreases[static_cast<std::size_t>(i)] == 3 && 4 * (i + 1) > level) score = CheckedSub(score, 1);
+  return ::AbilityModifier(score);
+}
+
 double TCharacter::MaxRanks(const TBaseSkill* skill) const {
-  double sum = 0;
+  // Ranks are bounded by the whole character's level; a class skill of any class
+  // lifts the bound for all of them. Skills no class offers stay closed.
   bool main = false;
+  bool cross = false;
   for (TTrainedClass* cls : Classes) {
     if (!cls->BaseClass) continue;
-    if (cls->BaseClass->CrossClassSkills.Contains(skill)) sum += cls->Level;
-    if (cls->BaseClass->MainSkills.Contains(skill)) {
-      sum += cls->Level;
-      main = true;
-    }
+    if (cls->BaseClass->MainSkills.Contains(skill)) main = true;
+    if (cls->BaseClass->CrossClassSkills.Contains(skill)) cross = true;
   }
-  if (sum > 0) sum += 3;
-  return main ? sum : sum / 2.0;
+  if (!main && !cross) return 0.0;
+  const double bound = static_cast<double>(ClassLevelTotal()) + 3.0;
+  return main ? bound : bound / 2.0;
 }
 
 bool TCharacter::CrossClassForAll(const TBaseSkill* skill) const {
@@ -543,18 +592,68 @@ std::int32_t TCharacter::ClassAbilitiesChosen(const TTrainedClass* cls) const {
   return cls ? cls->ChosenAbilities.Count() : 0;
 }
 
-std::int32_t TCharacter::LanguageAllowance() const { return 2 + std::max(0, AbilityModifier(3)); }
+std::int32_t TCharacter::GrantedLanguageCount() const {
+  std::int32_t granted = 0;
+  for (TLanguage* language : FreeLanguages)
+    if (!BaseEffects.FreeLanguages.Contains(language)) ++granted;
+  return granted;
+}
+
+std::int32_t TCharacter::LanguageAllowance() const {
+  // Callers subtract every language spoken, so the granted ones are counted in.
+  return CheckedAdd(GrantedLanguageCount(), std::max(0, AbilityModifier(3)));
+}
 
 std::int32_t TCharacter::SkillKeyModifier(const TBaseSkill* skill) const {
   return skill ? AbilityModifier(skill->KeyAbility) : 0;
 }
 
-double TCharacter::TrainedSkillTotal(const TTrainedSkill* entry) const {
-  if (!entry) return 0.0;
-  return SkillKeyModifier(entry->Skill) + entry->Ranks + 0.0;
+std::int32_t TCharacter::ArmorCheckPenalty() const {
+  std::int32_t penalty = 0;
+  // Stored as a negative number; a positive one would be a bonus, never meant.
+  for (const TDNDItem* item : {WornArmor(), WornShield()})
+    if (item && item->CheckPenalty < 0) penalty = CheckedAdd(penalty, item->CheckPenalty);
+  return penalty;
 }
 
-double TCharacter::UntrainedSkillTotal(const TBaseSkill* skill) const { return SkillKeyModifier(skill); }
+std::int32_t TCharacter::SkillSynergyBonus(const TBaseSkill* skill) const {
+  if (!skill) return 0;
+  std::int32_t bonus = 0;
+  for (TBaseSkill* source : World().Skills) {
+    if (source == skill || !source->Synergies.Contains(skill)) continue;
+    bool enough = false;
+    for (TTrainedSkill* entry : Skills)
+      if (entry->Skill == source && entry->Ranks >= 5.0) enough = true;
+    if (enough) bonus = CheckedAdd(bonus, 2);
+  }
+  return bonus;
+}
+
+std::int32_t TCharacter::SkillSizeModifier(const TBaseSkill* skill) const {
+  if (!skill || Lower(skill->GetName()) != "hide") return 0;
+  const std::int32_t size = RaceSize();
+  if (size < 0 || size > 8) return 0;
+  return (4 - size) * 4;  // Small +4 ... Fine +16, Large -4 ... Colossal -16
+}
+
+std::int32_t TCharacter::SkillMisc(const TBaseSkill* skill) const {
+  if (!skill) return 0;
+  std::int32_t misc = CheckedAdd(SkillSynergyBonus(skill), SkillSizeModifier(skill));
+  if (skill->ArmorCheckPenalty) {
+    const std::int32_t penalty = ArmorCheckPenalty();
+    misc = CheckedAdd(misc, Lower(skill->GetName()) == "swim" ? CheckedMul(2, penalty) : penalty);
+  }
+  return misc;
+}
+
+double TCharacter::TrainedSkillTotal(const TTrainedSkill* entry) const {
+  if (!entry) return 0.0;
+  return SkillKeyModifier(entry->Skill) + entry->Ranks + SkillMisc(entry->Skill);
+}
+
+double TCharacter::UntrainedSkillTotal(const TBaseSkill* skill) const {
+  return SkillKeyModifier(skill) + SkillMisc(skill);
+}
 
 bool TCharacter::SkillOnSheet(const TBaseSkill* skill) const {
   if (!skill) return false;
@@ -573,23 +672,40 @@ namespace {
 bool ValidSpellLevel(int level) { return level >= 0 && level < TOtherPoints::SpellLevelCount; }
 }  // namespace
 
+std::int32_t TCharacter::BonusSpells(const TTrainedClass* cls, int level) const {
+  if (!cls || !cls->BaseClass || level < 1 || !ValidSpellLevel(level)) return 0;
+  const std::int32_t ability = cls->BaseClass->CastingAbility;
+  const std::int32_t m = (ability >= 0 && ability <= 5) ? AbilityModifier(ability) : 0;
+  if (m < 1) return 0;
+  return chartables::kBonusSpells[std::min(m, 17) - 1][level - 1];
+}
+
 std::string TCharacter::SpellsPerDayText(const TTrainedClass* cls, int level) const {
   if (!cls || !ValidSpellLevel(level)) return std::string();
   std::string text = std::to_string(cls->Points.GetArcane(level));
-  if (level >= 1 && cls->BaseClass) {
-    const std::int32_t ability = cls->BaseClass->CastingAbility;
-    const std::int32_t m = (ability >= 0 && ability <= 5) ? AbilityModifier(ability) : 0;
-    if (m >= 1) {
-      const std::int32_t bonus = chartables::kBonusSpells[std::min(m, 17) - 1][level - 1];
-      if (bonus > 0) text += "+" + std::to_string(bonus);
-    }
-  }
+  const std::int32_t bonus = BonusSpells(cls, level);
+  if (bonus > 0) text += "+" + std::to_string(bonus);
+  return text;
+}
+
+std::string TCharacter::SpellSlotExtraText(const TTrainedClass* cls, int level) const {
+  if (!cls || !cls->BaseClass || !ValidSpellLevel(level)) return std::string();
+  if (cls->Points.GetArcane(level) < 0) return std::string();
+  std::string text;
+  // Domains give nothing at level 0; a specialist's extra spell is there at
+  // every level the class casts.
+  if (cls->BaseClass->DomainBonusSpell && level >= 1) text += "+1";
+  if (cls->BaseClass->CanSpecialise && !Specialisation.empty()) text += "+1";
   return text;
 }
 
 std::int32_t TCharacter::KnownSpellLimit(const TTrainedClass* cls, int level) const {
   if (!cls || !ValidSpellLevel(level)) return -1;
-  return cls->Points.GetKnownArcane(level);
+  const std::int32_t known = cls->Points.GetKnownArcane(level);
+  // A level with bonus slots only (0 per day) is known only by a caster whose
+  // ability gives a bonus spell there (the bard's "2*" entries).
+  if (known > 0 && cls->Points.GetArcane(level) == 0 && BonusSpells(cls, level) == 0) return 0;
+  return known;
 }
 
 std::int32_t TCharacter::SpellDC(const TTrainedClass* cls, int level) const {

@@ -134,6 +134,9 @@ public:
 
   // ---- armour class, saves, initiative, hit points ----------------------
   int32_t TotalArmorClass() const;
+  // The sheet's "Misc" part of armour class: Wisdom (monk) plus all gathered
+  // armour class beyond the race's own base (feats, class levels, items).
+  int32_t ArmorClassMisc() const;
   int32_t DexterityToAC() const;
   int32_t WisdomToAC() const;
   int32_t ArmorAC() const;
@@ -147,6 +150,8 @@ public:
   int32_t HitPointsBase() const;
   int32_t HitPointsTotal() const;
   int32_t HitPointsFromConstitution() const;
+  // Gathered Points.HitPoints (Toughness, items), part of HitPointsTotal.
+  int32_t HitPointsMisc() const;
 
   // ---- attacks ---------------------------------------------------------
   int32_t BaseAttack(int i) const;
@@ -168,7 +173,21 @@ public:
   int32_t BonusFeatAllowance(const TTrainedClass* cls) const;
   int32_t BonusFeatsLearned(const TTrainedClass* cls) const;
   int32_t ClassAbilitiesChosen(const TTrainedClass* cls) const;
+  // Granted languages plus the bonus languages (Intelligence modifier, never
+  // negative): what is left to choose is this minus FreeLanguages.Count().
   int32_t LanguageAllowance() const;
+  // Gathered languages that race, class or items grant (not learned ones).
+  int32_t GrantedLanguageCount() const;
+  // Intelligence modifier at character level `level` (1-based): increases
+  // chosen at later levels are left out.
+  int32_t IntelligenceModifierAtLevel(int32_t level) const;
+  // Worn armour's and shield's check penalties together (0 or negative).
+  int32_t ArmorCheckPenalty() const;
+  int32_t SkillSynergyBonus(const TBaseSkill* skill) const;
+  int32_t SkillSizeModifier(const TBaseSkill* skill) const;
+  // The "Misc" part of a skill total: armour check penalty (double for Swim),
+  // synergies and the size modifier to Hide.
+  int32_t SkillMisc(const TBaseSkill* skill) const;
   int32_t SkillKeyModifier(const TBaseSkill* skill) const;
   double TrainedSkillTotal(const TTrainedSkill* entry) const;
   double UntrainedSkillTotal(const TBaseSkill* skill) const;
@@ -177,6 +196,11 @@ public:
   // ---- magic -----------------------------------------------------------
   // Spells per day as text, with "+bonus" for bonus spells (e.g. "3+1").
   std::string SpellsPerDayText(const TTrainedClass* cls, int level) const;
+  // Bonus spells of a level from the casting ability (none at level 0).
+  int32_t BonusSpells(const TTrainedClass* cls, int level) const;
+  // The extra slots shown after SpellsPerDayText: "+1" for a domain slot
+  // (levels 1 and up) and "+1" for a specialist's extra spell.
+  std::string SpellSlotExtraText(const TTrainedClass* cls, int level) const;
   int32_t KnownSpellLimit(const TTrainedClass* cls, int level) const;
   int32_t SpellDC(const TTrainedClass* cls, int level) const;
   bool CanSpecialise() const;
@@ -219,6 +243,9 @@ public:
   bool HasTwoWeaponFighting() const;
   bool HasImprovedTwoWeaponFighting() const;
   bool HasAmbidexterity() const;
+  bool HasImprovedCritical(const TDNDItem* item) const;
+  // Learned (general or class bonus) or granted free.
+  bool HasFeatOrFree(const TBaseFeat* feat) const;
   bool OffHandIsLight();
   int32_t PrimaryHandPenalty();
   int32_t OffHandPenalty();

@@ -254,6 +254,8 @@ std::int32_t TCharacter::WeaponDamageBonus(const TDNDItem* item, int hand) const
         d = CheckedAdd(d, s);
       else if (item->MaxCompositeBonus > 0)
         d = CheckedAdd(d, std::min(item->MaxCompositeBonus, s));
+    } else if (s < 0) {
+      d = CheckedAdd(d, s);  // a penalty applies in full, in either hand
     } else if (s >= 1) {
       if (hand == 1 && DualWield)
         d = CheckedAdd(d, s / 2);
@@ -302,19 +304,30 @@ bool TCharacter::HasWeaponSpecialization(const TDNDItem* item) const {
   return false;
 }
 
+bool TCharacter::HasFeatOrFree(const TBaseFeat* feat) const {
+  // A class's free feat (the ranger's two-weapon style) works like a learned one.
+  return feat && (FreeFeats.Contains(feat) || HasFeat(feat, std::string()));
+}
+
 bool TCharacter::HasTwoWeaponFighting() const {
-  const TBaseFeat* feat = FirstWorldFeat("two-weapon fighting", false);
-  return feat && HasFeat(feat, std::string());
+  return HasFeatOrFree(FirstWorldFeat("two-weapon fighting", false));
 }
 
 bool TCharacter::HasImprovedTwoWeaponFighting() const {
-  const TBaseFeat* feat = FirstWorldFeat("improved two-weapon fighting", false);
-  return feat && HasFeat(feat, std::string());
+  return HasFeatOrFree(FirstWorldFeat("improved two-weapon fighting", false));
 }
 
 bool TCharacter::HasAmbidexterity() const {
-  const TBaseFeat* feat = FirstWorldFeat("ambidexterity", false);
-  return feat && HasFeat(feat, std::string());
+  return HasFeatOrFree(FirstWorldFeat("ambidexterity", false));
+}
+
+bool TCharacter::HasImprovedCritical(const TDNDItem* item) const {
+  if (!item) return false;
+  for (TBaseFeat* feat : World().Feats)
+    if (Lower(feat->GetName()).find("improved critical") != std::string::npos &&
+        HasFeat(feat, item->Proficiency))
+      return true;
+  return false;
 }
 
 // ---- weapon texts ------------------------------------------------------------------------------------
@@ -357,7 +370,10 @@ std::string TCharacter::WeaponCriticalText(int n) {
   if (!weapon) return std::string();
   const bool second = OffHandIsSecondHead;
   std::string text;
-  if (weapon->CritRange < 20) text = std::to_string(weapon->CritRange) + "-";
+  std::int32_t low = weapon->CritRange;
+  // Improved Critical doubles the threat range: 20 becomes 19-20, 19-20 17-20.
+  if (HasImprovedCritical(weapon) && low >= 1 && low <= 20) low = std::max<std::int32_t>(1, 21 - 2 * (21 - low));
+  if (low < 20) text = std::to_string(low) + "-";
   text += "20/x" + std::to_string(second ? weapon->SecondCritMultiplier : weapon->CritMultiplier);
   return text;
 }

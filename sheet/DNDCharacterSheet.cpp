@@ -116,16 +116,18 @@ private:
     for (int i = 0; i < 6; ++i) Text(30, 6 + i, "=");
     const std::string bases[] = {Pad3(C.Race->Points.ArmorClass), Pad3(C.HitPointsBase()),
                                  Pad3(C.Saves.Fortitude),         Pad3(C.Saves.Reflex),
-                                 Pad3(C.Saves.Willpower),         "  1"};
+                                 Pad3(C.Saves.Willpower),         "  0"};
     for (int i = 0; i < 6; ++i) Text(31, 6 + i, bases[i]);
     for (int i = 0; i < 6; ++i) Text(35, 6 + i, "+");
     const int32_t abilities[] = {C.DexterityToAC(),     C.HitPointsFromConstitution(),
                                  C.AbilityModifier(2), C.AbilityModifier(1),
                                  C.AbilityModifier(4), C.AbilityModifier(1)};
     for (int i = 0; i < 6; ++i) Text(36, 6 + i, Pad3(abilities[i]));
-    for (int row : {6, 8, 9, 10, 11}) Text(40, row, "+");
+    for (int row : {6, 7, 8, 9, 10, 11}) Text(40, row, "+");
     const int32_t charisma = C.SaveBonusFromCharisma();
-    Text(41, 6, Pad3(C.WisdomToAC()));
+    // Misc carries whatever else the totals hold, so every row adds up.
+    Text(41, 6, Pad3(C.ArmorClassMisc()));
+    Text(41, 7, Pad3(C.HitPointsMisc()));
     for (int row : {8, 9, 10}) Text(41, row, Pad3(charisma));
     Text(41, 11, Pad3(C.InitiativeMisc()));
     Text(45, 6, "+");
@@ -156,7 +158,7 @@ private:
       Text(28, row, PadReal3(C.TrainedSkillTotal(entry)));
       Text(33, row, keyModifier);
       Text(38, row, PadReal3(entry->Ranks));
-      Text(43, row, PadReal3(0));
+      Text(43, row, PadReal3(C.SkillMisc(skill)));
       Text(32, row, "=");
       if (trainedPlusSigns) {
         Text(37, row, "+");
@@ -176,7 +178,7 @@ private:
     Text(28, row, PadReal3(C.UntrainedSkillTotal(skill)));
     Text(33, row, keyModifier);
     Text(38, row, PadReal3(0));
-    Text(43, row, PadReal3(0));
+    Text(43, row, PadReal3(C.SkillMisc(skill)));
     Text(32, row, "=");
     Text(37, row, "+");
     Text(42, row, "+");
@@ -398,7 +400,7 @@ private:
     // A level the class has no slots for shows no count, nor a domain slot.
     if (tabled && cls->Points.GetArcane(L) >= 0) {
       perDay = C.SpellsPerDayText(cls, L);
-      if (cls->BaseClass && cls->BaseClass->DomainBonusSpell) perDay += "+1";
+      perDay += C.SpellSlotExtraText(cls, L);
     }
     if (tabled && C.KnownSpellLimit(cls, L) >= 0)
       known = ", known spells: " + std::to_string(C.KnownSpellLimit(cls, L));

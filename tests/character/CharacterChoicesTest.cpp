@@ -193,7 +193,8 @@ TEST_F(ChoicesTest, SkillCountersShowADashWithoutAClass) {
 }
 
 TEST_F(ChoicesTest, SkillCountersSubtractRanksBoughtInTheClassAndOverall) {
-  // INT 12 (+1): fighter 2 levels = 4 x 3 + 3 = 15; wizard 1 level = 12.
+  // INT 12 (+1): fighter 2 levels = 4 x 3 + 3 = 15; the wizard level is not the
+  // character's first, so 2 + 1 = 3.
   TTrainedClass* f = Train(fighter, 2);
   TTrainedClass* w = Train(wizard, 1);
   hero.AddSkillRank(fighter, climb, "")->Ranks = 4;
@@ -201,14 +202,14 @@ TEST_F(ChoicesTest, SkillCountersSubtractRanksBoughtInTheClassAndOverall) {
   hero.AddSkillRank(wizard, spellcraft, "")->Ranks = 3;
   hero.Recalculate();
   ASSERT_EQ(hero.ClassSkillPoints(f), 15);
-  ASSERT_EQ(hero.ClassSkillPoints(w), 12);
+  ASSERT_EQ(hero.ClassSkillPoints(w), 3);
 
   TSkillCounters cf = SkillCounters(hero, f);
   EXPECT_EQ(cf.ClassLeft, 15 - 6);
-  EXPECT_EQ(cf.CombinedLeft, 27 - 9);
+  EXPECT_EQ(cf.CombinedLeft, 18 - 9);
   EXPECT_EQ(cf.ClassText(), "9");
-  EXPECT_EQ(cf.CombinedText(), "18");
-  EXPECT_EQ(SkillCounters(hero, w).ClassLeft, 12 - 3);
+  EXPECT_EQ(cf.CombinedText(), "9");
+  EXPECT_EQ(SkillCounters(hero, w).ClassLeft, 3 - 3);
 }
 
 TEST_F(ChoicesTest, SkillRefusals) {
@@ -245,11 +246,11 @@ TEST_F(ChoicesTest, FeatBonusAndLanguagePointsLeft) {
   hero.LearnBonusFeat(focus, "Dagger", f);
   EXPECT_EQ(BonusFeatPointsLeft(hero, *f), 1);
 
-  // 2 + INT +1 = 3, less Common from the race and Elven learned.
-  EXPECT_EQ(LanguagePointsLeft(hero), 2);
+  // INT +1: one bonus language; Common from the race uses none, Elven learned does.
+  EXPECT_EQ(LanguagePointsLeft(hero), 1);
   hero.AddLanguage(elven);
   hero.Recalculate();
-  EXPECT_EQ(LanguagePointsLeft(hero), 1);
+  EXPECT_EQ(LanguagePointsLeft(hero), 0);
   EXPECT_TRUE(IsLearnedLanguage(hero, elven));
   EXPECT_FALSE(IsLearnedLanguage(hero, common));
   EXPECT_FALSE(IsLearnedLanguage(hero, nullptr));

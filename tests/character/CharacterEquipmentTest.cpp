@@ -75,7 +75,7 @@ TEST_F(EquipmentTest, DamageTexts) {
   };
   const std::vector<Case> cases = {
       {"+2 longsword", plus2Sword, 14, "1d8+4"},
-      {"+2 longsword, weak", plus2Sword, 8, "1d8+2"},
+      {"+2 longsword, weak", plus2Sword, 8, "1d8+1"},  // Str -1 applies
       {"masterwork", masterwork, 10, "1d8"},
       {"composite bow", bow2, 18, "1d8+2"},
       {"composite bow, weak", bow2, 8, "1d8-1"},
@@ -405,8 +405,8 @@ TEST_F(EquipmentTest, Loads) {
     int strength, light, medium, heavy;
   };
   const std::vector<Case> cases = {
-      {human, 10, 33, 66, 100},     {human, 17, 87, 173, 260},     {human, 25, 255, 533, 800},
-      {human, 30, 532, 1064, 1600}, {human, 45, 4080, 8528, 12800}, {human, 0, 3, 6, 10},
+      {human, 10, 33, 66, 100},     {human, 17, 86, 173, 260},     {human, 25, 266, 533, 800},
+      {human, 30, 532, 1064, 1600}, {human, 45, 4256, 8528, 12800}, {human, 0, 3, 6, 10},
       {halfling, 10, 25, 50, 75},   {halfling, 11, 28, 57, 86},  // 28.5 and 86.25: halves to even
   };
   for (const Case& c : cases) {

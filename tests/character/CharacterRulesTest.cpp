@@ -191,8 +191,8 @@ TEST_F(CharacterTest, OnlyTheFirstClassGetsTheRaceSkillPoints) {
   second->SetLevel(2);
   hero.Recalculate();
   EXPECT_EQ(hero.ClassSkillPoints(first), 8 + 2 + 4);  // 4 x 2, ClassLevelTotal - 1, race
-  EXPECT_EQ(hero.ClassSkillPoints(second), 8 + 2);
-  EXPECT_EQ(hero.TotalSkillPoints(), 24);
+  EXPECT_EQ(hero.ClassSkillPoints(second), 2 + 2);  // not the character's first level: no x4
+  EXPECT_EQ(hero.TotalSkillPoints(), 18);
   human->RaceFlags = 0;
   human->Points.SkillPoints = 0;
 }
@@ -331,7 +331,8 @@ TEST_F(CharacterTest, FeatAllowanceCountsClassLevelFeatsTwiceWithARace) {
 }
 
 TEST_F(CharacterTest, LanguageAllowanceAndLearnedLanguages) {
-  for (auto [intelligence, expected] : std::vector<std::pair<int, int>>{{8, 2}, {10, 2}, {14, 4}, {19, 6}}) {
+  // Without granted languages the allowance is the bonus languages alone.
+  for (auto [intelligence, expected] : std::vector<std::pair<int, int>>{{8, 0}, {10, 0}, {14, 2}, {19, 4}}) {
     hero.BaseEffects.Abilities.Intelligence = intelligence;
     hero.Recalculate();
     EXPECT_EQ(hero.LanguageAllowance(), expected) << intelligence;
@@ -343,6 +344,7 @@ TEST_F(CharacterTest, LanguageAllowanceAndLearnedLanguages) {
   hero.SetRace(human);
   hero.Recalculate();
   EXPECT_EQ(hero.FreeLanguages.Count(), 2);
+  EXPECT_EQ(hero.LanguageAllowance(), 1 + 4);  // Common is granted on top
   hero.RemoveLanguage(common);  // racial: not in the learned list
   hero.RemoveLanguage(elven);
   EXPECT_EQ(hero.BaseEffects.FreeLanguages.Count(), 0);
@@ -385,9 +387,10 @@ TEST_F(CharacterTest, SavesAddTheCharismaModifierForSomeClasses) {
   paladin->CharismaToSaves = true;
   EXPECT_EQ(hero.FortitudeSave(), 2 + 2 + 2);
   EXPECT_EQ(hero.WillSave(), -1 + 2);
-  hero.BaseEffects.Abilities.Charisma = 8;  // a negative modifier counts too
+  hero.BaseEffects.Abilities.Charisma = 8;  // divine grace is a bonus only
   hero.Recalculate();
-  EXPECT_EQ(hero.ReflexSave(), 1 - 1);
+  EXPECT_EQ(hero.SaveBonusFromCharisma(), 0);
+  EXPECT_EQ(hero.ReflexSave(), 1);
 }
 
 TEST_F(CharacterTest, ArmorClassWithArmourShieldSizeAndWisdom) {

@@ -213,7 +213,9 @@ TEST_F(CoreRules, SpellsPerDayAndKnown) {
       {"cleric 1, Wis 14 (domain spell apart)", "Cleric", 1, {10, 10, 10, 10, 14, 10},
        {"3", "1+1", ""}, {-1, -1}},
       {"druid 3", "Druid", 3, kTens, {"4", "2", "1", ""}, {-1}},
-      {"bard 2: bonus spells only at 1st", "Bard", 2, kTens, {"3", "0", ""}, {5, 2, -1}},
+      {"bard 2: bonus spells only at 1st", "Bard", 2, kTens, {"3", "0", ""}, {5, 0, -1}},
+      {"bard 2, Cha 12: knows the 2*", "Bard", 2, {10, 10, 10, 10, 10, 12}, {"3", "0+1", ""},
+       {5, 2, -1}},
       {"paladin 4, Wis 12: no 0-level spells", "Paladin", 4, {10, 10, 10, 10, 12, 10},
        {"", "0+1", ""}, {-1, -1}},
       {"ranger 3 casts nothing yet", "Ranger", 3, kTens, {"", "", ""}, {-1, -1}},
@@ -377,7 +379,7 @@ TEST_F(CoreRules, FeatPrerequisites) {
   ASSERT_NE(hero.LearnFeat(Feat("Improved Initiative"), ""), nullptr);
   ASSERT_NE(hero.LearnFeat(Feat("Iron Will"), ""), nullptr);
   hero.Recalculate();
-  EXPECT_EQ(hero.InitiativeBonus(), 1 + 1 + 4);  // base 1, Dex 13, feat
+  EXPECT_EQ(hero.InitiativeBonus(), 1 + 4);  // Dex 13, feat
   EXPECT_EQ(hero.WillSave(), 1 + 2);
 }
 

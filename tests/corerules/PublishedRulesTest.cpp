@@ -1,0 +1,589 @@
+// Characters worked out by hand from the published 3.0 tables, one table of
+// small characters per rule; each row's value is the table's.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "character/DNDCharacter.h"
+#include "model/DNDRandom.h"
+#include "sheet/DNDCharacterSheet.h"
+#include "support/RecordingUserInterface.h"
+#include "world/DNDWorld.h"
+
+namespace {
+
+const char* const kWorld = TEST_BIN_DIR "/campaigns/corerules.tw3";
+
+struct ClassLevels {
+  const char* name;
+  int level;
+};
+
+// STR, DEX, CON, INT, WIS, CHA.
+using Scores = std::array<int, 6>;
+constexpr Scores kTens{10, 10, 10, 10, 10, 10};
+
+class PublishedRules : public ::testing::Test {
+protected:
+  void SetUp() override {
+    SeedRandom(18);
+    World().Clear();
+    ASSERT_TRUE(World().LoadFromFile(kWorld)) << kWorld;
+  }
+  void TearDown() override { World().Clear(); }
+
+  void Build(const std::string& race, const std::vector<ClassLevels>& classes, const Scores& scores = kTens) {
+    hero.Reset();
+    TBaseRace* r = World().FindRace(race);
+    ASSERT_NE(r, nullptr) << race;
+    hero.SetRace(r);
+    TAbilities& a = hero.BaseEffects.Abilities;
+    a.Strength = scores[0];
+    a.Dexterity = scores[1];
+    a.Constitution = scores[2];
+    a.Intelligence = scores[3];
+    a.Wisdom = scores[4];
+    a.Charisma = scores[5];
+    for (const ClassLevels& c : classes) {
+      TBaseClass* cls = World().FindClass(c.name);
+      ASSERT_NE(cls, nullptr) << c.name;
+      hero.AddClass(cls)->SetLevel(c.level);
+    }
+    hero.Recalculate();
+  }
+
+  // Buys a shop item for nothing and puts it into combat kit 1.
+  void Wear(const std::string& name) {
+    TDNDItem* item = World().FindItem(name);
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_TRUE(hero.Buy(item, true));
+    ASSERT_TRUE(hero.Equip(hero.Inventory.Last(), 0)) << name;
+    hero.Recalculate();
+  }
+
+  void Learn(const std::string& feat, const std::string& parameter = std::string()) {
+    TBaseFeat* f = World().FindFeat(feat);
+    ASSERT_NE(f, nullptr) << feat;
+    ASSERT_NE(hero.LearnFeat(f, parameter), nullptr) << feat;
+    hero.Recalculate();
+  }
+
+  void Ranks(const std::string& cls, const std::string& skill, double ranks) {
+    TBaseSkill* s = World().FindSkill(skill);
+    ASSERT_NE(s, nullptr) << skill;
+    TTrainedSkill* entry = hero.AddSkillRank(World().FindClass(cls), s, std::string());
+    ASSERT_NE(entry, nullptr) << skill;
+    entry->Ranks = ranks;
+    hero.Recalculate();
+  }
+
+  TBaseSkill* Skill(const std::string& name) {
+    TBaseSkill* s = World().FindSkill(name);
+    EXPECT_NE(s, nullptr) << name;
+    return s;
+  }
+  TTrainedClass* Trained(const std::string& name) { return hero.FindClass(World().FindClass(name)); }
+
+  RecordingUserInterface ui;
+  TCharacter hero;
+};
+
+// Table: Armor (speed columns 30 ft. / 20 ft.); monk fast movement is for an
+// unarmoured monk only; barbarian fast movement adds before armour slows.
+TEST_F(PublishedRules, ArmourSlowsMovement) {
+  struct Row {
+    const char* race;
+    ClassLevels cls;
+    const char* armour;  // nullptr: none
+    int speed;
+  } rows[] = {
+      {"Human", {"Fighter", 1}, nullptr, 30},
+      {"Human", {"Fighter", 1}, "Breastplate", 20},
+      {"Human", {"Fighter", 1}, "Chain shirt", 30},
+      {"Human", {"Fighter", 1}, "Full plate", 20},
+      {"Dwarf", {"Fighter", 1}, "Breastplate", 15},
+      {"Halfling", {"Rogue", 1}, "Leather (Small)", 20},
+      {"Halfling", {"Fighter", 1}, "Chainmail (Small)", 15},
+      {"Human", {"Fighter", 1}, "Shield, large, steel", 30},
+      {"Human", {"Monk", 3}, nullptr, 40},
+      {"Human", {"Monk", 3}, "Leather", 30},
+      {"Human", {"Barbarian", 1}, "Hide", 30},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " " + row.cls.name + " in " + (row.armour ? row.armour : "nothing"));
+    Build(row.race, {row.cls});
+    if (row.armour) Wear(row.armour);
+    EXPECT_EQ(hero.MovementSpeed(), row.speed);
+  }
+}
+
+// Skills: armour check penalty (Swim twice it), synergy +2 from 5 ranks, and
+// the Hide size modifier (Small +4).
+TEST_F(PublishedRules, SkillTotalsCarryTheirMiscPart) {
+  Build("Human", {{"Fighter", 4}});
+  Wear("Full plate");            // check penalty -6
+  Wear("Shield, large, wooden");  // -2
+  EXPECT_EQ(hero.ArmorCheckPenalty(), -8);
+  struct Row {
+    const char* skill;
+    int misc;
+  } armoured[] = {{"Climb", -8}, {"Jump", -8}, {"Swim", -16}, {"Listen", 0}, {"Hide", -8}};
+  for (const Row& row : armoured) {
+    SCOPED_TRACE(row.skill);
+    EXPECT_EQ(hero.SkillMisc(Skill(row.skill)), row.misc);
+  }
+  Ranks("Fighter", "Climb", 4);
+  EXPECT_DOUBLE_EQ(hero.TrainedSkillTotal(hero.Skills.FindBySkill(Skill("Climb"))), 4 - 8);
+  EXPECT_DOUBLE_EQ(hero.UntrainedSkillTotal(Skill("Swim")), -16);
+
+  // Tumble 5 ranks helps Balance and Jump; 4 ranks help nothing.
+  Build("Human", {{"Rogue", 2}}, {10, 14, 10, 10, 10, 10});
+  Ranks("Rogue", "Tumble", 4);
+  EXPECT_EQ(hero.SkillMisc(Skill("Balance")), 0);
+  Ranks("Rogue", "Tumble", 5);
+  EXPECT_EQ(hero.SkillMisc(Skill("Balance")), 2);
+  EXPECT_EQ(hero.SkillMisc(Skill("Jump")), 2);
+  EXPECT_EQ(hero.SkillMisc(Skill("Tumble")), 0);
+  EXPECT_DOUBLE_EQ(hero.UntrainedSkillTotal(Skill("Balance")), 2 + 2);
+  // Two helping skills add up: Jump 5 gives Tumble +2 as well.
+  Ranks("Rogue", "Jump", 5);
+  EXPECT_EQ(hero.SkillMisc(Skill("Tumble")), 2);
+
+  struct SizeRow {
+    const char* race;
+    int hide;
+  } sizes[] = {{"Halfling", 4}, {"Gnome", 4}, {"Human", 0}, {"Dwarf", 0}};
+  for (const SizeRow& row : sizes) {
+    SCOPED_TRACE(row.race);
+    Build(row.race, {{"Rogue", 1}});
+    EXPECT_EQ(hero.SkillMisc(Skill("Hide")), row.hide);
+    EXPECT_EQ(hero.SkillMisc(Skill("Move Silently")), 0);
+  }
+}
+
+// Skill points: (class points + Int modifier) x4 at the character's first
+// level only; an Intelligence increase counts from its level on.
+TEST_F(PublishedRules, SkillPointsPerLevel) {
+  struct Row {
+    const char* what;
+    const char* race;
+    std::vector<ClassLevels> classes;
+    int intelligence;
+    int increaseToInt;  // 0: none; else the level (4, 8) whose increase goes to Int
+    std::vector<int> points;  // per class, in order
+  } rows[] = {
+      // fighter 2x4 + human 1 + 4; rogue 8 at its 1st level, not 32
+      {"human fighter 1 / rogue 1", "Human", {{"Fighter", 1}, {"Rogue", 1}}, 10, 0, {13, 8}},
+      {"elf rogue 1 / wizard 2", "Elf", {{"Rogue", 1}, {"Wizard", 2}}, 12, 0, {36, 3 + 3}},
+      // levels 1-3 at Int 11 (+0), level 4 at Int 12 (+1): 8 + 2 + 2 + 3, human 3 + 4
+      {"human fighter 4, Int 11 raised at 4th", "Human", {{"Fighter", 4}}, 11, 4, {22}},
+      // the increase at 4th comes after the three wizard levels and the first rogue level
+      {"elf wizard 3 / rogue 2, Int 13 raised at 4th", "Elf", {{"Wizard", 3}, {"Rogue", 2}}, 13, 4,
+       {12 + 3 + 3, 10 + 10}},
+      {"increase to another ability changes nothing", "Elf", {{"Rogue", 4}}, 12, 0, {36 + 27}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Build(row.race, row.classes, {10, 10, 10, row.intelligence, 10, 10});
+    if (row.increaseToInt) {
+      hero.AbilityIncreases[static_cast<size_t>(row.increaseToInt / 4 - 1)] = 3;
+      hero.Recalculate();
+    }
+    ASSERT_EQ(hero.Classes.Count(), static_cast<int>(row.points.size()));
+    for (size_t i = 0; i < row.points.size(); ++i)
+      EXPECT_EQ(hero.ClassSkillPoints(hero.Classes.Items(static_cast<int>(i))), row.points[i]) << i;
+  }
+}
+
+// Maximum ranks: character level + 3 for a class skill of any class, half
+// that for a cross-class skill, none for a skill no class offers.
+TEST_F(PublishedRules, MaximumRanksFollowCharacterLevel) {
+  struct Row {
+    std::vector<ClassLevels> classes;
+    const char* skill;
+    double max;
+  } rows[] = {
+      {{{"Wizard", 1}, {"Rogue", 3}}, "Scry", 7.0},               // wizard's exclusive skill
+      {{{"Rogue", 3}, {"Wizard", 1}}, "Use Magic Device", 7.0},   // rogue's exclusive skill
+      {{{"Fighter", 3}, {"Rogue", 1}}, "Hide", 7.0},
+      {{{"Fighter", 3}}, "Hide", 3.0},                            // cross-class: (3 + 3) / 2
+      {{{"Fighter", 4}}, "Scry", 0.0},
+      {{{"Fighter", 2}, {"Wizard", 2}}, "Spellcraft", 7.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.classes[0].name) + " " + row.skill);
+    Build("Human", row.classes);
+    EXPECT_DOUBLE_EQ(hero.MaxRanks(Skill(row.skill)), row.max);
+  }
+}
+
+// Languages: Int modifier bonus languages; the granted ones use up none.
+TEST_F(PublishedRules, BonusLanguages) {
+  struct Row {
+    const char* race;
+    const char* cls;
+    int intelligence;
+    int left;
+  } rows[] = {
+      {"Human", "Fighter", 10, 0}, {"Human", "Fighter", 14, 2}, {"Human", "Fighter", 6, 0},
+      {"Dwarf", "Fighter", 12, 1}, {"Elf", "Wizard", 16, 3},    {"Human", "Druid", 10, 0},
+      {"Gnome", "Druid", 13, 1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " " + row.cls + " Int " + std::to_string(row.intelligence));
+    Build(row.race, {{row.cls, 1}}, {10, 10, 10, row.intelligence, 10, 10});
+    EXPECT_EQ(hero.LanguageAllowance() - hero.FreeLanguages.Count(), row.left);
+  }
+  // A learned language takes a choice.
+  Build("Human", {{"Fighter", 1}}, {10, 10, 10, 12, 10, 10});
+  hero.AddLanguage(World().FindLanguage("Elven"));
+  hero.Recalculate();
+  EXPECT_EQ(hero.LanguageAllowance() - hero.FreeLanguages.Count(), 0);
+}
+
+// Toughness: +3 hit points each time.
+TEST_F(PublishedRules, ToughnessAddsHitPoints) {
+  Build("Human", {{"Fighter", 1}}, {10, 10, 12, 10, 10, 10});
+  EXPECT_EQ(hero.HitPointsTotal(), 11);
+  Learn("Toughness");
+  EXPECT_EQ(hero.HitPointsTotal(), 14);
+  Learn("Toughness");
+  EXPECT_EQ(hero.HitPointsTotal(), 17);
+  EXPECT_EQ(hero.HitPointsMisc(), 6);
+}
+
+// Table: Two-Weapon Fighting Penalties (normal -6/-10; light off-hand -4/-8;
+// Ambidexterity and Two-Weapon Fighting with a light off-hand -2/-2).
+TEST_F(PublishedRules, TwoWeaponPenaltiesSeeFreeFeats) {
+  struct Row {
+    const char* cls;
+    const char* offHand;
+    int primary, off;
+  } rows[] = {
+      {"Fighter", "Sword, short", -4, -8},
+      {"Fighter", "Longsword", -6, -10},
+      {"Ranger", "Sword, short", -2, -2},
+      {"Ranger", "Longsword", -4, -4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.cls) + " + " + row.offHand);
+    Build("Human", {{row.cls, 1}});
+    Wear("Longsword");
+    Wear(row.offHand);
+    hero.SetDualWield(true);
+    EXPECT_EQ(hero.PrimaryHandPenalty(), row.primary);
+    EXPECT_EQ(hero.OffHandPenalty(), row.off);
+  }
+  // The ranger's off-hand attack: base +1, Str +0, -2.
+  Build("Human", {{"Ranger", 1}});
+  Wear("Longsword");
+  Wear("Sword, short");
+  hero.SetDualWield(true);
+  EXPECT_EQ(hero.WeaponAttackText(0), "-1");
+  EXPECT_EQ(hero.WeaponAttackText(1), "-1");
+}
+
+// Strength modifier to damage: a penalty applies in full to melee, thrown
+// and unarmed damage, in either hand and two-handed.
+TEST_F(PublishedRules, StrengthPenaltyToDamage) {
+  struct Row {
+    int strength;
+    std::vector<const char*> weapons;
+    bool dual;
+    std::vector<std::string> damage;  // unarmed, weapon 0, weapon 1
+  } rows[] = {
+      {8, {"Longsword"}, false, {"1d3-1", "1d8-1"}},
+      {6, {"Greatsword"}, false, {"1d3-2", "2d6-2"}},
+      {8, {"Longsword", "Dagger"}, true, {"1d3-1", "1d8-1", "1d4-1"}},
+      {8, {"Longbow"}, false, {"1d3-1", "1d8-1"}},
+      {8, {"Crossbow, light"}, false, {"1d3-1", "1d8"}},
+      {14, {"Greatsword"}, false, {"1d3+2", "2d6+3"}},
+      {14, {"Longsword", "Dagger"}, true, {"1d3+2", "1d8+2", "1d4+1"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("Str " + std::to_string(row.strength) + " " + row.weapons[0]);
+    Build("Human", {{"Fighter", 1}}, {row.strength, 10, 10, 10, 10, 10});
+    for (const char* w : row.weapons) Wear(w);
+    if (row.dual) hero.SetDualWield(true);
+    for (size_t n = 0; n < row.damage.size(); ++n)
+      EXPECT_EQ(hero.WeaponDamageText(static_cast<int>(n) - 1), row.damage[n]) << n;
+  }
+}
+
+// Improved Critical doubles the threat range of its weapon only.
+TEST_F(PublishedRules, ImprovedCriticalDoublesTheThreatRange) {
+  struct Row {
+    const char* weapon;
+    const char* plain;
+    const char* improved;
+  } rows[] = {
+      {"Longsword", "19-20/x2", "17-20/x2"},
+      {"Rapier", "18-20/x2", "15-20/x2"},
+      {"Battleaxe", "20/x3", "19-20/x3"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.weapon);
+    Build("Human", {{"Fighter", 8}});
+    Wear(row.weapon);
+    EXPECT_EQ(hero.WeaponCriticalText(0), row.plain);
+    Learn("Improved Critical", World().FindItem(row.weapon)->Proficiency);
+    EXPECT_EQ(hero.WeaponCriticalText(0), row.improved);
+    EXPECT_EQ(hero.WeaponCriticalText(-1), "20/x2");  // the fist is not the feat's weapon
+  }
+}
+
+// Divine grace: Charisma bonus (if any) to all saves.
+TEST_F(PublishedRules, DivineGraceAddsABonusOnly) {
+  struct Row {
+    int charisma;
+    int fort, ref, will;  // paladin 2: +3 / +0 / +0
+  } rows[] = {{14, 5, 2, 2}, {10, 3, 0, 0}, {6, 3, 0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.charisma);
+    Build("Human", {{"Paladin", 2}}, {10, 10, 10, 10, 10, row.charisma});
+    EXPECT_EQ(hero.FortitudeSave(), row.fort);
+    EXPECT_EQ(hero.ReflexSave(), row.ref);
+    EXPECT_EQ(hero.WillSave(), row.will);
+  }
+}
+
+// Domain slot from spell level 1; a specialist wizard's extra spell per level
+// (0-level included, "one additional spell per spell level").
+TEST_F(PublishedRules, ExtraSpellSlots) {
+  Build("Human", {{"Cleric", 3}});
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Cleric"), 0), "");
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Cleric"), 1), "+1");
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Cleric"), 2), "+1");
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Cleric"), 3), "");  // no 3rd-level spells yet
+  Build("Human", {{"Wizard", 1}});
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Wizard"), 1), "");
+  hero.Specialisation = "Evocation";
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Wizard"), 0), "+1");
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Wizard"), 1), "+1");
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Wizard"), 2), "");
+  Build("Human", {{"Sorcerer", 1}});
+  hero.Specialisation = "Evocation";  // sorcerers cannot specialise
+  EXPECT_EQ(hero.SpellSlotExtraText(Trained("Sorcerer"), 1), "");
+}
+
+// Table: Bard Spells Known: "2*" provided the bard has a bonus spell there.
+TEST_F(PublishedRules, BardSpellsKnownNeedABonusSpell) {
+  struct Row {
+    int level, charisma, spellLevel, known;
+  } rows[] = {{2, 10, 1, 0}, {2, 12, 1, 2}, {3, 10, 1, 3}, {4, 13, 2, 0}, {4, 14, 2, 2}, {2, 10, 0, 5}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("bard " + std::to_string(row.level) + " Cha " + std::to_string(row.charisma));
+    Build("Human", {{"Bard", row.level}}, {10, 10, 10, 10, 10, row.charisma});
+    EXPECT_EQ(hero.KnownSpellLimit(Trained("Bard"), row.spellLevel), row.known);
+  }
+}
+
+// Initiative: Dexterity modifier plus Improved Initiative's +4.
+TEST_F(PublishedRules, Initiative) {
+  struct Row {
+    int dexterity;
+    bool feat;
+    int initiative;
+  } rows[] = {{10, false, 0}, {14, false, 2}, {7, false, -2}, {12, true, 5}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.dexterity);
+    Build("Human", {{"Fighter", 1}}, {10, row.dexterity, 10, 10, 10, 10});
+    if (row.feat) Learn("Improved Initiative");
+    EXPECT_EQ(hero.InitiativeBonus(), row.initiative);
+  }
+}
+
+// Table: Carrying Capacity (Medium-size), with x4 per ten points above 29 and
+// the Small multiplier 3/4.
+TEST_F(PublishedRules, CarryingCapacity) {
+  struct Row {
+    const char* race;
+    int strength;
+    int light, medium, heavy;
+  } rows[] = {
+      {"Human", 1, 3, 6, 10},      {"Human", 10, 33, 66, 100},   {"Human", 11, 38, 76, 115},
+      {"Human", 17, 86, 173, 260}, {"Human", 18, 100, 200, 300}, {"Human", 25, 266, 533, 800},
+      {"Human", 26, 306, 617, 920}, {"Human", 29, 466, 933, 1400}, {"Human", 30, 532, 1064, 1600},
+      {"Halfling", 10, 25, 50, 75},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " Str " + std::to_string(row.strength));
+    Build(row.race, {{"Fighter", 1}}, {row.strength, 10, 10, 10, 10, 10});
+    // The halfling's -2: raise the rolled score so the total is the row's.
+    hero.BaseEffects.Abilities.Strength += row.strength - hero.AbilityScore(0);
+    hero.Recalculate();
+    ASSERT_EQ(hero.AbilityScore(0), row.strength);
+    EXPECT_EQ(hero.LightLoad(), row.light);
+    EXPECT_EQ(hero.MediumLoad(), row.medium);
+    EXPECT_EQ(hero.HeavyLoad(), row.heavy);
+  }
+}
+
+// ---- sheets read back ---------------------------------------------------------------------
+
+std::vector<std::string> SheetLines(TCharacter& c) {
+  std::string text;
+  EXPECT_TRUE(CharacterSheetText(c, text));
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Columns [from, from + width) of sheet row `row` (1-based), spaces trimmed.
+std::string Field(const std::vector<std::string>& lines, int row, int from, int width) {
+  if (row < 1 || row > static_cast<int>(lines.size())) return "<no row>";
+  const std::string& line = lines[static_cast<size_t>(row - 1)];
+  std::string cut = static_cast<int>(line.size()) > from - 1 ? line.substr(static_cast<size_t>(from - 1), static_cast<size_t>(width)) : "";
+  const auto b = cut.find_first_not_of(' ');
+  if (b == std::string::npos) return "";
+  return cut.substr(b, cut.find_last_not_of(' ') - b + 1);
+}
+
+// One row of the combat block; nullptr leaves a column unchecked.
+struct CombatLine {
+  int row;
+  const char* total;
+  const char* base;
+  const char* abil;
+  const char* misc;
+  const char* size;
+  const char* armor;
+};
+
+void ExpectCombatBlock(const std::vector<std::string>& lines, const std::vector<CombatLine>& expected) {
+  for (const CombatLine& e : expected) {
+    SCOPED_TRACE("sheet row " + std::to_string(e.row) + ": " + lines[static_cast<size_t>(e.row - 1)]);
+    const std::pair<int, const char*> columns[] = {{24, e.total}, {31, e.base}, {36, e.abil},
+                                                  {41, e.misc},  {46, e.size}, {51, e.armor}};
+    for (auto [column, value] : columns)
+      if (value) {
+        EXPECT_EQ(Field(lines, e.row, column, column == 51 ? 5 : 3), value) << "column " << column;
+      }
+  }
+}
+
+// The hit point row adds up: total = base + Constitution + misc.
+void ExpectHitPointsAddUp(const std::vector<std::string>& lines, int misc) {
+  const int total = std::stoi(Field(lines, 7, 24, 3));
+  const int base = std::stoi(Field(lines, 7, 31, 3));
+  const int con = std::stoi(Field(lines, 7, 36, 3));
+  EXPECT_EQ(Field(lines, 7, 40, 1), "+");
+  EXPECT_EQ(std::stoi(Field(lines, 7, 41, 3)), misc);
+  EXPECT_EQ(total, base + con + misc);
+}
+
+// The sheet row of a skill on page 1, or 0.
+int SkillRow(const std::vector<std::string>& lines, const std::string& name) {
+  for (int row = 16; row <= 48; ++row)
+    if (Field(lines, row, 2, 18) == name) return row;
+  return 0;
+}
+
+}  // namespace
+
+// Monk 6, Dex 14, Wis 14: AC 10 + 2 (Dex) + 2 (Wis) + 1 (class, 5th level) = 15;
+// unarmoured speed 50; unarmed 1d8 (4th to 7th level) + Str.
+TEST_F(PublishedRules, MonkSheet) {
+  Build("Human", {{"Monk", 6}}, {12, 14, 10, 10, 14, 8});
+  hero.SetName("Tao");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "50 feet");
+  ExpectCombatBlock(lines, {
+                               {6, "15", "10", "2", "3", "0", "0"},
+                               {8, "5", "5", "0", "0", nullptr, nullptr},
+                               {9, "7", "5", "2", "0", nullptr, nullptr},
+                               {10, "7", "5", "2", "0", nullptr, nullptr},
+                               {11, "2", "0", "2", "0", nullptr, nullptr},
+                           });
+  ExpectHitPointsAddUp(lines, 0);
+  EXPECT_EQ(Field(lines, 56, 2, 24), "Strike, unarmed");
+  EXPECT_EQ(Field(lines, 56, 42, 8), "1d8+1");
+  EXPECT_EQ(Field(lines, 56, 50, 10), "20/x2");
+  // Balance is a monk skill; no armour, no misc.
+  const int balance = SkillRow(lines, "Balance");
+  ASSERT_GT(balance, 0);
+  EXPECT_EQ(Field(lines, balance, 43, 4), "0");
+}
+
+// Ranger 2 with two weapons: the free two-weapon feats give -2 / -2.
+TEST_F(PublishedRules, RangerSheet) {
+  Build("Elf", {{"Ranger", 2}}, {13, 15, 12, 10, 12, 8});
+  Wear("Studded leather");
+  Wear("Longsword");
+  Wear("Sword, short");
+  hero.SetDualWield(true);
+  hero.SetName("Ash");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "30 feet");
+  // Con 12 - 2 (elf) = 10; Dex 15 + 2 = 17: +3, under studded leather's +5.
+  ExpectCombatBlock(lines, {
+                               {6, "16", "10", "3", "0", "0", "3"},
+                               {8, "3", "3", "0", "0", nullptr, nullptr},
+                               {9, "3", "0", "3", "0", nullptr, nullptr},
+                               {10, "1", "0", "1", "0", nullptr, nullptr},
+                               {11, "3", "0", "3", "0", nullptr, nullptr},
+                           });
+  ExpectHitPointsAddUp(lines, 0);
+  // Base +2, Str +1, -2 in each hand; off-hand damage takes half of +1.
+  EXPECT_EQ(Field(lines, 57, 1, 1), "*");
+  EXPECT_EQ(Field(lines, 57, 2, 24), "Longsword");
+  EXPECT_EQ(Field(lines, 57, 27, 14), "1");
+  EXPECT_EQ(Field(lines, 57, 42, 8), "1d8+1");
+  EXPECT_EQ(Field(lines, 57, 50, 10), "19-20/x2");
+  EXPECT_EQ(Field(lines, 58, 2, 24), "Sword, short");
+  EXPECT_EQ(Field(lines, 58, 27, 14), "1");
+  EXPECT_EQ(Field(lines, 58, 42, 8), "1d6");
+  // Studded leather's check penalty -1 on Hide (Dex +3): +2.
+  const int hide = SkillRow(lines, "Hide");
+  ASSERT_GT(hide, 0);
+  EXPECT_EQ(Field(lines, hide, 28, 4), "2");
+  EXPECT_EQ(Field(lines, hide, 43, 4), "-1");
+}
+
+// Fighter 1 in a breastplate with a large steel shield, Toughness and Dodge:
+// speed 20; AC 10 + 1 (Dex, under the breastplate's +3) + 1 (Dodge) + 5 + 2 = 19;
+// hp 10 + 1 + 3.
+TEST_F(PublishedRules, ArmouredFighterSheet) {
+  Build("Human", {{"Fighter", 1}}, {15, 12, 13, 10, 10, 10});
+  Wear("Breastplate");
+  Wear("Shield, large, steel");
+  Wear("Longsword");
+  Learn("Toughness");
+  Learn("Dodge");
+  hero.SetName("Brand");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "20 feet");
+  ExpectCombatBlock(lines, {
+                               {6, "19", "10", "1", "1", "0", "5/2"},
+                               {7, "14", "10", "1", "3", nullptr, nullptr},
+                               {8, "3", "2", "1", "0", nullptr, nullptr},
+                               {9, "1", "0", "1", "0", nullptr, nullptr},
+                               {10, "0", "0", "0", "0", nullptr, nullptr},
+                               {11, "1", "0", "1", "0", nullptr, nullptr},
+                           });
+  ExpectHitPointsAddUp(lines, 3);
+  // Climb untrained: Str +2, check penalty -4 - 2; Swim twice the penalty.
+  const int climb = SkillRow(lines, "Climb");
+  const int swim = SkillRow(lines, "Swim");
+  ASSERT_GT(climb, 0);
+  ASSERT_GT(swim, 0);
+  EXPECT_EQ(Field(lines, climb, 28, 4), "-4");
+  EXPECT_EQ(Field(lines, climb, 33, 4), "2");
+  EXPECT_EQ(Field(lines, climb, 43, 4), "-6");
+  EXPECT_EQ(Field(lines, swim, 28, 4), "-10");
+  EXPECT_EQ(Field(lines, swim, 43, 4), "-12");
+  EXPECT_EQ(Field(lines, 57, 2, 24), "Longsword");
+  EXPECT_EQ(Field(lines, 57, 27, 14), "3");
+  EXPECT_EQ(Field(lines, 57, 42, 8), "1d8+2");
+}
