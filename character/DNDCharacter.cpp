@@ -333,7 +333,8 @@ std::int32_t TCharacter::MovementSpeed() const {
     // column the race's speed falls in (a 40-foot race in medium armour: 30).
     const std::int32_t column = r >= 30 ? 30 : 20;
     const std::int32_t slowing = std::max<std::int32_t>(0, CheckedSub(column, inArmor));
-    return std::max<std::int32_t>(5, CheckedSub(v, slowing));
+    // Armour slows to 5 feet at the least, and never speeds anyone up.
+    return std::max(std::min<std::int32_t>(v, 5), CheckedSub(v, slowing));
   }
   if (!monk) return v;
   const int row = Clamp(monk->Level / 3, 0, 6);

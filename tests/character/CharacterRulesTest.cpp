@@ -419,6 +419,36 @@ TEST_F(CharacterTest, ArmorClassWithArmourShieldSizeAndWisdom) {
   EXPECT_EQ(hero.TotalArmorClass(), 3 + 5 + 2 + 1);  // halflings bring no base 10 here
 }
 
+TEST_F(CharacterTest, ArmourSpeedColumnsScaleFromTheRaceSpeed) {
+  chainmail->SpeedPenalty30 = 20;
+  chainmail->SpeedPenalty20 = 15;
+  TBaseRace* centaur = World().FindOrCreateRace("Centaur");
+  centaur->Points.Speed = 50;
+  TBaseRace* snail = World().FindOrCreateRace("Snail");
+  snail->Points.Speed = 10;
+  TBaseRace* statue = World().FindOrCreateRace("Statue");
+  struct Case {
+    TBaseRace* race;
+    int speed;
+  };
+  for (const Case& c : std::vector<Case>{{human, 20}, {halfling, 15}, {centaur, 40}, {snail, 5}, {statue, 0}}) {
+    hero.Reset();
+    hero.SetRace(c.race);
+    hero.AddClass(fighter);
+    Wear(chainmail);
+    hero.Recalculate();
+    EXPECT_EQ(hero.MovementSpeed(), c.speed) << c.race->GetName();
+  }
+  // Zero columns (a shield, or armour of an older world) slow nobody.
+  chainmail->SpeedPenalty30 = chainmail->SpeedPenalty20 = 0;
+  hero.Reset();
+  hero.SetRace(human);
+  hero.AddClass(fighter);
+  Wear(chainmail);
+  hero.Recalculate();
+  EXPECT_EQ(hero.MovementSpeed(), 30);
+}
+
 TEST_F(CharacterTest, MonkSpeedTable) {
   TBaseClass* monk = MakeClass("Monk", 8, 0, 4);
   monk->MonkAttacks = 1;
