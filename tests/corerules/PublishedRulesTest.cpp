@@ -121,8 +121,9 @@ TEST_F(PublishedRules, ArmourSlowsMovement) {
   }
 }
 
-// Skills: armour check penalty (Swim twice it), synergy +2 from 5 ranks, and
-// the Hide size modifier (Small +4).
+// Table: Armor (check penalty) with the skill texts: Swim takes it twice
+// (3.5 Swim; 3.0 counted pounds of gear), Table: Skill Synergies (+2 from 5
+// ranks), Hide's size modifier (Small +4, Large -4).
 TEST_F(PublishedRules, SkillTotalsCarryTheirMiscPart) {
   Build("Human", {{"Fighter", 4}});
   Wear("Full plate");            // check penalty -6
@@ -165,8 +166,9 @@ TEST_F(PublishedRules, SkillTotalsCarryTheirMiscPart) {
   }
 }
 
-// Skill points: (class points + Int modifier) x4 at the character's first
-// level only; an Intelligence increase counts from its level on.
+// Class tables, "Skill Points at 1st Level: (n + Int modifier) x4" and "at Each
+// Additional Level"; multiclass characters get the x4 at their first level
+// only, and an Intelligence increase gives no points back to earlier levels.
 TEST_F(PublishedRules, SkillPointsPerLevel) {
   struct Row {
     const char* what;
@@ -199,8 +201,8 @@ TEST_F(PublishedRules, SkillPointsPerLevel) {
   }
 }
 
-// Maximum ranks: character level + 3 for a class skill of any class, half
-// that for a cross-class skill, none for a skill no class offers.
+// Skills, "maximum rank in a class skill is the character's level + 3; if
+// cross-class, half that"; exclusive skills only for the classes listing them.
 TEST_F(PublishedRules, MaximumRanksFollowCharacterLevel) {
   struct Row {
     std::vector<ClassLevels> classes;
@@ -221,7 +223,8 @@ TEST_F(PublishedRules, MaximumRanksFollowCharacterLevel) {
   }
 }
 
-// Languages: Int modifier bonus languages; the granted ones use up none.
+// Races, "Automatic Languages" and "Bonus Languages" (one per point of Int
+// bonus); the druid's Druidic comes with the class.
 TEST_F(PublishedRules, BonusLanguages) {
   struct Row {
     const char* race;
@@ -245,7 +248,7 @@ TEST_F(PublishedRules, BonusLanguages) {
   EXPECT_EQ(hero.LanguageAllowance() - hero.FreeLanguages.Count(), 0);
 }
 
-// Toughness: +3 hit points each time.
+// Feat Toughness: +3 hit points, and it may be taken again.
 TEST_F(PublishedRules, ToughnessAddsHitPoints) {
   Build("Human", {{"Fighter", 1}}, {10, 10, 12, 10, 10, 10});
   EXPECT_EQ(hero.HitPointsTotal(), 11);
@@ -287,8 +290,9 @@ TEST_F(PublishedRules, TwoWeaponPenaltiesSeeFreeFeats) {
   EXPECT_EQ(hero.WeaponAttackText(1), "-1");
 }
 
-// Strength modifier to damage: a penalty applies in full to melee, thrown
-// and unarmed damage, in either hand and two-handed.
+// Ability Scores, Strength: the modifier applies to melee and thrown damage;
+// off-hand and two-handed attacks change the bonus only, a penalty applies in
+// full; a plain bow takes the penalty, a crossbow none.
 TEST_F(PublishedRules, StrengthPenaltyToDamage) {
   struct Row {
     int strength;
@@ -314,7 +318,7 @@ TEST_F(PublishedRules, StrengthPenaltyToDamage) {
   }
 }
 
-// Improved Critical doubles the threat range of its weapon only.
+// Feat Improved Critical: "the threat range for the chosen weapon is doubled".
 TEST_F(PublishedRules, ImprovedCriticalDoublesTheThreatRange) {
   struct Row {
     const char* weapon;
@@ -336,7 +340,7 @@ TEST_F(PublishedRules, ImprovedCriticalDoublesTheThreatRange) {
   }
 }
 
-// Divine grace: Charisma bonus (if any) to all saves.
+// Paladin, Divine Grace: "Charisma bonus (if any)" to all saving throws.
 TEST_F(PublishedRules, DivineGraceAddsABonusOnly) {
   struct Row {
     int charisma;
@@ -351,8 +355,8 @@ TEST_F(PublishedRules, DivineGraceAddsABonusOnly) {
   }
 }
 
-// Domain slot from spell level 1; a specialist wizard's extra spell per level
-// (0-level included, "one additional spell per spell level").
+// Cleric: one domain spell per spell level from 1st; Wizard, School
+// Specialization: "one additional spell ... per spell level", 0-level included.
 TEST_F(PublishedRules, ExtraSpellSlots) {
   Build("Human", {{"Cleric", 3}});
   EXPECT_EQ(hero.SpellSlotExtraText(Trained("Cleric"), 0), "");
@@ -382,7 +386,7 @@ TEST_F(PublishedRules, BardSpellsKnownNeedABonusSpell) {
   }
 }
 
-// Initiative: Dexterity modifier plus Improved Initiative's +4.
+// Initiative: Dexterity modifier, plus Improved Initiative's +4; no base.
 TEST_F(PublishedRules, Initiative) {
   struct Row {
     int dexterity;
