@@ -86,6 +86,7 @@ void TCharacter::ClearItems() {
 
 void TCharacter::Reset() {
   ClearEffects();
+  Prerequisites.Clear();  // a character has no requirements of its own
   RollMethod = 0;
   SetName(std::string());
   SetDescription(std::string());
@@ -136,6 +137,7 @@ void TCharacter::RollStartingMoney() {
   if (Classes.Empty()) return;
   const TBaseClass* cls = Classes.First()->BaseClass;
   if (!cls) return;
+  if (cls->GoldDice > TBaseClass::MaxGoldDice) throw DNDException("Gold dice count above 1000");
   std::int32_t sum = 0;
   if (cls->GoldDie >= 1)
     for (std::int32_t i = 0; i < cls->GoldDice; ++i) sum = CheckedAdd(sum, RollDie(cls->GoldDie));

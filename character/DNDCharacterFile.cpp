@@ -40,6 +40,7 @@ void TCharacter::TakeCampaignFromWorld() { CampaignFile = charfile::PlainFileNam
 // ---- writing ----------------------------------------------------------------------
 
 void TCharacter::WriteBody(TDNDStream& s) {
+  Prerequisites.Clear();  // never the character's own: always written empty
   TAffected::SaveToStream(s);
   s.WriteString(Race ? Race->GetName() : std::string());
   s.WriteString(std::string());  // reserved reference
@@ -114,6 +115,9 @@ bool TCharacter::SaveToFile(const std::string& path) {
 
 void TCharacter::ReadBody(TDNDStream& s) {
   TAffected::LoadFromStream(s);
+  // Row 3's requirement record is read past: nothing may ask the character
+  // itself to meet requirements.
+  Prerequisites.Clear();
   const std::string race = s.ReadString();
   Race = race.empty() ? nullptr : s.GetWorld().FindOrCreateRace(race);
   s.ReadString();  // reserved reference, always empty

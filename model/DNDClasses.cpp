@@ -159,7 +159,10 @@ void TBaseClass::LoadFromStream(TDNDStream& s) {
   CharismaToSaves = s.ReadBool();
   WisdomToArmorClass = s.ReadBool();
   DomainBonusSpell = s.ReadBool();
+  const std::size_t goldAt = s.Position();
   GoldDice = s.ReadInteger();
+  if (GoldDice > MaxGoldDice)
+    s.FailAt("gold dice count " + std::to_string(GoldDice) + " above 1000", goldAt);
   GoldDie = s.ReadInteger();
   GoldMultiplier = s.ReadInteger();
   MonkSpeed = s.ReadInteger();
@@ -304,7 +307,11 @@ void TTrainedClass::SaveToStream(TDNDStream& s) const {
 void TTrainedClass::LoadFromStream(TDNDStream& s) {
   TAffected::LoadFromStream(s);
   BaseClass = s.ReadClassReference();
+  const std::size_t at = s.Position();
   Level = s.ReadInteger();
+  // Refused here rather than on every later refresh.
+  if (Level < 1 || Level > TBaseClass::LevelCount)
+    s.FailAt("class level " + std::to_string(Level) + " outside 1 to 20", at);
   BoughtSkills.LoadFromStream(s);
   LearnedBonusFeats.LoadFromStream(s);
   KnownSpells.LoadFromStream(s);

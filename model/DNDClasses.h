@@ -47,6 +47,8 @@ public:
 class TBaseClass : public TAffected {
 public:
   static constexpr int LevelCount = 20;
+  // Far above any rules table; a larger count would stall the roll.
+  static constexpr std::int32_t MaxGoldDice = 1000;
 
   TBaseClass();
 

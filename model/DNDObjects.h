@@ -434,6 +434,8 @@ public:
 
   // Whether the set has been made; one not made equals a new set.
   bool Made() const { return FObject != nullptr; }
+  // Back to a new, empty set.
+  void Clear() { FObject.reset(); }
 
 private:
   TPrerequisites* Make();

@@ -166,7 +166,8 @@ private:
       }
       ++R;
       if (name.size() > 18) {
-        Text(2, R + offset, entry->Parameter);
+        // Cut before the column line at 49 so it cannot run into the feats.
+        Text(2, R + offset, entry->Parameter.substr(0, 47));
         ++R;
       }
     }

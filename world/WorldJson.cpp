@@ -792,6 +792,7 @@ void GetClass(TReader& r, TBaseClass& c) {
   c.DomainBonusSpell = r.Bool("DomainBonusSpell");
   c.HitDie = r.Int("HitDie");
   c.GoldDice = r.Int("GoldDice");
+  if (c.GoldDice > TBaseClass::MaxGoldDice) r.Fail(r.At("GoldDice"), "gold dice count above 1000");
   c.GoldDie = r.Int("GoldDie");
   c.GoldMultiplier = r.Int("GoldMultiplier");
   c.MonkSpeed = r.Int("MonkSpeed");

@@ -341,3 +341,75 @@ TEST_F(FileTest, AFailedSaveLeavesTheOldFile) {
   }
   EXPECT_EQ(files, 2);  // keep.tc3 and the folder: no temporary file left behind
 }
+
+namespace {
+
+// The bytes of `bytes` with row 3's requirement record asking for Str 30.
+std::string WithOwnRequirement(const std::string& bytes) {
+  TDNDStream in(bytes);
+  in.ReadString();
+  in.ReadString();
+  const std::size_t rowStart = in.Position();
+  TAffected row;
+  row.LoadFromStream(in);
+  row.Prerequisites->Abilities.Strength = 30;
+  TDNDStream out;
+  row.SaveToStream(out);
+  return bytes.substr(0, rowStart) + out.Data() + bytes.substr(in.Position());
+}
+
+}  // namespace
+
+TEST_F(FileTest, TheCharactersOwnRequirementsAreNeverKept) {
+  BuildRichCharacter();
+  const std::string clean = hero.SaveToBytes();
+  const std::string asking = WithOwnRequirement(clean);
+  ASSERT_NE(asking, clean);
+
+  TCharacter loaded;
+  Load(loaded);
+  ASSERT_TRUE(loaded.LoadFromBytes(asking, "asking.tc3"));
+  EXPECT_FALSE(loaded.Prerequisites.Made());
+  EXPECT_EQ(loaded.Prerequisites->Abilities.Strength, 0);
+  EXPECT_TRUE(loaded.CheckRequirements(loaded));
+  EXPECT_EQ(ui.Notice().Text, "");
+  EXPECT_EQ(loaded.SaveToBytes(), clean);  // not written back
+
+  // Whatever put a requirement on the character, a reset takes it away.
+  loaded.Prerequisites->Abilities.Strength = 30;
+  loaded.Reset();
+  EXPECT_TRUE(loaded.CheckRequirements(loaded));
+  EXPECT_FALSE(loaded.Prerequisites.Made());
+}
+
+TEST_F(FileTest, AClassLevelOutsideOneToTwentyIsDamage) {
+  hero.CampaignFile = "home.tw3";
+  hero.AddClass(fighter)->SetLevel(7);
+  const std::string bytes = hero.SaveToBytes();
+  // The level follows the class name reference.
+  const std::string marker = std::string("\x07\0\0\0", 4) + "Fighter" + Int(7);
+  const std::size_t at = bytes.find(marker);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t levelAt = at + 11;
+  for (std::int32_t level : {21, 1000, 0, -2147483647 - 1}) {
+    std::string bad = bytes;
+    bad.replace(levelAt, 4, Int(level));
+    ui.messages.clear();
+    TCharacter loaded;
+    Load(loaded);
+    EXPECT_FALSE(loaded.LoadFromBytes(bad, "high.tc3")) << level;
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], "The character file high.tc3 is damaged or truncated (class level " +
+                                  std::to_string(level) + " outside 1 to 20 at byte " +
+                                  std::to_string(levelAt) + "). The character was not loaded.");
+    EXPECT_TRUE(loaded.Classes.Empty());
+  }
+  for (std::int32_t level : {1, 20}) {
+    std::string good = bytes;
+    good.replace(levelAt, 4, Int(level));
+    TCharacter loaded;
+    Load(loaded);
+    ASSERT_TRUE(loaded.LoadFromBytes(good, "good.tc3")) << level;
+    EXPECT_EQ(loaded.Classes.Items(0)->Level, level);
+  }
+}

@@ -87,7 +87,7 @@ TEST_F(JsonTest, StaleTotalsAreKeptWhereTheyDifferFromARefresh) {
   hero.Classes.Items(1)->Abilities.Wisdom = 4;             // a class's own total
   hero.FreeFeats.Add(toughness);                           // a refresh gives none
   hero.FreeLanguages.Clear();                              // a refresh gives Elven
-  hero.Prerequisites->Abilities.Wisdom = 3;                // kept by a refresh
+  hero.Prerequisites->Abilities.Wisdom = 3;                // never the character's own
   hero.Classes.Items(0)->Prerequisites->Points.Speed = 5;
   const std::string bytes = hero.SaveToBytes();
   const TJson json = Dump(bytes);
@@ -99,7 +99,7 @@ TEST_F(JsonTest, StaleTotalsAreKeptWhereTheyDifferFromARefresh) {
   EXPECT_FALSE(json.contains("Saves"));
   EXPECT_EQ(json["Classes"][1]["Abilities"], TJson::parse(R"({"Wisdom":4})"));
   EXPECT_FALSE(json["Classes"][0].contains("Abilities"));
-  EXPECT_EQ(json["Prerequisites"], TJson::parse(R"({"Abilities":{"Wisdom":3}})"));
+  EXPECT_FALSE(json.contains("Prerequisites")) << json["Prerequisites"];
   EXPECT_EQ(json["Classes"][0]["Prerequisites"], TJson::parse(R"({"Points":{"Speed":5}})"));
   EXPECT_EQ(Build(json), bytes);
 }

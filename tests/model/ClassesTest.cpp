@@ -339,7 +339,7 @@ TEST(ClassRecord, TrainedClassRoundTrip) {
   chosen->SetName("Turn Undead");
   t->ChosenAbilities.Add(chosen);
   auto* unassigned = new TTrainedClass(nullptr, &list);
-  unassigned->Level = 30;  // stored directly, neither clamped nor rolled
+  unassigned->Level = 7;  // stored directly, not rolled
 
   TClassList back;
   RoundTrip(list, back, w);
@@ -355,9 +355,14 @@ TEST(ClassRecord, TrainedClassRoundTrip) {
   EXPECT_EQ(b->KnownSpells.Items(0)->SpellLevel, 1);
   EXPECT_EQ(Names(b->ChosenAbilities), (std::vector<std::string>{"Turn Undead"}));
   EXPECT_EQ(back.Items(1)->BaseClass, nullptr);
-  EXPECT_EQ(back.Items(1)->Level, 30);
+  EXPECT_EQ(back.Items(1)->Level, 7);
   EXPECT_EQ(back.Items(1)->HitPointRoll(1), 0);
   EXPECT_EQ(w.Classes.Count(), 1);
+  // A level no refresh could use is a read error.
+  unassigned->Level = 30;
+  TClassList refused;
+  EXPECT_THROW(RoundTrip(list, refused, w), EDNDReadError);
+  refused.FreeAll();
   list.FreeAll();
   back.FreeAll();
 }

@@ -370,3 +370,19 @@ TEST_F(CharacterSheet, ExportWritesTheChosenFile) {
   EXPECT_EQ(ReadFile(dir / "Brunhild Ironfist.txt"), Sheet(c));
   std::filesystem::remove_all(dir);
 }
+
+TEST_F(CharacterSheet, ALongSkillParameterStopsBeforeTheFeatsColumn) {
+  TCharacter c;
+  c.SetRace(sheettest::Race("Human"));
+  sheettest::GiveClass(c, "Fighter", 1, 10);
+  c.LearnFeat(sheettest::Feat("Weapon Focus"), "Longsword");
+  const std::string parameter(60, 'p');
+  sheettest::GiveRanks(c, "Fighter", "Craft", 1, parameter);
+  const TSheetPages s(Sheet(c));
+  const int row = s.FindRow(1, 2, "Craft");
+  ASSERT_GT(row, 0);
+  const std::string line = s.Line(1, row + 1);
+  EXPECT_EQ(line.substr(1, 47), std::string(47, 'p'));  // columns 2 to 48
+  EXPECT_EQ(line[48], '|');
+  EXPECT_EQ(line.find('p', 48), std::string::npos) << line;
+}

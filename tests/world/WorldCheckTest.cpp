@@ -122,3 +122,13 @@ TEST(WorldCommands, FailuresGiveAOneLineReason) {
 }
 
 }  // namespace
+
+TEST(WorldCheck, ANameWithControlBytesIsPrintedWholeWithTheBytesShown) {
+  TWorld w;
+  TBaseFeat* feat = w.FindOrCreateFeat(std::string("Ru\0n\x1f", 5));
+  feat->FreeFeats.Add(w.FindOrCreateFeat("Sprint"));
+  w.Feats.Delete(w.Feats.IndexOf(w.FindFeat("Sprint")));
+  const std::vector<std::string> expected = {
+      R"(Feat "Sprint" is referred to by Feat "Ru\x00n\x1F" but has no entry of its own)"};
+  EXPECT_EQ(CheckWorld(w), expected);
+}

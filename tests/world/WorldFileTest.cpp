@@ -433,3 +433,22 @@ TEST(WorldFile, FailedSaveLeavesTheOldFileIntact) {
 }
 
 }  // namespace
+
+TEST_F(RefusedLoad, AGoldDiceCountAboveAThousandIsRefused) {
+  TWorld source;
+  BuildWorld(R"({"Classes": [{"Name": "K", "GoldDice": 1000, "GoldDie": 4}]})", source);
+  const std::string bytes = WorldBytes(source);
+  WriteBytes(dir.File("thousand.tw3"), bytes);
+  TWorld reader;
+  ASSERT_TRUE(reader.LoadFromFile(dir.File("thousand.tw3")));
+  EXPECT_EQ(reader.FindClass("K")->GoldDice, 1000);
+
+  const std::size_t at = bytes.find(Int32(1000) + Int32(4));
+  ASSERT_NE(at, std::string::npos);
+  std::string huge = bytes;
+  huge.replace(at, 4, Int32(2000000000));
+  ExpectRefused(huge, "two billion gold dice");
+  EXPECT_NE(ui.messages[0].find("gold dice count 2000000000 above 1000 at byte " + std::to_string(at)),
+            std::string::npos)
+      << ui.messages[0];
+}
