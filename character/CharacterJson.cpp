@@ -1112,8 +1112,9 @@ bool LooksLikeJson(const std::string& path, const std::string& text) {
 bool LoadCharacterInput(const std::string& path, TCharacter& character, std::string& error,
                         const TCharacterJsonOptions& options) {
   std::string text;
-  if (!ReadWholeFile(path, text)) {
-    error = "cannot read " + path;
+  std::string why;
+  if (!ReadWholeFile(path, text, &why)) {
+    error = IsNotAFileReason(why) ? path + " " + why : "cannot read " + path;
     return false;
   }
   if (IsCharacterFile(path) || !LooksLikeJson(path, text)) {

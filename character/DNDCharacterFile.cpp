@@ -151,8 +151,11 @@ void TCharacter::ReadBody(TDNDStream& s) {
 
 bool TCharacter::LoadFromFile(const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
-    UserInterface().ShowError("Cannot open the character file " + path + ".");
+  std::string why;
+  if (!ReadWholeFile(path, bytes, &why)) {
+    UserInterface().ShowError(IsNotAFileReason(why)
+                                    ? "The character file " + path + " " + why + "."
+                                    : "Cannot open the character file " + path + ".");
     return false;
   }
   return LoadFromBytes(bytes, path);
@@ -194,6 +197,9 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
 
   // A character from another world is read against that world, loaded aside
   // and put in place only when the whole character has been read.
+  // Before the other world and the trial character, so that it ends after
+  // them: a refused file gives back every object its names made.
+  TCatalogueRollback made;
   std::unique_ptr<TWorld> otherWorld;
   TWorld* target = &World();
   // The same file under another spelling of its path needs no reload.
@@ -235,6 +241,7 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
   s.ReadString();
   CampaignFile = s.ReadString();
   ReadBody(s);
+  made.Keep();
   Changed();
   return true;
 }

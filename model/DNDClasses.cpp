@@ -82,8 +82,13 @@ void TLevel::LoadFromStream(TDNDStream& s) {
 
 // ---- catalogue class ----------------------------------------------------------------------
 
-TBaseClass::TBaseClass() {
-  TOtherPoints& first = Levels[0].Points;
+namespace {
+// A new level; level 1 starts with every attack and spell table entry at
+// "none".
+std::unique_ptr<TLevel> NewLevel(std::size_t index) {
+  auto level = std::make_unique<TLevel>();
+  if (index != 0) return level;
+  TOtherPoints& first = level->Points;
   for (int i = 0; i < TOtherPoints::AttackCount; ++i) {
     first.SetToHit(i, -1);
     first.SetBareHandToHit(i, -1);
@@ -93,7 +98,57 @@ TBaseClass::TBaseClass() {
     first.SetDivine(i, -1);
     first.SetKnownArcane(i, -1);
   }
+  return level;
 }
+
+const TLevel& NewLevelAt(std::size_t index) {
+  static const std::unique_ptr<TLevel> first = NewLevel(0);
+  static const std::unique_ptr<TLevel> other = NewLevel(1);
+  return index == 0 ? *first : *other;
+}
+
+// What a level not made is written as, and the record that, read into one,
+// leaves it not made.
+const std::string& NewLevelRecord(std::size_t index) {
+  static const std::string first = [] {
+    TDNDStream s;
+    NewLevelAt(0).SaveToStream(s);
+    return s.Data();
+  }();
+  static const std::string other = [] {
+    TDNDStream s;
+    NewLevelAt(1).SaveToStream(s);
+    return s.Data();
+  }();
+  return index == 0 ? first : other;
+}
+
+void CheckLevelIndex(std::size_t index) {
+  if (index >= TClassLevels::Count) throw DNDException("Level out of Range");
+}
+}  // namespace
+
+TClassLevels::~TClassLevels() = default;
+
+TLevel& TClassLevels::operator[](std::size_t index) {
+  CheckLevelIndex(index);
+  if (!FLevels) FLevels = std::make_unique<std::array<std::unique_ptr<TLevel>, Count>>();
+  std::unique_ptr<TLevel>& level = (*FLevels)[index];
+  if (!level) level = NewLevel(index);
+  return *level;
+}
+
+const TLevel& TClassLevels::operator[](std::size_t index) const {
+  CheckLevelIndex(index);
+  if (FLevels && (*FLevels)[index]) return *(*FLevels)[index];
+  return NewLevelAt(index);
+}
+
+bool TClassLevels::Made(std::size_t index) const {
+  return index < Count && FLevels && (*FLevels)[index];
+}
+
+TBaseClass::TBaseClass() = default;
 
 TLevel& TBaseClass::LevelAt(int level) {
   CheckLevelNumber(level);
@@ -106,7 +161,9 @@ const TLevel& TBaseClass::LevelAt(int level) const {
 }
 
 void TBaseClass::ClearEffects() {
-  for (TLevel& l : Levels) l.ClearEffects();
+  // Level 1 is made: cleared, its tables hold 0 where a new one holds -1.
+  for (std::size_t i = 0; i < TClassLevels::Count; ++i)
+    if (i == 0 || Levels.Made(i)) Levels[i].ClearEffects();
   CharismaToSaves = false;
   WisdomToArmorClass = false;
   DomainBonusSpell = false;
@@ -120,7 +177,13 @@ void TBaseClass::SaveToStream(TDNDStream& s) const {
   CrossClassSkills.SaveToStream(s);
   MainSkills.SaveToStream(s);
   s.WriteInteger(LevelCount);
-  for (const TLevel& l : Levels) l.SaveToStream(s);
+  for (std::size_t i = 0; i < TClassLevels::Count; ++i) {
+    const std::string& fresh = NewLevelRecord(i);
+    if (Levels.Made(i))
+      Levels[i].SaveToStream(s);
+    else
+      s.WriteBytes(fresh.data(), fresh.size());
+  }
   s.WriteInteger(ForbiddenAlignments);
   s.WriteBool(CanSpecialise);
   s.WriteBool(CanSelectDomains);
@@ -150,7 +213,11 @@ void TBaseClass::LoadFromStream(TDNDStream& s) {
   std::size_t at = s.Position();
   std::int32_t count = s.ReadCount("level count", MinLevelRecord);
   if (count > LevelCount) s.FailAt("level count " + std::to_string(count) + " above 20", at);
-  for (std::int32_t i = 0; i < count; ++i) Levels[static_cast<std::size_t>(i)].LoadFromStream(s);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
+    // A new level's record read into a level not made leaves it not made.
+    if (!Levels.Made(i) && s.SkipIfNext(NewLevelRecord(i))) continue;
+    Levels[i].LoadFromStream(s);
+  }
   ForbiddenAlignments = s.ReadInteger();
   CanSpecialise = s.ReadBool();
   CanSelectDomains = s.ReadBool();

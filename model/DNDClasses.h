@@ -3,6 +3,7 @@
 // and races.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +45,46 @@ public:
   void LoadFromStream(TDNDStream& stream) override;
 };
 
+// The 20 levels of a class, each made on its first non-const use: a class
+// that only a reference named never has any, and a level not made reads as
+// a new one (level 1 with its tables at -1, "none").
+class TClassLevels {
+public:
+  static constexpr std::size_t Count = 20;
+  TClassLevels() = default;
+  ~TClassLevels();
+  TClassLevels(const TClassLevels&) = delete;
+  TClassLevels& operator=(const TClassLevels&) = delete;
+
+  // Index 0 is level 1; an index outside 0..19 is a DNDException.
+  TLevel& operator[](std::size_t index);
+  const TLevel& operator[](std::size_t index) const;
+  bool Made(std::size_t index) const;
+  static constexpr std::size_t size() { return Count; }
+
+  // Reading every level, made or not; makes none.
+  class const_iterator {
+  public:
+    const_iterator(const TClassLevels* levels, std::size_t index) : FLevels(levels), FIndex(index) {}
+    const TLevel& operator*() const { return (*FLevels)[FIndex]; }
+    const_iterator& operator++() {
+      ++FIndex;
+      return *this;
+    }
+    bool operator!=(const const_iterator& other) const { return FIndex != other.FIndex; }
+    bool operator==(const const_iterator& other) const { return FIndex == other.FIndex; }
+
+  private:
+    const TClassLevels* FLevels;
+    std::size_t FIndex;
+  };
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, Count); }
+
+private:
+  std::unique_ptr<std::array<std::unique_ptr<TLevel>, Count>> FLevels;
+};
+
 class TBaseClass : public TAffected {
 public:
   static constexpr int LevelCount = 20;
@@ -55,7 +96,7 @@ public:
   TBaseSkillList CrossClassSkills;
   TBaseSkillList MainSkills;
   // Levels[0] is level 1; LevelAt(n) takes the level number 1..20.
-  std::array<TLevel, LevelCount> Levels;
+  TClassLevels Levels;
   std::int32_t CastingAbility = 0;
   std::int32_t ForbiddenAlignments = 0;
   bool CanSpecialise = false;

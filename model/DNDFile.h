@@ -2,13 +2,19 @@
 // Whole-file reads and writes of the program's files.
 #include <string>
 
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& bytes);
+// Reads a whole regular file; false when it cannot be opened or read, or is
+// not a regular file. `why`, when given, says what stood in the way: "is a
+// folder, not a file", "is a named pipe, not a file", or the system's reason.
+// Nothing but a regular file is opened for reading, so a pipe never blocks.
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* why = nullptr);
 
-// Writes `bytes` to a new temporary file beside `path`, then renames it over
-// `path`, so a failed save never destroys the previous file. With
-// `flushToDisk` the data is on disk before the rename (a crash cannot leave an
-// empty file in place of the old one). On failure the temporary file is
-// removed and `error` says why.
+// Writes `bytes` so that a failed or killed save never destroys the previous
+// file and leaves nothing behind: the data goes into an unnamed file in the
+// target's folder that is named only at the end and then renamed over the
+// target (a short named temporary file where the file system has no unnamed
+// ones). A symbolic link is written through to its target, the old file's
+// permissions are kept, and a device, a pipe or standard output is written
+// directly. With `flushToDisk` the data and then the folder entry are on
+// disk before the call returns. On failure `error` says why.
 bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error,
                      bool flushToDisk = true);

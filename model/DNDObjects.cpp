@@ -1,5 +1,6 @@
 #include "model/DNDObjects.h"
 
+#include <unordered_set>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -160,7 +161,19 @@ int TPrimalDNDList::AddUnique(TPrimalDNDObject* object) {
 
 void TPrimalDNDList::AddAll(const TPrimalDNDList& other) {
   if (&other == this) return;  // every member is already present
-  for (TPrimalDNDObject* o : other.FItems) AddUnique(o);
+  // A few members or a short list: the plain search is cheapest. Otherwise
+  // one set of what is held, so that the work grows with the two lengths
+  // rather than with their product.
+  if (other.FItems.size() <= 8 ||
+      (FItems.size() + other.FItems.size()) * other.FItems.size() <= 4096) {
+    for (TPrimalDNDObject* o : other.FItems) AddUnique(o);
+    return;
+  }
+  std::unordered_set<const TPrimalDNDObject*> held(FItems.begin(), FItems.end());
+  const std::size_t before = FItems.size();
+  for (TPrimalDNDObject* o : other.FItems)
+    if (held.insert(o).second) FItems.push_back(o);
+  if (FItems.size() != before) Touch();
 }
 
 void TPrimalDNDList::Exchange(int a, int b) {
@@ -219,6 +232,21 @@ void* TCatalogueStore::Allocate(std::size_t size, std::size_t alignment) {
 TCatalogueStore::~TCatalogueStore() {
   for (TPrimalDNDObject* o : Objects) o->~TPrimalDNDObject();
   for (void* b : Blocks) ::operator delete(b);
+}
+
+void TCatalogueStore::Rollback(const TMark& mark) {
+  // Last made first, as the objects were made.
+  while (Objects.size() > mark.Objects) {
+    TPrimalDNDObject* o = Objects.back();
+    Objects.pop_back();
+    o->~TPrimalDNDObject();
+  }
+  while (Blocks.size() > mark.Blocks) {
+    ::operator delete(Blocks.back());
+    Blocks.pop_back();
+  }
+  FNext = mark.Next;
+  FLeft = mark.Left;
 }
 
 TCatalogueStore& CatalogueStore() {

@@ -237,6 +237,18 @@ public:
   }
   std::size_t Count() const { return Objects.size(); }
 
+  // Where the store stands, to go back to with Rollback.
+  struct TMark {
+    std::size_t Objects = 0;
+    std::size_t Blocks = 0;
+    char* Next = nullptr;
+    std::size_t Left = 0;
+  };
+  TMark Mark() const { return {Objects.size(), Blocks.size(), FNext, FLeft}; }
+  // Destroys every object made since `mark` and gives its memory back. Only
+  // for objects nothing refers to any more, such as those a refused file made.
+  void Rollback(const TMark& mark);
+
 private:
   // Objects are never freed one by one, so they are cut from large blocks:
   // a world load makes thousands of them.
@@ -248,6 +260,24 @@ private:
 };
 
 TCatalogueStore& CatalogueStore();
+
+// Gives back, when it goes out of scope, the catalogue objects made since it
+// was made, unless Keep() was called: a refused load leaves no objects behind.
+// Make it before anything that refers to those objects, so that it ends last.
+class TCatalogueRollback {
+public:
+  TCatalogueRollback() : FMark(CatalogueStore().Mark()) {}
+  ~TCatalogueRollback() {
+    if (!FKept) CatalogueStore().Rollback(FMark);
+  }
+  TCatalogueRollback(const TCatalogueRollback&) = delete;
+  TCatalogueRollback& operator=(const TCatalogueRollback&) = delete;
+  void Keep() { FKept = true; }
+
+private:
+  TCatalogueStore::TMark FMark;
+  bool FKept = false;
+};
 
 // A new catalogue object (for editors), kept until the program ends.
 template <class T>

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/DNDFile.h"
 #include "world/DNDWorld.h"
 
 EDNDReadError::EDNDReadError(const std::string& fileName, const std::string& what,
@@ -13,8 +14,15 @@ EDNDReadError::EDNDReadError(const std::string& fileName, const std::string& wha
       What(what),
       Offset(offset) {}
 
-EDNDFileError::EDNDFileError(const std::string& path)
-    : DNDException("Cannot open file " + path) {}
+bool IsNotAFileReason(const std::string& reason) {
+  static const std::string suffix = ", not a file";
+  return reason.size() > suffix.size() &&
+         reason.compare(reason.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+EDNDFileError::EDNDFileError(const std::string& path, const std::string& reason)
+    : DNDException(IsNotAFileReason(reason) ? path + " " + reason : "Cannot open file " + path),
+      Reason(reason) {}
 
 TDNDStream::TDNDStream() : FWorld(&World()) {}
 
@@ -22,22 +30,9 @@ TDNDStream::TDNDStream(std::string bytes, std::string fileName)
     : FData(std::move(bytes)), FSize(FData.size()), FFileName(std::move(fileName)), FWorld(&World()) {}
 
 TDNDStream TDNDStream::OpenRead(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) throw EDNDFileError(path);
   std::string data;
-  // One read of the known size; the loop below picks up anything beyond it.
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    long size = std::ftell(f);
-    if (size > 0) data.resize(static_cast<std::size_t>(size));
-    std::rewind(f);
-    data.resize(std::fread(data.data(), 1, data.size(), f));
-  }
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, n);
-  const bool failed = std::ferror(f) != 0;
-  std::fclose(f);
-  if (failed) throw EDNDFileError(path);
+  std::string why;
+  if (!ReadWholeFile(path, data, &why)) throw EDNDFileError(path, why);
   return TDNDStream(std::move(data), path);
 }
 
@@ -112,21 +107,75 @@ void TDNDStream::WriteReference(const TPrimalDNDObject* object) {
   WriteString(object ? object->GetName() : std::string());
 }
 
+std::size_t TDNDStream::MadeSoFar() const { return FWorld->MadeBytes(); }
+
+void TDNDStream::ChargeMade(std::size_t before) {
+  const std::size_t made = FWorld->MadeBytes() - before;
+  if (made == 0) return;
+  FMade += made;
+  if (FMade > MadeLimit())
+    Fail("more entries named only by reference than " + std::to_string(FSize) +
+         " bytes can hold");
+}
+
 TBaseClass* TDNDStream::ReadClassReference() {
   std::string name = ReadString();
   if (name.empty()) return nullptr;
-  return FWorld->FindOrCreateClass(name);
+  const std::size_t before = MadeSoFar();
+  TBaseClass* found = FWorld->FindOrCreateClass(name);
+  ChargeMade(before);
+  return found;
 }
 
-TBaseSkill* TDNDStream::ReadSkillReference() { return FWorld->FindOrCreateSkill(ReadString()); }
-TBaseFeat* TDNDStream::ReadFeatReference() { return FWorld->FindOrCreateFeat(ReadString()); }
-TBaseSpell* TDNDStream::ReadSpellReference() { return FWorld->FindOrCreateSpell(ReadString()); }
-TBaseRace* TDNDStream::ReadRaceReference() { return FWorld->FindOrCreateRace(ReadString()); }
-TLanguage* TDNDStream::ReadLanguageReference() {
-  return FWorld->FindOrCreateLanguage(ReadString());
+TBaseSkill* TDNDStream::ReadSkillReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TBaseSkill* found = FWorld->FindOrCreateSkill(name);
+  ChargeMade(before);
+  return found;
 }
-TDomain* TDNDStream::ReadDomainReference() { return FWorld->FindOrCreateDomain(ReadString()); }
-TWeapon* TDNDStream::ReadWeaponReference() { return FWorld->FindOrCreateWeapon(ReadString()); }
+TBaseFeat* TDNDStream::ReadFeatReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TBaseFeat* found = FWorld->FindOrCreateFeat(name);
+  ChargeMade(before);
+  return found;
+}
+TBaseSpell* TDNDStream::ReadSpellReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TBaseSpell* found = FWorld->FindOrCreateSpell(name);
+  ChargeMade(before);
+  return found;
+}
+TBaseRace* TDNDStream::ReadRaceReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TBaseRace* found = FWorld->FindOrCreateRace(name);
+  ChargeMade(before);
+  return found;
+}
+TLanguage* TDNDStream::ReadLanguageReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TLanguage* found = FWorld->FindOrCreateLanguage(name);
+  ChargeMade(before);
+  return found;
+}
+TDomain* TDNDStream::ReadDomainReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TDomain* found = FWorld->FindOrCreateDomain(name);
+  ChargeMade(before);
+  return found;
+}
+TWeapon* TDNDStream::ReadWeaponReference() {
+  std::string name = ReadString();
+  const std::size_t before = MadeSoFar();
+  TWeapon* found = FWorld->FindOrCreateWeapon(name);
+  ChargeMade(before);
+  return found;
+}
 
 // ---- the object record and name lists ----------------------------------------------
 
@@ -184,7 +233,9 @@ void TCatalogueListOf<T>::LoadFromStream(TDNDStream& stream, bool withRecords) {
   if (!isMaster) this->FItems.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     std::string name = stream.ReadString();
+    const std::size_t before = stream.MadeSoFar();
     T* object = LookUp(world, name, static_cast<T*>(nullptr));
+    if (!withRecords) stream.ChargeMade(before);
     if (withRecords) object->LoadFromStream(stream);
     if (!isMaster) this->Add(object);
   }

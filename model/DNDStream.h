@@ -23,11 +23,18 @@ public:
   const std::size_t Offset;
 };
 
-// A file that cannot be opened or read: "Cannot open file <path>".
+// A file that cannot be opened or read: "<path> is a folder, not a file"
+// (and the like) for something other than a regular file, else "Cannot open
+// file <path>".
 class EDNDFileError : public DNDException {
 public:
-  explicit EDNDFileError(const std::string& path);
+  explicit EDNDFileError(const std::string& path, const std::string& reason = std::string());
+  // "is a folder, not a file" and the like, the system's reason, or empty.
+  const std::string Reason;
 };
+
+// "is a folder, not a file" and its siblings, as against a system's reason.
+bool IsNotAFileReason(const std::string& reason);
 
 class TBaseClass;
 class TBaseSkill;
@@ -156,12 +163,21 @@ public:
     return ReadCountChecked(what, minBytesEach);
   }
 
+  // What lookups for names without an entry made while reading is charged
+  // to the data: more than a small multiple of its size is a read error, so
+  // that a small file cannot make the program take unbounded memory.
+  std::size_t MadeLimit() const { return 8 * FSize + 64 * 1024; }
+  std::size_t MadeSoFar() const;
+  // Charges what the world made since `before` (a MadeSoFar value).
+  void ChargeMade(std::size_t before);
+
   // Raises EDNDReadError for the current position.
   [[noreturn]] void Fail(const std::string& what) const;
   [[noreturn]] void FailAt(const std::string& what, std::size_t offset) const;
 
 private:
   void Need(std::size_t bytes, const char* what);
+  std::size_t FMade = 0;
   std::int32_t ReadCountChecked(const char* what, std::size_t minBytesEach);
   // `count` writable bytes at the end of the data, growing the buffer
   // geometrically; written primitives go straight into it.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 std::string Signed(std::int64_t n) {
   return n > 0 ? "+" + std::to_string(n) : std::to_string(n);
@@ -72,9 +73,12 @@ std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
   }
   if (!current.empty()) paragraphs.push_back(current);
 
-  for (std::string rest : paragraphs) {
+  for (const std::string& paragraph : paragraphs) {
+    // A view moves on through the paragraph: copying the rest for every line
+    // would make a long text take time with the square of its length.
+    std::string_view rest(paragraph);
     // Trailing blanks never decide where a line breaks.
-    while (!rest.empty() && rest.back() == ' ') rest.pop_back();
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
     while (rest.size() > width) {
       // The last blank that still lets the part before it fit.
       std::size_t cut = rest.rfind(' ', width);
@@ -85,13 +89,13 @@ std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
       } else {
         next = cut + 1;
       }
-      std::string line = rest.substr(0, cut);
-      while (!line.empty() && line.back() == ' ') line.pop_back();
-      lines.push_back(line);
+      std::string_view line = rest.substr(0, cut);
+      while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+      lines.emplace_back(line);
       std::size_t start = rest.find_first_not_of(' ', next);
-      rest = start == std::string::npos ? std::string() : rest.substr(start);
+      rest = start == std::string_view::npos ? std::string_view() : rest.substr(start);
     }
-    lines.push_back(rest);
+    lines.emplace_back(rest);
   }
   return lines;
 }

@@ -79,6 +79,7 @@ template <class T>
 T* TWorld::FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::string& name) {
   if (TPrimalDNDObject* found = Find(list, index, name)) return static_cast<T*>(found);
   T* created = NewCatalogueObject<T>();
+  FMadeBytes += sizeof(T) + name.size();
   // Named before it is in any list, so no index can be stale from it.
   static_cast<TPrimalDNDObject*>(created)->Name = name;
   static_cast<TPrimalDNDObject*>(created)->FInNameIndex = true;

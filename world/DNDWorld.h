@@ -57,6 +57,8 @@ public:
   TDNDItem* FindOrCreateItem(const std::string& name);
   // Answers none for every name.
   TPrimalDNDObject* FindNone(const std::string& name) const;
+  // Bytes of the objects the find-or-create lookups have made so far.
+  std::size_t MadeBytes() const { return FMadeBytes; }
 
   // The first entry of that name, or none; creates nothing.
   TBaseRace* FindRace(const std::string& name);
@@ -120,6 +122,7 @@ private:
   template <class T>
   void ReadMasterSection(TDNDStream& stream, TPrimalDNDList& master, TNameIndex& index);
 
+  std::size_t FMadeBytes = 0;
   TNameIndex RaceIndex, ClassIndex, SkillIndex, FeatIndex, LanguageIndex, SpellIndex,
       DomainIndex, WeaponIndex, ItemIndex;
 };

@@ -36,36 +36,8 @@ private:
   TWorld& FOld;
 };
 
-// The whole file in one read of its known size.
-TDNDStream ReadWorldFile(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw EDNDFileError(path);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    throw EDNDFileError(path);
-  }
-  std::string data(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t done = 0;
-  char extra[4096];
-  while (true) {
-    // Into the buffer while it has room, else a probe for a file that grew.
-    const bool full = done == data.size();
-    const ssize_t n = full ? ::read(fd, extra, sizeof extra)
-                           : ::read(fd, data.data() + done, data.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      throw EDNDFileError(path);
-    }
-    if (n == 0) break;
-    if (full) data.append(extra, static_cast<std::size_t>(n));
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  data.resize(done);
-  return TDNDStream(std::move(data), path);
-}
+// The whole file; only a regular file is read.
+TDNDStream ReadWorldFile(const std::string& path) { return TDNDStream::OpenRead(path); }
 
 }  // namespace
 
@@ -161,7 +133,9 @@ void TWorld::SaveToStream(TDNDStream& s) {
 
 void TWorld::LoadFromStream(TDNDStream& s) {
   // A fresh world takes the sections; this one changes only when they were
-  // all read (a read error propagates and leaves it as it was).
+  // all read (a read error propagates and leaves it as it was, and gives
+  // back what the read made).
+  TCatalogueRollback made;
   TWorld fresh;
   fresh.CurrentGroup = CurrentGroup;  // skills carry no group of their own
   {
@@ -170,6 +144,7 @@ void TWorld::LoadFromStream(TDNDStream& s) {
   }
   fresh.FileName = FileName;
   SwapContents(fresh);
+  made.Keep();
 }
 
 bool TWorld::SaveToFile(const std::string& path) {
@@ -190,6 +165,7 @@ bool TWorld::SaveToFile(const std::string& path) {
 bool TWorld::LoadFromFile(const std::string& path) {
   // FileName changes only with a successful load: a character saved after a
   // refused file must not name a world it was not made with.
+  TCatalogueRollback made;  // a refused file leaves none of its objects behind
   try {
     TDNDStream s = ReadWorldFile(path);
     bool magicOk = false;
@@ -212,13 +188,16 @@ bool TWorld::LoadFromFile(const std::string& path) {
     if (!s.AtEnd()) s.Fail("unexpected data after the last section");
     fresh.FileName = path;
     SwapContents(fresh);
+    made.Keep();
   } catch (const EDNDReadError& e) {
     UserInterface().ShowError("The World file " + path + " is damaged or truncated (" +
                                 e.What + " at byte " + std::to_string(e.Offset) +
                                 "). Nothing was loaded.");
     return false;
-  } catch (const EDNDFileError&) {
-    UserInterface().ShowError("Cannot open the World file " + path + ".");
+  } catch (const EDNDFileError& e) {
+    UserInterface().ShowError(IsNotAFileReason(e.Reason)
+                                    ? "The World file " + path + " " + e.Reason + "."
+                                    : "Cannot open the World file " + path + ".");
     return false;
   } catch (const DNDException& e) {
     UserInterface().ShowError("Cannot load the World file " + path + ": " + e.Message() +

@@ -1,15 +1,22 @@
 #include "world/WorldJson.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <unordered_map>
+#include <unordered_set>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "model/DNDFile.h"
 #include "model/DNDText.h"
@@ -882,66 +889,128 @@ struct TEntry {
   std::string Place;
 };
 
-// Duplicate keys are errors: the parser keeps only one of them silently.
-class TDuplicateKeyCheck {
+// Builds the document from the parser's events, refusing duplicate keys
+// (the library would keep only one of them silently) and depths no world or
+// character needs. Each value is put in place once, so the work grows in
+// step with the text.
+class TCheckedJsonBuilder {
 public:
-  explicit TDuplicateKeyCheck(const std::string& file) : File(file) {}
+  explicit TCheckedJsonBuilder(const std::string& file, TJson& root) : File(file), Root(root) {}
 
-  bool operator()(int, TJson::parse_event_t event, TJson& parsed) {
-    using E = TJson::parse_event_t;
-    switch (event) {
-      case E::object_start:
-      case E::array_start:
-        // Copying and comparing JSON values recurses: refuse depths no world or character needs.
-        if (Frames.size() >= kMaxDepth)
-          throw EWorldJsonError(File, PathOfTop(), "nested more than " +
-                                                       std::to_string(kMaxDepth) + " levels deep");
-        Frames.push_back({event == E::array_start, 0, {}, {}});
-        break;
-      case E::key: {
-        TFrame& top = Frames.back();
-        const std::string key = parsed.get<std::string>();
-        if (!top.Keys.insert(key).second)
-          throw EWorldJsonError(File, PathOfTop() + "/" + EscapePointer(key),
-                                "duplicate key \"" + key + "\"");
-        top.Key = key;
-        break;
-      }
-      case E::object_end:
-      case E::array_end:
-        Frames.pop_back();
-        ElementDone();
-        break;
-      case E::value: ElementDone(); break;
-    }
+  bool null() { return Put(TJson(nullptr)); }
+  bool boolean(bool v) { return Put(TJson(v)); }
+  bool number_integer(TJson::number_integer_t v) { return Put(TJson(v)); }
+  bool number_unsigned(TJson::number_unsigned_t v) { return Put(TJson(v)); }
+  bool number_float(TJson::number_float_t v, const TJson::string_t& text) {
+    if (!std::isfinite(v)) throw EWorldJsonError(File, Here(), "number overflow parsing '" + text + "'");
+    return Put(TJson(v));
+  }
+  bool string(TJson::string_t& v) { return Put(TJson(std::move(v))); }
+  bool binary(TJson::binary_t& v) { return Put(TJson::binary(v)); }
+  bool start_object(std::size_t) { return Open(TJson::object(), false); }
+  bool key(TJson::string_t& key) {
+    TFrame& top = Frames.back();
+    if (HasKey(top, key))
+      throw EWorldJsonError(File, PathOfTop() + "/" + EscapePointer(key),
+                            "duplicate key \"" + key + "\"");
+    top.Key = std::move(key);
     return true;
+  }
+  bool end_object() { return Close(); }
+  bool start_array(std::size_t) { return Open(TJson::array(), true); }
+  bool end_array() { return Close(); }
+  template <class E>
+  bool parse_error(std::size_t, const std::string&, const E& error) {
+    throw error;
   }
 
 private:
   static constexpr std::size_t kMaxDepth = 100;
   struct TFrame {
     bool IsArray;
-    std::size_t Index;
-    std::set<std::string> Keys;
+    TJson* Value;
     std::string Key;
+    // The keys of a wide object, for a lookup that stays cheap.
+    std::unique_ptr<std::unordered_set<std::string>> Keys;
   };
-  void ElementDone() {
-    if (!Frames.empty() && Frames.back().IsArray) ++Frames.back().Index;
+  using TMembers = std::vector<std::pair<const std::string, TJson>>;
+  static TMembers& Members(TJson& object) {
+    return static_cast<TMembers&>(object.get_ref<TJson::object_t&>());
   }
+  static bool HasKey(TFrame& frame, const std::string& key) {
+    const TMembers& members = Members(*frame.Value);
+    if (!frame.Keys && members.size() < 16) {
+      for (const auto& member : members)
+        if (member.first == key) return true;
+      return false;
+    }
+    if (!frame.Keys) {
+      frame.Keys = std::make_unique<std::unordered_set<std::string>>();
+      for (const auto& member : members) frame.Keys->insert(member.first);
+    }
+    return frame.Keys->count(key) != 0;
+  }
+  // The new value's place in its container, and the value in its place.
+  TJson* Place(TJson&& value) {
+    if (Frames.empty()) {
+      Root = std::move(value);
+      return &Root;
+    }
+    TFrame& top = Frames.back();
+    if (top.IsArray) {
+      top.Value->push_back(std::move(value));
+      return &top.Value->back();
+    }
+    // Appended as it stands: the key was checked, and the ordered map's own
+    // insert would search every key again.
+    if (top.Keys) top.Keys->insert(top.Key);
+    TMembers& members = Members(*top.Value);
+    members.emplace_back(top.Key, std::move(value));
+    return &members.back().second;
+  }
+  bool Put(TJson&& value) {
+    Place(std::move(value));
+    return true;
+  }
+  bool Open(TJson&& value, bool isArray) {
+    // Copying and comparing JSON values recurses: refuse depths no world or character needs.
+    if (Frames.size() >= kMaxDepth)
+      throw EWorldJsonError(File, PathOfTop(), "nested more than " + std::to_string(kMaxDepth) +
+                                                   " levels deep");
+    TJson* placed = Place(std::move(value));
+    Frames.push_back({isArray, placed, {}, nullptr});
+    return true;
+  }
+  bool Close() {
+    Frames.pop_back();
+    return true;
+  }
+  // Where the value being read goes.
+  std::string Here() const {
+    std::string path = PathOfTop();
+    if (!Frames.empty())
+      path += "/" + (Frames.back().IsArray ? std::to_string(Frames.back().Value->size())
+                                           : EscapePointer(Frames.back().Key));
+    return path;
+  }
+  // The place of the innermost open container.
   std::string PathOfTop() const {
     std::string path;
     for (std::size_t i = 0; i + 1 < Frames.size(); ++i)
-      path += "/" + (Frames[i].IsArray ? std::to_string(Frames[i].Index)
+      path += "/" + (Frames[i].IsArray ? std::to_string(Frames[i].Value->size() - 1)
                                        : EscapePointer(Frames[i].Key));
     return path;
   }
   const std::string& File;
+  TJson& Root;
   std::vector<TFrame> Frames;
 };
 
 std::string JsonFileText(const std::string& path) {
   std::string text;
-  if (!ReadWholeFile(path, text)) throw EWorldJsonError(path, "", "cannot read the file");
+  std::string why;
+  if (!ReadWholeFile(path, text, &why))
+    throw EWorldJsonError(path, "", IsNotAFileReason(why) ? why : "cannot read the file");
   return text;
 }
 
@@ -1042,9 +1111,9 @@ std::string WorldToJsonText(const TWorld& world) {
 TWorldJsonSource ParseWorldJson(const std::string& text, const std::string& fileName) {
   TWorldJsonSource source;
   source.FileName = fileName;
-  TDuplicateKeyCheck check(source.FileName);
+  TCheckedJsonBuilder builder(source.FileName, source.Document);
   try {
-    source.Document = TJson::parse(text, std::ref(check));
+    TJson::sax_parse(text, &builder);
   } catch (const TJson::exception& e) {
     // Syntax errors and numbers too large for the parser alike.
     std::string what = e.what();
@@ -1219,12 +1288,24 @@ void ReadWorldRecords(TDNDStream& s, TWorld& world) {
 }
 
 bool IsWorldFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  // Opened without blocking and only when regular: a pipe must not stall the check.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
   const std::string magic = TWorld::Magic;
   std::string head(4 + magic.size(), '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  if (in.gcount() != static_cast<std::streamsize>(head.size())) return false;
+  std::size_t done = 0;
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+    while (done < head.size()) {
+      const ssize_t n = ::read(fd, head.data() + done, head.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  ::close(fd);
+  if (done != head.size()) return false;
   const unsigned char* b = reinterpret_cast<const unsigned char*>(head.data());
   const std::uint32_t length = b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
   return length == magic.size() && head.compare(4, magic.size(), magic) == 0;

@@ -3,6 +3,8 @@
 #include "CharacterFixture.h"
 
 #include <fstream>
+
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -259,6 +261,7 @@ TEST_F(FileTest, EveryTruncationIsRefusedAndChangesNothing) {
   loaded.Reset();
   const std::string untouched = loaded.SaveToBytes();
   const auto counts = WorldCounts();
+  const std::size_t objects = CatalogueStore().Count();
   for (std::size_t size = 0; size < bytes.size(); ++size) {
     ui.messages.clear();
     ASSERT_FALSE(loaded.LoadFromBytes(bytes.substr(0, size), "cut.tc3")) << size;
@@ -269,6 +272,7 @@ TEST_F(FileTest, EveryTruncationIsRefusedAndChangesNothing) {
     }
     ASSERT_EQ(loaded.SaveToBytes(), untouched) << size;
     ASSERT_EQ(WorldCounts(), counts) << size;
+    ASSERT_EQ(CatalogueStore().Count(), objects) << size << ": a refused file keeps what it made";
   }
   // Data after the end is damage too.
   ui.messages.clear();
@@ -412,4 +416,40 @@ TEST_F(FileTest, AClassLevelOutsideOneToTwentyIsDamage) {
     ASSERT_TRUE(loaded.LoadFromBytes(good, "good.tc3")) << level;
     EXPECT_EQ(loaded.Classes.Items(0)->Level, level);
   }
+}
+
+TEST_F(FileTest, SpellsNamedFarBeyondTheFilesSizeAreRefused) {
+  hero.CampaignFile = "home.tw3";
+  TTrainedClass* w = hero.AddClass(wizard);
+  for (int i = 0; i < 20000; ++i) {
+    auto* spell = NewCatalogueObject<TBaseSpell>();  // in no world list
+    spell->SetName(std::to_string(i));
+    new TTrainedSpell(spell, &w->KnownSpells);
+  }
+  const std::string bytes = hero.SaveToBytes();
+  const auto counts = WorldCounts();
+  const std::size_t objects = CatalogueStore().Count();
+  TCharacter loaded;
+  Load(loaded);
+  EXPECT_FALSE(loaded.LoadFromBytes(bytes, "spells.tc3"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].find("more entries named only by reference"), std::string::npos)
+      << ui.messages[0];
+  EXPECT_EQ(WorldCounts(), counts);
+  EXPECT_EQ(CatalogueStore().Count(), objects);
+}
+
+TEST_F(FileTest, AFolderOrAPipeIsNamedForWhatItIs) {
+  TempFolder folder;
+  const std::string pipe = folder / "pipe.tc3";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::string inner = folder / "inner.tc3";
+  std::filesystem::create_directories(inner);
+  TCharacter loaded;
+  Load(loaded);
+  EXPECT_FALSE(loaded.LoadFromFile(inner));
+  EXPECT_FALSE(loaded.LoadFromFile(pipe));  // returns at once: nobody writes to the pipe
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{
+                             "The character file " + inner + " is a folder, not a file.",
+                             "The character file " + pipe + " is a named pipe, not a file."}));
 }

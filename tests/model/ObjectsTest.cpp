@@ -1,7 +1,9 @@
 // Rules object core: stepping and clamping, lists, lookups, helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <memory>
 #include <cmath>
 
 #include "ModelFixtures.h"
@@ -255,3 +257,26 @@ TEST(Helpers, AbilityModifierTruncatesTowardZero) {
 }
 
 }  // namespace
+
+TEST(Lists, AddAllKeepsOrderAndSkipsWhatIsHeldAtAnyLength) {
+  std::vector<std::unique_ptr<TLanguage>> pool;
+  for (int i = 0; i < 300; ++i) pool.push_back(std::make_unique<TLanguage>());
+  struct Case {
+    int held, added, offset;  // `added` members from `offset` on, each twice
+  };
+  for (const Case c : {Case{3, 4, 2}, Case{100, 150, 50}, Case{10, 200, 0}, Case{200, 9, 195}}) {
+    TDNDList list, other;
+    for (int i = 0; i < c.held; ++i) list.Add(pool[static_cast<std::size_t>(i)].get());
+    for (int i = 0; i < c.added; ++i) {
+      other.Add(pool[static_cast<std::size_t>(c.offset + i)].get());
+      other.Add(pool[static_cast<std::size_t>(c.offset + i)].get());
+    }
+    std::vector<TPrimalDNDObject*> expected = list.Raw();
+    for (TPrimalDNDObject* o : other.Raw())
+      if (std::find(expected.begin(), expected.end(), o) == expected.end()) expected.push_back(o);
+    const std::uint64_t revision = list.Revision();
+    list.AddAll(other);
+    EXPECT_EQ(list.Raw(), expected) << c.held << " " << c.added;
+    EXPECT_EQ(list.Revision() != revision, expected.size() != static_cast<std::size_t>(c.held));
+  }
+}

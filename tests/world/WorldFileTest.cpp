@@ -249,7 +249,9 @@ protected:
     const std::string path = dir.File("broken.tw3");
     WriteBytes(path, bytes);
     ui.messages.clear();
+    const std::size_t objects = CatalogueStore().Count();
     EXPECT_FALSE(world.LoadFromFile(path)) << label;
+    EXPECT_EQ(CatalogueStore().Count(), objects) << label << ": a refused load keeps what it made";
     ASSERT_EQ(ui.messages.size(), 1u) << label;
     EXPECT_EQ(WorldToJsonText(world), before) << label;
     EXPECT_EQ(world.FileName, dir.File("before.tw3")) << label;
@@ -451,4 +453,77 @@ TEST_F(RefusedLoad, AGoldDiceCountAboveAThousandIsRefused) {
   EXPECT_NE(ui.messages[0].find("gold dice count 2000000000 above 1000 at byte " + std::to_string(at)),
             std::string::npos)
       << ui.messages[0];
+}
+
+namespace {
+// A world whose one spell names `classes` classes that have no entry.
+std::string ClassesNamedOnlyBySpellLevels(int classes) {
+  TWorld w;
+  TBaseSpell* spell = w.FindOrCreateSpell("S");
+  for (int i = 0; i < classes; ++i) {
+    auto* cls = NewCatalogueObject<TBaseClass>();
+    cls->SetName(std::to_string(i));
+    spell->Levels.Add(cls, "", 1);
+  }
+  return WorldBytes(w);
+}
+}  // namespace
+
+TEST_F(RefusedLoad, NamesThatMakeFarMoreThanTheFileHoldsAreRefused) {
+  // About 15 bytes of file would make a whole class each.
+  const std::string hostile = ClassesNamedOnlyBySpellLevels(20000);
+  ExpectRefused(hostile, "twenty thousand classes by name");
+  EXPECT_NE(ui.messages[0].find("more entries named only by reference than " +
+                                std::to_string(hostile.size()) + " bytes can hold"),
+            std::string::npos)
+      << ui.messages[0];
+
+  // A few such names are no error: each becomes an empty class.
+  WriteBytes(dir.File("few.tw3"), ClassesNamedOnlyBySpellLevels(10));
+  TWorld few;
+  ASSERT_TRUE(few.LoadFromFile(dir.File("few.tw3"))) << ui.messages.back();
+  ASSERT_EQ(few.Classes.Count(), 10);
+  EXPECT_EQ(few.FindSpell("S")->Levels.Items(9)->Class, few.FindClass("9"));
+}
+
+TEST(ClassLevels, AreMadeOnFirstUseAndReadAsNewUntilThen) {
+  TWorld w;
+  TBaseClass* cls = w.FindOrCreateClass("K");
+  const TBaseClass& view = *cls;
+  for (std::size_t i = 0; i < TClassLevels::Count; ++i) EXPECT_FALSE(cls->Levels.Made(i)) << i;
+  // A level not made reads as a new one: level 1 with its tables at "none".
+  EXPECT_EQ(view.Levels[0].Points.GetToHit(0), -1);
+  EXPECT_EQ(view.LevelAt(1).Points.GetArcane(9), -1);
+  EXPECT_EQ(view.Levels[1].Points.GetToHit(0), 0);
+  EXPECT_THROW(view.Levels[20], DNDException);
+  EXPECT_FALSE(cls->Levels.Made(0));
+
+  // A file keeps which levels hold something; the rest stay not made.
+  cls->LevelAt(3).Points.SkillPoints = 2;
+  EXPECT_TRUE(cls->Levels.Made(2));
+  EXPECT_EQ(cls->LevelAt(1).Points.GetToHit(0), -1);  // made now, as a new level 1
+  TempDir dir;
+  ASSERT_TRUE(w.SaveToFile(dir.File("k.tw3")));
+  TWorld back;
+  ASSERT_TRUE(back.LoadFromFile(dir.File("k.tw3")));
+  const TBaseClass* k = back.FindClass("K");
+  EXPECT_EQ(k->LevelAt(3).Points.SkillPoints, 2);
+  EXPECT_TRUE(k->Levels.Made(2));
+  EXPECT_FALSE(k->Levels.Made(0));
+  EXPECT_FALSE(k->Levels.Made(19));
+  EXPECT_EQ(k->LevelAt(1).Points.GetToHit(0), -1);
+  EXPECT_EQ(WorldBytes(back), WorldBytes(w));
+
+  // Clearing leaves level 1 at zero, as it always did.
+  cls->ClearEffects();
+  EXPECT_EQ(view.LevelAt(1).Points.GetToHit(0), 0);
+  EXPECT_EQ(view.LevelAt(3).Points.SkillPoints, 0);
+}
+
+TEST_F(RefusedLoad, AFolderIsNamedForWhatItIs) {
+  std::filesystem::create_directories(dir.File("folder.tw3"));
+  EXPECT_FALSE(world.LoadFromFile(dir.File("folder.tw3")));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{"The World file " + dir.File("folder.tw3") +
+                                                  " is a folder, not a file."});
+  EXPECT_EQ(WorldToJsonText(world), before);
 }

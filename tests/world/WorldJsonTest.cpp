@@ -91,6 +91,28 @@ TEST(WorldJson, TextsAreUtf8InJsonAndWindows1252InTheWorld) {
   EXPECT_EQ(WorldToJson(w)["CampaignName"].get<std::string>(), "Caf\xC3\xA9 \xE2\x82\xAC");
 }
 
+TEST(WorldJson, ADuplicateKeyIsFoundInAnObjectOfAnyWidth) {
+  for (int width : {3, 15, 16, 40}) {
+    std::string text = "{\"Feats\": [{";
+    for (int i = 0; i < width; ++i) text += "\"k" + std::to_string(i) + "\": 1, ";
+    text += "\"k1\": 2}]}";
+    try {
+      ParseWorldJson(text, "wide.json");
+      ADD_FAILURE() << width;
+    } catch (const EWorldJsonError& e) {
+      EXPECT_EQ(e.Place, "/Feats/0/k1") << width;
+      EXPECT_EQ(e.What, "duplicate key \"k1\"") << width;
+    }
+    // Without the repeat the same object parses, its keys in their order.
+    text.replace(text.rfind("\"k1\": 2"), 7, "\"z\": 2");
+    const TWorldJsonSource source = ParseWorldJson(text, "wide.json");
+    const TJson& feat = source.Document["Feats"][0];
+    ASSERT_EQ(feat.size(), static_cast<std::size_t>(width) + 1);
+    EXPECT_EQ(feat.begin().key(), "k0");
+    EXPECT_EQ(feat["z"], 2);
+  }
+}
+
 TEST(WorldJson, BadInputNamesTheFileAndThePlace) {
   struct Case {
     const char* label;

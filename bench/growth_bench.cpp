@@ -1,0 +1,76 @@
+// Work that must grow in step with its input: each case runs two sizes four
+// times apart, so the ratio of their times shows how it grows (about 4 when
+// linear, 16 when it grows with the square).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "character/DNDCharacter.h"
+#include "model/DNDRandom.h"
+#include "sheet/DNDSheetFormat.h"
+#include "support/RecordingUserInterface.h"
+#include "world/DNDWorld.h"
+#include "world/WorldJson.h"
+
+namespace {
+
+// Gathering effects: a character whose own languages are all distinct.
+void BM_GatherDistinctLanguages(benchmark::State& state) {
+  RecordingUserInterface ui;
+  SeedRandom(3);
+  World().Clear();
+  TCharacter hero;
+  hero.Reset();
+  for (int i = 0; i < state.range(0); ++i)
+    hero.BaseEffects.FreeLanguages.Add(World().FindOrCreateLanguage("Tongue " + std::to_string(i)));
+  for (auto _ : state) {
+    hero.Recalculate();
+    benchmark::DoNotOptimize(hero.FreeLanguages.Count());
+  }
+  hero.Reset();
+  World().Clear();
+}
+BENCHMARK(BM_GatherDistinctLanguages)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Reading JSON: a world of many skills, parsed and built.
+void BM_BuildWorldOfSkills(benchmark::State& state) {
+  std::string text = "{\"Skills\": [";
+  for (int i = 0; i < state.range(0); ++i) {
+    if (i) text += ",";
+    text += "{\"Name\": \"Skill " + std::to_string(i) + "\", \"KeyAbility\": \"INT\"}";
+  }
+  text += "]}";
+  for (auto _ : state) {
+    TWorld w;
+    JsonToWorld({ParseWorldJson(text, "skills.json")}, w);
+    benchmark::DoNotOptimize(w.Skills.Count());
+  }
+}
+BENCHMARK(BM_BuildWorldOfSkills)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Reading JSON: a class with far too many levels, refused after the parse.
+void BM_RefuseClassOfManyLevels(benchmark::State& state) {
+  std::string text = "{\"Classes\": [{\"Name\": \"K\", \"Levels\": [";
+  for (int i = 0; i < state.range(0); ++i) text += i ? ",{}" : "{}";
+  text += "]}]}";
+  for (auto _ : state) {
+    TWorld w;
+    try {
+      JsonToWorld({ParseWorldJson(text, "levels.json")}, w);
+    } catch (const EWorldJsonError&) {
+    }
+  }
+}
+BENCHMARK(BM_RefuseClassOfManyLevels)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// Wrapping a long text of one paragraph on the sheet's width.
+void BM_WrapLongText(benchmark::State& state) {
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += "a quiet watchful owner ";
+  for (auto _ : state) benchmark::DoNotOptimize(WrapText(text, 79).size());
+}
+BENCHMARK(BM_WrapLongText)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,176 @@
+// Reading only regular files, and saves that keep links, permissions and
+// special targets and leave nothing behind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "model/DNDFile.h"
+#include "model/DNDStream.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileSafety : public ::testing::Test {
+protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() / ("tamsholt-file-" + std::string(info->name()) + "-" +
+                                       std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string Path(const std::string& name) const { return (dir / name).string(); }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(FileSafety, OnlyARegularFileIsRead) {
+  Write(Path("plain.tw3"), std::string("abc\0def", 7));
+  std::string bytes, why;
+  ASSERT_TRUE(ReadWholeFile(Path("plain.tw3"), bytes, &why)) << why;
+  EXPECT_EQ(bytes, std::string("abc\0def", 7));
+
+  fs::create_directories(Path("folder.tw3"));
+  ASSERT_EQ(::mkfifo(Path("pipe.tw3").c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  // The pipe has no writer: opening it for reading the usual way never returns.
+  const Case cases[] = {{Path("folder.tw3"), "is a folder, not a file"},
+                        {Path("pipe.tw3"), "is a named pipe, not a file"},
+                        {"/dev/null", "is a character device, not a file"}};
+  for (const Case& c : cases) {
+    bytes = "kept";
+    EXPECT_FALSE(ReadWholeFile(c.path, bytes, &why)) << c.path;
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(bytes, "kept");
+    try {
+      TDNDStream::OpenRead(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const EDNDFileError& e) {
+      EXPECT_EQ(std::string(e.what()), c.path + " " + c.why);
+      EXPECT_EQ(e.Reason, c.why);
+    }
+  }
+  EXPECT_FALSE(ReadWholeFile(Path("missing.tw3"), bytes, &why));
+  EXPECT_EQ(why, "No such file or directory");
+}
+
+TEST_F(FileSafety, ASaveWritesThroughALinkAndKeepsThePermissions) {
+  const std::string real = Path("real.tc3");
+  Write(real, "old");
+  ASSERT_EQ(::chmod(real.c_str(), 0600), 0);
+  fs::create_directories(Path("links"));
+  fs::create_symlink("../real.tc3", Path("links/hop.tc3"));
+  fs::create_symlink(Path("links/hop.tc3"), Path("link.tc3"));
+  std::string error;
+  ASSERT_TRUE(WriteFileSafely(Path("link.tc3"), "new", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(Path("link.tc3")));
+  EXPECT_TRUE(fs::is_symlink(Path("links/hop.tc3")));
+  EXPECT_EQ(Read(real), "new");
+  struct stat info {};
+  ASSERT_EQ(::stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0600u);
+
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  ASSERT_TRUE(WriteFileSafely(real, "newer", error, false)) << error;
+  ASSERT_EQ(::stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"link.tc3", "links", "real.tc3"}));
+
+  // A link to a file not there yet makes the file, not a new plain entry.
+  fs::create_symlink("later.tc3", Path("dangling.tc3"));
+  ASSERT_TRUE(WriteFileSafely(Path("dangling.tc3"), "made", error)) << error;
+  EXPECT_TRUE(fs::is_symlink(Path("dangling.tc3")));
+  EXPECT_EQ(Read(Path("later.tc3")), "made");
+}
+
+TEST_F(FileSafety, DevicesAndPipesAreWrittenDirectly) {
+  std::string error;
+  ASSERT_TRUE(WriteFileSafely("/dev/null", "gone", error)) << error;
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
+
+  const std::string pipe = Path("sheet.txt");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] { received = Read(pipe); });
+  const bool ok = WriteFileSafely(pipe, "through the pipe", error);
+  reader.join();
+  EXPECT_TRUE(ok) << error;
+  EXPECT_EQ(received, "through the pipe");
+  EXPECT_TRUE(fs::is_fifo(pipe));
+
+  fs::create_directories(Path("folder.tc3"));
+  EXPECT_FALSE(WriteFileSafely(Path("folder.tc3"), "x", error));
+  EXPECT_EQ(error, "is a folder, not a file");
+  EXPECT_TRUE(fs::is_directory(Path("folder.tc3")));
+}
+
+TEST_F(FileSafety, NamesUpToTheFileSystemLimitSave) {
+  for (std::size_t length : {243u, 250u, 255u}) {
+    const std::string name = std::string(length - 4, 'n') + ".tc3";
+    std::string error;
+    ASSERT_TRUE(WriteFileSafely(Path(name), "first", error)) << length << ": " << error;
+    ASSERT_TRUE(WriteFileSafely(Path(name), "second", error)) << length << ": " << error;
+    EXPECT_EQ(Read(Path(name)), "second");
+    fs::remove(Path(name));
+  }
+  EXPECT_TRUE(Entries().empty());
+}
+
+TEST_F(FileSafety, AKilledSaveLeavesNothingBehind) {
+  const std::string target = Path("hero.tc3");
+  Write(target, "previous");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The file size limit kills the save part-way through its data.
+    struct rlimit size {4096, 4096};
+    struct rlimit core {0, 0};
+    ::setrlimit(RLIMIT_CORE, &core);
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    std::string error;
+    WriteFileSafely(target, std::string(1 << 20, 'x'), error);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"hero.tc3"});
+  EXPECT_EQ(Read(target), "previous");
+}
+
+}  // namespace
