@@ -30,14 +30,19 @@ build: deps
 run: build
 	cd $(BUILD)/bin && ./tamsholt3e
 
-# Every test: the full build, then the core again under AddressSanitizer and UBSan.
+# Every test: the full build, then the core, the windows and all their tests
+# again under AddressSanitizer (leaks included) and UBSan. The window tests
+# leave no leak of the platform libraries behind, so nothing is suppressed.
 test: build asan
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	  QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Line tables only (-g1): the stacks name file and line, and the build takes
+# far less time than with full debug information.
 asan: deps
-	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMSHOLT_CORE_ONLY=ON -DTAMSHOLT_BENCH=OFF \
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+	  -DTAMSHOLT_CORE_ONLY=OFF -DTAMSHOLT_BENCH=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 

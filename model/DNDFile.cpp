@@ -83,10 +83,15 @@ std::string TemporaryName(const std::string& folder) {
 }
 
 // Writes into an existing device, pipe or standard output as it stands.
+bool IsStandardOutput(const struct stat& info) {
+  struct stat out {};
+  return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev && out.st_ino == info.st_ino;
+}
+
 bool WriteDirectly(const std::string& path, const struct stat& info, const std::string& bytes,
                    std::string& error) {
-  struct stat out {};
-  if (::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == info.st_dev && out.st_ino == info.st_ino) {
+  if (IsStandardOutput(info)) {
+    // Where standard output stands, even a plain file it was sent to.
     if (WriteAll(STDOUT_FILENO, bytes)) return true;
     error = std::strerror(errno);
     return false;
@@ -165,7 +170,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* why
 bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error,
                      bool flushToDisk) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+  if (::stat(path.c_str(), &info) == 0 && (!S_ISREG(info.st_mode) || IsStandardOutput(info))) {
     if (S_ISDIR(info.st_mode)) {
       error = KindOf(info.st_mode);
       return false;

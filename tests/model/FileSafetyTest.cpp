@@ -138,6 +138,30 @@ TEST_F(FileSafety, DevicesAndPipesAreWrittenDirectly) {
   EXPECT_TRUE(fs::is_directory(Path("folder.tc3")));
 }
 
+TEST_F(FileSafety, StandardOutputIsWrittenWhereItStands) {
+  const std::string out = Path("out.txt");
+  Write(out, "");
+  struct stat before {};
+  ASSERT_EQ(::stat(out.c_str(), &before), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const int fd = ::open(out.c_str(), O_WRONLY | O_APPEND);
+    ::dup2(fd, STDOUT_FILENO);
+    std::string error;
+    const bool ok = WriteFileSafely("/dev/stdout", "the sheet\n", error);
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(Read(out), "the sheet\n");
+  struct stat after {};
+  ASSERT_EQ(::stat(out.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // the same file, not a new one in its place
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+}
+
 TEST_F(FileSafety, NamesUpToTheFileSystemLimitSave) {
   for (std::size_t length : {243u, 250u, 255u}) {
     const std::string name = std::string(length - 4, 'n') + ".tc3";
