@@ -132,6 +132,27 @@ TTrainedClass* TCharacter::AddClass(TBaseClass* cls) {
   return trained;
 }
 
+TTrainedClass* TCharacter::ClassRequiring(const TTrainedClass* cls) const {
+  if (!cls) return nullptr;
+  const std::string name = Lower(cls->GetName());
+  for (TTrainedClass* other : Classes)
+    if (other != cls && !other->CasterClassName.empty() && Lower(other->CasterClassName) == name)
+      return other;
+  return nullptr;
+}
+
+bool TCharacter::RemoveClass(TTrainedClass* cls) {
+  if (!cls || !Classes.Contains(cls)) return false;
+  if (const TTrainedClass* other = ClassRequiring(cls)) {
+    const std::string name = other->GetName();
+    UserInterface().ShowMessage("The " + name + " requires this class. Please remote " + name + " first.");
+    return false;
+  }
+  delete cls;  // leaves the list on its own
+  Changed();
+  return true;
+}
+
 void TCharacter::RollStartingMoney() {
   Money.Clear();
   if (Classes.Empty()) return;

@@ -79,6 +79,14 @@ public:
   void Reset();
   void SetRace(TBaseRace* race);
   TTrainedClass* AddClass(TBaseClass* cls);
+  // Another class whose levels advance this class's spellcasting (its
+  // CasterClassName names it, in any letter case), or nullptr.
+  TTrainedClass* ClassRequiring(const TTrainedClass* cls) const;
+  // Drops the class with everything chosen in it. Refused, with a message,
+  // while another class advances its spellcasting.
+  bool RemoveClass(TTrainedClass* cls);
+  // Fires OnChange, for edits made straight on the character's parts.
+  void NotifyChanged() { Changed(); }
   void RollStartingMoney();
   TTrainedSkill* AddSkillRank(TBaseClass* cls, TBaseSkill* skill, const std::string& parameter);
   void RefreshCrossClass();

@@ -37,6 +37,21 @@ void TClassAbility::LoadFromStream(TDNDStream& s) {
   Optional = s.ReadBool();
 }
 
+TClassAbility* CopyClassAbility(const TClassAbility& a) {
+  auto* copy = new TClassAbility;
+  copy->Tag = a.Tag;
+  copy->Group = a.Group;
+  copy->Value = a.Value;
+  copy->Step = a.Step;
+  copy->Minimum = a.Minimum;
+  copy->Maximum = a.Maximum;
+  copy->SetName(a.GetName());
+  copy->SetDescription(a.GetDescription());
+  copy->AbilityGroup = a.AbilityGroup;
+  copy->Optional = a.Optional;
+  return copy;
+}
+
 void TClassAbilityList::SaveToStream(TDNDStream& s) const {
   s.WriteInteger(Count());
   for (TClassAbility* a : *this) a->SaveToStream(s);
@@ -275,6 +290,27 @@ std::int32_t TTrainedClass::HitPointRoll(int level) const {
 void TTrainedClass::SetHitPointRoll(int level, std::int32_t roll) {
   CheckLevelNumber(level);
   HitPointRolls[static_cast<std::size_t>(level - 1)] = roll;
+}
+
+bool TTrainedClass::IsChosen(const TClassAbility* ability) const {
+  if (!ability) return false;
+  for (TClassAbility* c : ChosenAbilities)
+    if (c == ability || (c->AbilityGroup == ability->AbilityGroup && c->GetName() == ability->GetName()))
+      return true;
+  return false;
+}
+
+TClassAbility* TTrainedClass::ChooseAbility(const TClassAbility* offered) {
+  if (!offered || IsChosen(offered)) return nullptr;
+  TClassAbility* copy = CopyClassAbility(*offered);
+  ChosenAbilities.Add(copy);
+  return copy;
+}
+
+bool TTrainedClass::UnchooseAbility(TClassAbility* chosen) {
+  if (!chosen || !ChosenAbilities.Extract(chosen)) return false;
+  delete chosen;
+  return true;
 }
 
 double TTrainedClass::GetValue() const { return Level; }

@@ -20,6 +20,9 @@ public:
   void LoadFromStream(TDNDStream& stream) override;
 };
 
+// A new ability with the same fields.
+TClassAbility* CopyClassAbility(const TClassAbility& ability);
+
 class TRaceAbility : public TDNDObject {};
 
 // Reading appends to the list (it is not emptied first).
@@ -140,7 +143,9 @@ public:
   TSkillList BoughtSkills;            // owned
   TSpellList KnownSpells;             // owned
   TFeatList LearnedBonusFeats;        // owned
-  TClassAbilityList ChosenAbilities;  // owned
+  // Copies owned by this class, never the catalogue's objects: the file
+  // stores them by value, and removing the class frees them.
+  TClassAbilityList ChosenAbilities;
   TClassAbilityList FreeAbilities;        // references, rebuilt by ApplyTo
   TClassAbilityList SelectableAbilities;  // references, rebuilt by ApplyTo
   // HitPointRolls[0] is level 1; 0 means not rolled.
@@ -154,6 +159,14 @@ public:
   double GetValue() const override;
   void SetValue(double value) override;
   std::string GetName() const override;  // "UnAssigned" without a class
+
+  // An ability counts as chosen when a chosen copy has its name and group;
+  // identity would not survive a reload.
+  bool IsChosen(const TClassAbility* ability) const;
+  // Adds a copy of an offered ability; nullptr when it is chosen already.
+  TClassAbility* ChooseAbility(const TClassAbility* offered);
+  // Removes and frees one of ChosenAbilities; false for any other object.
+  bool UnchooseAbility(TClassAbility* chosen);
 
   // Stores the level (above 20 -> 20) and rolls the levels not yet rolled.
   void SetLevel(std::int32_t level);

@@ -1,0 +1,285 @@
+// Taking, raising and dropping class levels, and the ownership of chosen
+// class abilities (run under the sanitizers by make test).
+#include <string>
+#include <vector>
+
+#include "CharacterFixture.h"
+#include "character/DNDClassRules.h"
+
+namespace {
+
+class ClassRulesTest : public CharacterTest {
+public:
+  void SetUp() override {
+    CharacterTest::SetUp();
+    for (TBaseClass* c : {fighter, wizard, cleric}) c->MaxLevels = 20;
+    // A prestige class of five levels that advances another caster.
+    mystic = MakeClass("Mystic Theurge", 4, 0, 2);
+    mystic->MaxLevels = 5;
+    for (int level = 1; level <= 5; ++level) mystic->LevelAt(level).Points.ExtraCasterLevel = 1;
+    hero.SetRace(human);
+  }
+
+  // The base class chooser: records the choices and answers with `answer`
+  // (empty: cancelled).
+  TChooseBaseClass Chooser(std::string answer) {
+    return [this, answer](const std::vector<std::string>& choices, std::string& chosen) {
+      offered = choices;
+      ++chooserCalls;
+      if (answer.empty()) return false;
+      chosen = answer;
+      return true;
+    };
+  }
+
+  TAddClassResult Click(TBaseClass* cls, std::string answer = "") {
+    hero.Recalculate();  // the checks read the totals of the last refresh
+    return AddClassLevel(hero, cls, Chooser(std::move(answer)));
+  }
+
+  std::string NoticeText() const { return ui.Notice().Text; }
+
+  TBaseClass* mystic = nullptr;
+  std::vector<std::string> offered;
+  int chooserCalls = 0;
+};
+
+TEST_F(ClassRulesTest, AClickAddsAClassThenRaisesIt) {
+  EXPECT_EQ(Click(fighter), TAddClassResult::Added);
+  ASSERT_EQ(hero.Classes.Count(), 1);
+  EXPECT_EQ(hero.Classes.First()->Level, 1);
+  EXPECT_EQ(Click(fighter), TAddClassResult::Raised);
+  EXPECT_EQ(hero.Classes.First()->Level, 2);
+  EXPECT_NE(hero.Classes.First()->HitPointRoll(2), 0) << "the new level is rolled";
+  EXPECT_EQ(chooserCalls, 0);
+  EXPECT_TRUE(hero.Classes.First()->CasterClassName.empty());
+}
+
+TEST_F(ClassRulesTest, LevelTwentyRefusesBeforeThePrerequisites) {
+  hero.AddClass(fighter)->SetLevel(20);
+  // A prerequisite the character misses: it must not even be evaluated.
+  wizard->Prerequisites->Abilities.Intelligence = 30;
+  EXPECT_EQ(Click(wizard), TAddClassResult::Refused);
+  EXPECT_EQ(NoticeText(), "Your total levels cannot exceed 20.");
+  EXPECT_EQ(hero.Classes.Count(), 1);
+  wizard->Prerequisites->Abilities.Intelligence = 0;
+}
+
+TEST_F(ClassRulesTest, RaceLevelCostCountsTowardsTwenty) {
+  human->LevelCost = 2;
+  hero.AddClass(fighter)->SetLevel(18);
+  EXPECT_EQ(Click(fighter), TAddClassResult::Refused);
+  EXPECT_EQ(NoticeText(), "Your total levels cannot exceed 20.");
+  human->LevelCost = 0;
+}
+
+TEST_F(ClassRulesTest, UnmetPrerequisitesRefuseWithTheirNotices) {
+  wizard->Prerequisites->Abilities.Intelligence = 30;
+  EXPECT_EQ(Click(wizard), TAddClassResult::Refused);
+  EXPECT_TRUE(hero.Classes.Empty());
+  EXPECT_NE(NoticeText().find("Int"), std::string::npos) << NoticeText();
+  wizard->Prerequisites->Abilities.Intelligence = 0;
+}
+
+TEST_F(ClassRulesTest, MaximumLevelsOfAClass) {
+  hero.AddClass(wizard)->SetLevel(3);
+  ASSERT_EQ(Click(mystic, "Wizard"), TAddClassResult::Added);
+  hero.FindClass(mystic)->SetLevel(5);
+  EXPECT_EQ(Click(mystic), TAddClassResult::Refused);
+  EXPECT_EQ(NoticeText(), "This class cannot raise above level 5");
+  EXPECT_EQ(hero.FindClass(mystic)->Level, 5);
+  EXPECT_EQ(LevelIncreaseRefusal(hero, *hero.FindClass(mystic)), "This class cannot raise above level 5");
+}
+
+TEST_F(ClassRulesTest, LevelArrowRefusals) {
+  TTrainedClass* f = hero.AddClass(fighter);
+  f->SetLevel(19);
+  EXPECT_EQ(LevelIncreaseRefusal(hero, *f), "");
+  f->SetLevel(20);
+  // At its own maximum the class message comes first.
+  EXPECT_EQ(LevelIncreaseRefusal(hero, *f), "This class cannot raise above level 20");
+  fighter->MaxLevels = 30;  // a world that allows more than the character may take
+  EXPECT_EQ(LevelIncreaseRefusal(hero, *f), "Your total levels cannot exceed 20.");
+  fighter->MaxLevels = 20;
+}
+
+TEST_F(ClassRulesTest, ABaseCasterIsChosenForAClassThatAdvancesOne) {
+  hero.AddClass(fighter)->SetLevel(2);
+  hero.AddClass(wizard)->SetLevel(3);
+  hero.AddClass(cleric)->SetLevel(1);
+  EXPECT_EQ(Click(mystic, "Cleric"), TAddClassResult::Added);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Wizard", "Cleric"})) << "casters only, in class order";
+  EXPECT_EQ(hero.FindClass(mystic)->CasterClassName, "Cleric");
+}
+
+TEST_F(ClassRulesTest, ABaseCasterChoiceCancelledAddsNothing) {
+  hero.AddClass(wizard);
+  EXPECT_EQ(Click(mystic, ""), TAddClassResult::Cancelled);
+  EXPECT_EQ(chooserCalls, 1);
+  EXPECT_EQ(hero.FindClass(mystic), nullptr);
+}
+
+TEST_F(ClassRulesTest, NoSpellcastingClassForAClassThatAdvancesOne) {
+  hero.AddClass(fighter);
+  EXPECT_EQ(Click(mystic, "Wizard"), TAddClassResult::Refused);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0],
+            "There are no spellcasting classes available. You need at least one spellcasting class to "
+            "select this class.");
+  EXPECT_EQ(chooserCalls, 0);
+  EXPECT_EQ(hero.Classes.Count(), 1);
+}
+
+TEST_F(ClassRulesTest, PrestigeScriptRunsOnlyForANewClass) {
+  mystic->PrestigeScript = {"special Have you met a mystic?"};
+  hero.AddClass(wizard);
+  ui.answers = {TAnswer::Cancel};
+  EXPECT_EQ(Click(mystic, "Wizard"), TAddClassResult::Refused);
+  EXPECT_EQ(hero.FindClass(mystic), nullptr);
+  ui.answers = {TAnswer::Ok};
+  EXPECT_EQ(Click(mystic, "Wizard"), TAddClassResult::Added);
+  EXPECT_EQ(Click(mystic), TAddClassResult::Raised);
+  EXPECT_EQ(ui.questions.size(), 2u) << "raising a level asks nothing";
+  mystic->PrestigeScript.clear();
+}
+
+TEST_F(ClassRulesTest, RaceChangeBeyondTwentyLevels) {
+  TBaseRace* drow = World().FindOrCreateRace("Drow");
+  drow->LevelCost = 2;
+  hero.AddClass(fighter)->SetLevel(19);
+  EXPECT_EQ(RaceChangeRefusal(hero, drow),
+            "This race costs several levels to have, which would take you over the 20 maximum. "
+            "Please remove 1 character level(s) before selecting this race.");
+  EXPECT_EQ(RaceChangeRefusal(hero, elf), "");
+  hero.FindClass(fighter)->SetLevel(18);
+  EXPECT_EQ(RaceChangeRefusal(hero, drow), "");
+  // From the costly race back to a cheap one is always allowed.
+  hero.SetRace(drow);
+  hero.FindClass(fighter)->SetLevel(20);
+  EXPECT_EQ(RaceChangeRefusal(hero, human), "");
+  // Without a race the first one is taken whatever it costs.
+  hero.SetRace(nullptr);
+  EXPECT_EQ(RaceChangeRefusal(hero, drow), "");
+}
+
+TEST_F(ClassRulesTest, RemovalRefusedWhileAnotherClassAdvancesIt) {
+  hero.AddClass(wizard);
+  ASSERT_EQ(Click(mystic, "wIZARD"), TAddClassResult::Added);
+  TTrainedClass* w = hero.FindClass(wizard);
+  EXPECT_EQ(hero.ClassRequiring(w), hero.FindClass(mystic)) << "names compare in any case";
+  EXPECT_FALSE(hero.RemoveClass(w));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "The Mystic Theurge requires this class. Please remote Mystic Theurge first.");
+  EXPECT_EQ(hero.Classes.Count(), 2);
+
+  int changes = 0;
+  hero.OnChange = [&] { ++changes; };
+  EXPECT_TRUE(hero.RemoveClass(hero.FindClass(mystic)));
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(hero.RemoveClass(w));
+  EXPECT_TRUE(hero.Classes.Empty());
+  EXPECT_FALSE(hero.RemoveClass(nullptr));
+  hero.OnChange = nullptr;
+}
+
+TEST_F(ClassRulesTest, RemovingAClassTheCharacterDoesNotHoldIsRefused) {
+  TClassList elsewhere;
+  auto* stray = new TTrainedClass(fighter, &elsewhere);
+  EXPECT_FALSE(hero.RemoveClass(stray));
+  EXPECT_EQ(elsewhere.Count(), 1);
+  delete stray;
+}
+
+// ---- chosen class abilities -------------------------------------------------------------
+
+class ChosenAbilitiesTest : public ClassRulesTest {
+public:
+  void SetUp() override {
+    ClassRulesTest::SetUp();
+    fighter->LevelAt(1).Points.ClassAbilities = 2;
+    for (const char* name : {"Shield Wall", "Cleave Master", "Iron Will"}) {
+      TClassAbility* a = AddAbility(fighter, 1, name);
+      a->Optional = true;
+      a->AbilityGroup = 7;
+      a->SetDescription(std::string("about ") + name);
+    }
+    cls = hero.AddClass(fighter);
+    hero.Recalculate();
+  }
+  TClassAbility* Offered(int i) const { return cls->SelectableAbilities.Items(i); }
+
+  TTrainedClass* cls = nullptr;
+};
+
+TEST_F(ChosenAbilitiesTest, ChosenUpToTheAllowanceAsOwnCopies) {
+  ASSERT_EQ(cls->SelectableAbilities.Count(), 3);
+  EXPECT_EQ(ClassAbilityPointsLeft(cls), 2);
+  EXPECT_TRUE(ChooseClassAbility(cls, Offered(0)));
+  EXPECT_FALSE(ChooseClassAbility(cls, Offered(0))) << "chosen twice";
+  EXPECT_TRUE(ChooseClassAbility(cls, Offered(2)));
+  EXPECT_EQ(ClassAbilityPointsLeft(cls), 0);
+  EXPECT_FALSE(ChooseClassAbility(cls, Offered(1))) << "no points left";
+  ASSERT_EQ(cls->ChosenAbilities.Count(), 2);
+  TClassAbility* copy = cls->ChosenAbilities.Items(0);
+  EXPECT_NE(copy, Offered(0));
+  EXPECT_EQ(copy->GetName(), "Shield Wall");
+  EXPECT_EQ(copy->GetDescription(), "about Shield Wall");
+  EXPECT_EQ(copy->AbilityGroup, 7);
+  EXPECT_TRUE(copy->Optional);
+  EXPECT_FALSE(ChooseClassAbility(nullptr, Offered(1)));
+}
+
+TEST_F(ChosenAbilitiesTest, UnchooseFreesTheCopyAndGivesThePointBack) {
+  ChooseClassAbility(cls, Offered(0));
+  ChooseClassAbility(cls, Offered(1));
+  EXPECT_FALSE(cls->UnchooseAbility(Offered(0))) << "the catalogue's object is not the chosen one";
+  EXPECT_TRUE(cls->UnchooseAbility(cls->ChosenAbilities.Items(0)));
+  EXPECT_EQ(ClassAbilityPointsLeft(cls), 1);
+  EXPECT_FALSE(cls->IsChosen(Offered(0)));
+  EXPECT_TRUE(cls->IsChosen(Offered(1)));
+  EXPECT_EQ(fighter->LevelAt(1).ClassAbilities.Count(), 3) << "the catalogue keeps its abilities";
+}
+
+TEST_F(ChosenAbilitiesTest, SameNameInAnotherGroupIsAnotherAbility) {
+  TClassAbility* other = AddAbility(fighter, 1, "Shield Wall");
+  other->Optional = true;
+  other->AbilityGroup = 8;
+  hero.Recalculate();
+  ASSERT_TRUE(ChooseClassAbility(cls, Offered(0)));
+  EXPECT_FALSE(cls->IsChosen(other));
+  EXPECT_TRUE(ChooseClassAbility(cls, other));
+}
+
+TEST_F(ChosenAbilitiesTest, RemovalResetAndReloadLeaveTheCatalogueIntact) {
+  ChooseClassAbility(cls, Offered(0));
+  TempFolder campaigns;
+  ASSERT_TRUE(World().SaveToFile(campaigns / "home.tw3"));
+  World().FileName = campaigns / "home.tw3";  // as if loaded from there
+  hero.CampaignsFolder = campaigns.Path.string();
+  hero.CampaignFile = "home.tw3";
+  const std::string bytes = hero.SaveToBytes();
+
+  // A reload gives new copies; the duplicate test still holds for them.
+  hero.Reset();
+  ASSERT_TRUE(hero.LoadFromBytes(bytes, "hero.tc3")) << ::testing::PrintToString(ui.messages);
+  hero.Recalculate();
+  cls = hero.FindClass(fighter);
+  ASSERT_NE(cls, nullptr);
+  ASSERT_EQ(cls->ChosenAbilities.Count(), 1);
+  EXPECT_TRUE(cls->IsChosen(Offered(0)));
+  EXPECT_FALSE(ChooseClassAbility(cls, Offered(0))) << "chosen twice after a load";
+  EXPECT_TRUE(ChooseClassAbility(cls, Offered(1)));
+
+  // Removal and reset free the copies only (the sanitizers would catch a
+  // catalogue ability freed here, or a copy leaked).
+  EXPECT_TRUE(hero.RemoveClass(cls));
+  cls = hero.AddClass(fighter);
+  hero.Recalculate();
+  ChooseClassAbility(cls, Offered(2));
+  hero.Reset();
+  ASSERT_EQ(fighter->LevelAt(1).ClassAbilities.Count(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(fighter->LevelAt(1).ClassAbilities.Items(i)->Optional);
+  EXPECT_EQ(fighter->LevelAt(1).ClassAbilities.Items(2)->GetName(), "Iron Will");
+}
+
+}  // namespace
