@@ -11,6 +11,7 @@
 #include "model/DNDObjects.h"
 #include "ui/Dialogs.h"
 #include "ui/QtText.h"
+#include "ui/UniDndListboxAccessible.h"
 
 namespace {
 // One press acts once, whichever list it lands on.
@@ -40,6 +41,7 @@ TDNDListBox::TDNDListBox(QWidget* parent) : QWidget(parent), scrollBar(new QScro
   scrollBar->setEnabled(false);
   scrollBar->setFocusPolicy(Qt::NoFocus);
   connect(scrollBar, &QScrollBar::valueChanged, this, &TDNDListBox::ScrollBarChange);
+  InstallListBoxAccessibility();
   resize(250, 250);
   scrollBar->setGeometry(width() - ScrollBarWidth(), 0, ScrollBarWidth(), height());
 }
@@ -314,40 +316,65 @@ void TDNDListBox::ActOnPress(int x, int y) {
   const int w = TextAreaWidth();
   const int half = y / ButtonColumnWidth;
   const int row = half / 2;
-  TPrimalDNDList* list = boundList;
 
   if (OnSelect && x < w && row < Count()) {
-    if (TPrimalDNDObject* item = Item(row + firstVisible)) OnSelect(this, item);
+    PressItem(row + firstVisible);
     return;
   }
   if (!showButtons || x < w || x > w + ButtonColumnWidth - 1 || row >= Count()) return;
   const int index = row + scrollBar->value();
-  TPrimalDNDObject* item = Item(index);
-  if (!item) return;
+  if (half % 2 == 1)
+    DecreaseItem(index);
+  else
+    IncreaseItem(index);
+}
 
+bool TDNDListBox::PressItem(int index) {
+  TPrimalDNDObject* item = Item(index);
+  if (!OnSelect || !item) return false;
+  OnSelect(this, item);
+  return true;
+}
+
+bool TDNDListBox::IncreaseItem(int index) {
+  TPrimalDNDList* list = boundList;
+  TPrimalDNDObject* item = Item(index);
+  if (!item) return false;
   // A handler may take the object out of the list (and free it): then it is left alone.
-  auto stillThere = [&](int countBefore) {
-    return boundList == list && Count() == countBefore && Item(index) == item;
-  };
   const int countBefore = Count();
-  if (half % 2 == 1) {
-    if (OnDecrease) OnDecrease(this, item);
-    if (stillThere(countBefore)) {
-      item->Decrease();
-      if (AfterDecrease) AfterDecrease(this, item);
-    }
-  } else {
-    bool atMax = false;
-    if (OnMax) OnMax(this, item, atMax);
-    if (!atMax) {
-      if (OnIncrease) OnIncrease(this, item);
-      if (stillThere(countBefore)) {
-        item->Increase();
-        if (AfterIncrease) AfterIncrease(this, item);
-      }
+  auto stillThere = [&] { return boundList == list && Count() == countBefore && Item(index) == item; };
+  bool atMax = false;
+  if (OnMax) OnMax(this, item, atMax);
+  if (!atMax) {
+    if (OnIncrease) OnIncrease(this, item);
+    if (stillThere()) {
+      item->Increase();
+      if (AfterIncrease) AfterIncrease(this, item);
     }
   }
   update();
+  return true;
+}
+
+bool TDNDListBox::DecreaseItem(int index) {
+  TPrimalDNDList* list = boundList;
+  TPrimalDNDObject* item = Item(index);
+  if (!item) return false;
+  const int countBefore = Count();
+  auto stillThere = [&] { return boundList == list && Count() == countBefore && Item(index) == item; };
+  if (OnDecrease) OnDecrease(this, item);
+  if (stillThere()) {
+    item->Decrease();
+    if (AfterDecrease) AfterDecrease(this, item);
+  }
+  update();
+  return true;
+}
+
+QRect TDNDListBox::RowRect(int index) const {
+  const int row = index - scrollBar->value();
+  if (!Item(index) || row < 0 || row >= VisibleRows()) return QRect();
+  return QRect(0, row * RowHeight + 1, TextAreaWidth() + (showButtons ? ButtonColumnWidth : 0), RowHeight);
 }
 
 bool TDNDListBox::HandleMouse(QMouseEvent* event) {

@@ -69,6 +69,18 @@ public:
   // The whole control repaints (after the owner changed the bound list's contents).
   void Repaint() { update(); }
 
+  // What a click does to the object at list index `index`, for the mouse and
+  // for assistive technology: a row click (OnSelect), the up arrow (OnMax,
+  // OnIncrease, Increase, AfterIncrease) and the down arrow. False when
+  // there is no such object (or, for a press, no OnSelect).
+  bool PressItem(int index);
+  bool IncreaseItem(int index);
+  bool DecreaseItem(int index);
+  int ItemCount() const { return Count(); }
+  TPrimalDNDObject* ItemAt(int index) const { return Item(index); }
+  // Client rectangle of the row of list index `index`; empty when scrolled out.
+  QRect RowRect(int index) const;
+
   TItemEvent OnSelect;
   TItemEvent OnDecrease;
   TItemEvent OnIncrease;

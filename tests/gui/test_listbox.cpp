@@ -1,4 +1,6 @@
 // The rules list control, driven by mouse events as a player drives it.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -583,6 +585,92 @@ private slots:
     QFETCH(double, value);
     QFETCH(QString, text);
     QCOMPARE(TDNDListBox::FormatValue(value), text);
+  }
+
+  // ---- assistive technology -----------------------------------------------------------
+  QAccessibleInterface* Accessible() const { return QAccessible::queryAccessibleInterface(box.get()); }
+
+  void accessibleListNamesItsRows() {
+    box->setAccessibleName("Classes");
+    objects[1]->SetValue(2.5);
+    objects[2]->Group = 3;
+    objects[2]->valid = false;
+    QAccessibleInterface* a = Accessible();
+    QVERIFY(a);
+    QCOMPARE(a->role(), QAccessible::List);
+    QCOMPARE(a->text(QAccessible::Name), QString("Classes"));
+    QCOMPARE(a->childCount(), 3);
+    QStringList names, values, marks;
+    for (int i = 0; i < a->childCount(); ++i) {
+      QAccessibleInterface* row = a->child(i);
+      QVERIFY(row && row->isValid());
+      QCOMPARE(row->role(), QAccessible::ListItem);
+      QCOMPARE(row->parent(), a);
+      QCOMPARE(a->indexOfChild(row), i);
+      names << row->text(QAccessible::Name);
+      values << row->text(QAccessible::Value);
+      marks << row->text(QAccessible::Description);
+    }
+    QCOMPARE(names, QStringList({"Item 0", "Item 1", "Item 2"}));
+    QCOMPARE(values, QStringList({"0", "2.5", "0"}));
+    QCOMPARE(marks, QStringList({"", "", "greyed, invalid"}));
+    QCOMPARE(a->child(1)->valueInterface()->currentValue().toDouble(), 2.5);
+    // The same row object answers again, and the row under a point is found.
+    QCOMPARE(a->child(1), a->child(1));
+    QCOMPARE(a->childAt(box->mapToGlobal(Text(1)).x(), box->mapToGlobal(Text(1)).y()), a->child(1));
+    box->SetShowNumberColumn(false);
+    QCOMPARE(a->child(1)->text(QAccessible::Value), QString());
+    QVERIFY(!a->child(1)->valueInterface());
+  }
+
+  void accessibleActionsDoWhatClicksDo() {
+    Record();
+    QAccessibleActionInterface* row = Accessible()->child(1)->actionInterface();
+    QVERIFY(row);
+    QCOMPARE(row->actionNames(), QStringList({QAccessibleActionInterface::pressAction(),
+                                              QAccessibleActionInterface::increaseAction(),
+                                              QAccessibleActionInterface::decreaseAction()}));
+    row->doAction(QAccessibleActionInterface::pressAction());
+    row->doAction(QAccessibleActionInterface::increaseAction());
+    row->doAction(QAccessibleActionInterface::decreaseAction());
+    QCOMPARE(log, QStringList({"Select Item 1", "OnMax Item 1 false", "OnIncrease Item 1",
+                               "Increase Item 1", "AfterIncrease Item 1", "OnDecrease Item 1",
+                               "Decrease Item 1", "AfterDecrease Item 1"}));
+    // A veto holds for assistive technology as it does for the arrow.
+    log.clear();
+    box->OnMax = [](TDNDListBox*, TPrimalDNDObject*, bool& atMax) { atMax = true; };
+    row->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(log, QStringList());
+    QCOMPARE(objects[1]->GetValue(), 0.0);
+  }
+
+  void accessibleActionsFollowTheControlsSettings() {
+    QAccessibleActionInterface* row = Accessible()->child(0)->actionInterface();
+    box->SetShowButtons(false);
+    QCOMPARE(row->actionNames(), QStringList());  // no OnSelect, no arrows
+    row->doAction(QAccessibleActionInterface::increaseAction());
+    QCOMPARE(objects[0]->GetValue(), 0.0);
+    Record();
+    QCOMPARE(row->actionNames(), QStringList({QAccessibleActionInterface::pressAction()}));
+  }
+
+  void accessibleRowsFollowTheBoundList() {
+    QAccessibleInterface* a = Accessible();
+    QAccessibleInterface* last = a->child(2);
+    Fill(2);  // the list shrinks under the control
+    QCOMPARE(a->childCount(), 2);
+    QVERIFY(!last->isValid());
+    QCOMPARE(a->indexOfChild(last), -1);
+    QVERIFY(!a->child(2));
+    last->actionInterface()->doAction(QAccessibleActionInterface::decreaseAction());  // nothing happens
+    box->SetBoundList(nullptr);
+    QCOMPARE(a->childCount(), 0);
+    // A scrolled-out row is reported off screen.
+    Fill(6);
+    box->SetBoundList(&list);
+    QVERIFY(!a->child(0)->state().offscreen);
+    QVERIFY(a->child(5)->state().offscreen);
+    QVERIFY(a->child(5)->rect().isEmpty());
   }
 
   void longNamesAreNotCutOff() {
