@@ -3,83 +3,181 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QToolButton>
 #include <algorithm>
 #include <string>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDClassRules.h"
+#include "model/DNDRandom.h"
 #include "model/DNDUserInterface.h"
+#include "ui/FrmBaseClassSelect.h"
+#include "ui/PageCommon.h"
 #include "ui/QtText.h"
+#include "ui/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
+namespace {
+// Sets the host's Updating flag for the length of a scope.
+class TUpdating {
+public:
+  explicit TUpdating(bool& flag) : Flag(flag), Old(flag) { Flag = true; }
+  ~TUpdating() { Flag = Old; }
+
+private:
+  bool& Flag;
+  bool Old;
+};
+}  // namespace
+
 TBasePage::TBasePage(TPageHost& host, QWidget* parent) : TWizardPage(host, QString(), parent) {
-  MakePageLabel(this, QStringLiteral("Name"), 8, 4, 100, 16, true);
+  // Row 1: name and gender; row 2: race and alignment; each with its dice.
+  MakePageLabel(this, QStringLiteral("Name"), 0, 6, 70, 18, true);
   Name = new QLineEdit(this);
-  Name->setGeometry(8, 21, 200, 22);
+  Name->setGeometry(72, 4, 150, 22);
   Name->setToolTip(
       QStringLiteral("Your character's name. Click the dice to roll several names and select one."));
+  Name->setAccessibleName(QStringLiteral("Name"));
   connect(Name, &QLineEdit::textEdited, this, [this] { NameChange(); });
-  MakePageLabel(this, QStringLiteral("Gender"), 246, 4, 100, 16, true);
+  SpeedButton7 = MakeDiceButton(this, 224, 4, QStringLiteral("Roll a random name"));
+  connect(SpeedButton7, &QToolButton::clicked, this, [this] { Host.RunGuarded([this] { SpeedButton7Click(); }); });
+
+  MakePageLabel(this, QStringLiteral("Gender"), 258, 6, 76, 18, true);
   GenderSelector = new QComboBox(this);
-  GenderSelector->setGeometry(246, 21, 120, 22);
+  GenderSelector->setGeometry(336, 4, 144, 22);
   GenderSelector->addItems({QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Neuter")});
+  GenderSelector->setAccessibleName(QStringLiteral("Gender"));
   connect(GenderSelector, &QComboBox::activated, this, [this] { GenderSelectorChange(); });
-  MakePageLabel(this, QStringLiteral("Race"), 8, 48, 100, 16, true);
+  SpeedButton1 = MakeDiceButton(this, 482, 4, QStringLiteral("Select a random gender"));
+  connect(SpeedButton1, &QToolButton::clicked, this, [this] { Host.RunGuarded([this] { SpeedButton1Click(); }); });
+
+  MakePageLabel(this, QStringLiteral("Race"), 0, 34, 70, 18, true);
   RaceSelector = new QComboBox(this);
-  RaceSelector->setGeometry(8, 65, 200, 22);
+  RaceSelector->setGeometry(72, 32, 150, 22);
+  RaceSelector->setAccessibleName(QStringLiteral("Race"));
   connect(RaceSelector, &QComboBox::activated, this,
           [this] { Host.RunGuarded([this] { RaceSelectorChange(); }); });
-  MakePageLabel(this, QStringLiteral("Alignment"), 246, 48, 100, 16, true);
+  SpeedButton8 = MakeDiceButton(this, 224, 32, QStringLiteral("Select a random race"));
+  connect(SpeedButton8, &QToolButton::clicked, this, [this] { Host.RunGuarded([this] { SpeedButton8Click(); }); });
+
+  MakePageLabel(this, QStringLiteral("Alignment"), 258, 34, 76, 18, true);
   Alignment = new QComboBox(this);
-  Alignment->setGeometry(246, 65, 200, 22);
+  Alignment->setGeometry(336, 32, 144, 22);
   Alignment->setMaxVisibleItems(9);
   Alignment->setToolTip(QStringLiteral(
       "Your characters alignment. Click the dice to select a random alignment. Note that your "
       "class affects the possible alignments"));
+  Alignment->setAccessibleName(QStringLiteral("Alignment"));
   connect(Alignment, &QComboBox::activated, this, [this] { AlignmentChange(); });
-  MakePageLabel(this, QStringLiteral("Available Classes"), 8, 96, 225, 16, true);
-  MakePageLabel(this, QStringLiteral("Classes"), 246, 96, 200, 16, true);
-  MakePageLabel(this, QStringLiteral("Lvl"), 446, 96, 30, 16, true);
+  SpeedButton9 = MakeDiceButton(this, 482, 32, QStringLiteral("Select a random alignment"));
+  connect(SpeedButton9, &QToolButton::clicked, this, [this] { Host.RunGuarded([this] { SpeedButton9Click(); }); });
+
+  // ---- the two class lists --------------------------------------------------------
+  MakePageLabel(this, QStringLiteral("Available Classes"), 0, 64, 190, 18, true);
+  SpeedButton10 = MakeDiceButton(this, 202, 61, QStringLiteral("Add a random class level to your character"));
+  connect(SpeedButton10, &QToolButton::clicked, this,
+          [this] { Host.RunGuarded([this] { SpeedButton10Click(); }); });
+  AvailableClasses = new TDNDListBox(this);
+  AvailableClasses->setGeometry(0, 85, 225, 290);
+  AvailableClasses->SetShowNumberColumn(false);
+  AvailableClasses->SetShowButtons(false);
+  AvailableClasses->setToolTip(QStringLiteral("Click on a class to add one level to your character"));
+  AvailableClasses->setAccessibleName(QStringLiteral("Available Classes"));
+  AvailableClasses->SetBoundList(&World().Classes);
+  AvailableClasses->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
+    Host.RunGuarded([this, item] { AvailableClassesSelect(static_cast<TBaseClass*>(item)); });
+  };
+  AvailableClasses->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
+    Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
+  };
+
+  MakePageLabel(this, QStringLiteral("Classes"), 240, 64, 150, 18, true);
+  MakePageLabel(this, QStringLiteral("Lvl"), 440, 64, 28, 18, true);
   ShowLevel = new QLabel(this);
-  ShowLevel->setGeometry(476, 94, 32, 20);
+  ShowLevel->setGeometry(470, 61, 35, 22);
   ShowLevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   ShowLevel->setAlignment(Qt::AlignCenter);
+  ShowLevel->setAccessibleName(QStringLiteral("Character level"));
+  Classes = new TDNDListBox(this);
+  Classes->setGeometry(240, 85, 265, 290);
+  Classes->setToolTip(QStringLiteral(
+      "The classes that make up your character. Use the adjusters to remove or add levels."));
+  Classes->setAccessibleName(QStringLiteral("Classes"));
+  // Bound once the character exists (the frame makes it after its pages).
+  Classes->OnMax = [this](TDNDListBox*, TPrimalDNDObject* item, bool& atMax) { ClassesMax(item, atMax); };
+  Classes->AfterIncrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesAfterIncrease(item); };
+  Classes->OnDecrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesDecrease(item); };
+  Classes->AfterDecrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesAfterDecrease(item); };
+  Classes->OnPaint = [this](TDNDListBox*, const QRect& r, TPrimalDNDObject* item) { ClassesPaint(r, item); };
+  Classes->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
+    Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
+  };
 }
+
+// ---- frame hooks ---------------------------------------------------------------------------
 
 void TBasePage::ShowCharacter() {
   TCharacter& c = Char();
+  Classes->SetBoundList(&c.Classes);
   const QString name = ToQt(c.GetName());
   if (Name->text() != name) Name->setText(name);
   if (c.Gender >= 0 && c.Gender < GenderSelector->count()) GenderSelector->setCurrentIndex(c.Gender);
-  int alignment = Alignment->findData(c.Alignment);
+  const int alignment = Alignment->findData(c.Alignment);
   Alignment->setCurrentIndex(alignment >= 0 ? alignment : (Alignment->count() > 0 ? 0 : -1));
   if (c.Race && World().Races.IndexOf(c.Race) >= 0)
     RaceSelector->setCurrentIndex(World().Races.IndexOf(c.Race));
   ShowCharacterLevel();
+  Classes->Repaint();
 }
 
 void TBasePage::NewCharacter() {
   GenderSelector->setCurrentIndex(0);
   RaceSelectorChange();
+  Classes->Repaint();
 }
 
-void TBasePage::WorldLoaded() { FillRaces(); }
+void TBasePage::CharacterOpened() { FillRaces(); }
 
-void TBasePage::ClassListChanged() { FillAlignments(); }
+void TBasePage::WorldLoaded() {
+  FillRaces();
+  AvailableClasses->Repaint();
+}
+
+void TBasePage::ClassListChanged() {
+  Classes->SetBoundList(&Char().Classes);
+  FillAlignments();
+  Classes->Repaint();
+}
+
+void TBasePage::GroupChanged(int group) { AvailableClasses->SetGroup(group); }
 
 void TBasePage::FillRaces() {
   RaceSelector->clear();
   const TBaseRaceList& races = World().Races;
   for (int i = 0; i < races.Count(); ++i) RaceSelector->addItem(ToQt(races.Items(i)->GetName()), i);
-  // The character's race is selected by the next refresh.
+  // The character's race is selected by the next refresh (the window fills
+  // the races before it makes the character).
 }
 
-void TBasePage::ShowCharacterLevel() {
-  ShowLevel->setText(QString::number(Char().CharacterLevel()));
+void TBasePage::FillAlignments() {
+  const QVariant remembered = Alignment->currentData();
+  Alignment->clear();
+  TCharacter& c = Char();
+  for (int n = 0; n < 9; ++n)
+    if (!c.AlignmentForbidden(n)) Alignment->addItem(ToQt(AlignmentName(AlignmentCode(n))), AlignmentCode(n));
+  const int index = remembered.isValid() ? Alignment->findData(remembered) : -1;
+  Alignment->setCurrentIndex(index >= 0 ? index : (Alignment->count() > 0 ? 0 : -1));
+  AlignmentChange();
 }
+
+void TBasePage::ShowCharacterLevel() { ShowLevel->setNum(Char().CharacterLevel()); }
+
+// ---- name, gender, race, alignment ------------------------------------------------------------
 
 void TBasePage::NameChange() {
   Char().SetName(FromQt(Name->text()));
-  Host.RefreshCharacter();
+  Host.RefreshCharacter();  // the caption follows the name
 }
 
 void TBasePage::GenderSelectorChange() { Char().Gender = std::max(0, GenderSelector->currentIndex()); }
@@ -94,29 +192,97 @@ void TBasePage::RaceSelectorChange() {
   if (index < 0 || index >= World().Races.Count()) return;
   TBaseRace* race = World().Races.Items(index);
   TCharacter& c = Char();
-  if (c.Race && race != c.Race) {
-    const int d = race->LevelCost + c.CharacterLevel() - c.Race->LevelCost;
-    if (d > 20) {
-      UserInterface().ShowMessage(
-          "This race costs several levels to have, which would take you over the 20 maximum. "
-          "Please remove " +
-          std::to_string(d - 20) + " character level(s) before selecting this race.");
-      RaceSelector->setCurrentIndex(World().Races.IndexOf(c.Race));
-      return;
-    }
+  const std::string refusal = RaceChangeRefusal(c, race);
+  if (!refusal.empty()) {
+    UserInterface().ShowMessage(refusal);
+    RaceSelector->setCurrentIndex(World().Races.IndexOf(c.Race));
+    return;
   }
   c.SetRace(race);
   Host.RefreshCharacter();
 }
 
-void TBasePage::FillAlignments() {
-  const QVariant remembered = Alignment->currentData();
-  Alignment->clear();
-  TCharacter& c = Char();
-  for (int n = 0; n < 9; ++n)
-    if (!c.AlignmentForbidden(n))
-      Alignment->addItem(ToQt(AlignmentName(AlignmentCode(n))), AlignmentCode(n));
-  int index = remembered.isValid() ? Alignment->findData(remembered) : -1;
-  Alignment->setCurrentIndex(index >= 0 ? index : (Alignment->count() > 0 ? 0 : -1));
+// ---- class levels ---------------------------------------------------------------------------------
+
+void TBasePage::ClassesChanged() {
+  Classes->Repaint();
+  Host.RefreshClassSelector();
+  Host.RefreshCharacter();
+}
+
+void TBasePage::AvailableClassesSelect(TBaseClass* cls) {
+  if (!cls) return;
+  TAddClassResult result;
+  {
+    // One refresh at the end, after the class selector knows the new class.
+    TUpdating updating(Host.UpdatingFlag());
+    result = AddClassLevel(Char(), cls, [this](const std::vector<std::string>& choices, std::string& chosen) {
+      return TBaseClassSelect::Choose(Host.DialogParent(), choices, chosen);
+    });
+  }
+  if (result == TAddClassResult::Added || result == TAddClassResult::Raised) ClassesChanged();
+}
+
+void TBasePage::ClassesMax(TPrimalDNDObject* item, bool& atMax) {
+  const std::string refusal = LevelIncreaseRefusal(Char(), *static_cast<TTrainedClass*>(item));
+  if (refusal.empty()) return;
+  atMax = true;
+  PostNotice();
+  PostNotice(refusal);
+}
+
+void TBasePage::ClassesAfterIncrease(TPrimalDNDObject*) { Host.RefreshCharacter(); }
+
+void TBasePage::ClassesDecrease(TPrimalDNDObject* item) {
+  auto* cls = static_cast<TTrainedClass*>(item);
+  if (cls->Level != 1) return;
+  bool removed = false;
+  {
+    // The pages still hold the class's lists until the selector is rebuilt.
+    TUpdating updating(Host.UpdatingFlag());
+    removed = Char().RemoveClass(cls);
+  }
+  if (removed) ClassesChanged();
+}
+
+void TBasePage::ClassesAfterDecrease(TPrimalDNDObject*) { Host.RefreshCharacter(); }
+
+void TBasePage::ClassesPaint(const QRect& r, TPrimalDNDObject* item) {
+  const auto* cls = static_cast<const TTrainedClass*>(item);
+  QPainter* p = Classes->Canvass();
+  if (!p || !cls || cls->CasterClassName.empty()) return;
+  SetRowTextPen(*p, cls->Group != Classes->Group());
+  const QRect text(r.left() - 300, r.top(), r.right() - 35 - (r.left() - 300), r.height());
+  p->drawText(text, Qt::AlignRight | Qt::AlignTop, ToQt(cls->CasterClassName));
+}
+
+// ---- dice --------------------------------------------------------------------------------------------
+
+void TBasePage::SpeedButton7Click() {}
+
+void TBasePage::SpeedButton1Click() {
+  // Male or female alike; neuter only once in 500.
+  int index = Random(GenderSelector->count() - 1);
+  if (Random(500) == 1) index = 2;
+  GenderSelector->setCurrentIndex(index);
+  GenderSelectorChange();
+}
+
+void TBasePage::SpeedButton8Click() {
+  if (RaceSelector->count() == 0) return;
+  RaceSelector->setCurrentIndex(Random(RaceSelector->count()));
+  RaceSelectorChange();
+}
+
+void TBasePage::SpeedButton9Click() {
+  if (Alignment->count() == 0) return;
+  Alignment->setCurrentIndex(Random(Alignment->count()));
   AlignmentChange();
+}
+
+void TBasePage::SpeedButton10Click() {
+  const TBaseClassList& classes = World().Classes;
+  if (classes.Empty()) return;
+  // Every class of the world alike, the last one included.
+  AvailableClassesSelect(classes.Items(Random(classes.Count())));
 }

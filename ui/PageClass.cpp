@@ -1,11 +1,98 @@
 #include "ui/PageClass.h"
 
+#include <QLabel>
+
 #include "character/DNDCharacter.h"
+#include "character/DNDClassRules.h"
+#include "ui/QtText.h"
+#include "ui/UniDndListbox.h"
+
+namespace {
+TDNDListBox* AbilityList(QWidget* parent, int x, const QString& title, const QString& hint) {
+  MakePageLabel(parent, title, x, 28, 165, 18, true);
+  auto* list = new TDNDListBox(parent);
+  list->setGeometry(x, 48, 165, 290);
+  list->SetShowNumberColumn(false);
+  list->SetShowButtons(false);
+  list->setToolTip(hint);
+  list->setAccessibleName(title);
+  return list;
+}
+}  // namespace
 
 TClassPage::TClassPage(TPageHost& host, QWidget* parent)
-    : TWizardPage(host, QStringLiteral("Optional Class Abilities"), parent) {}
+    : TWizardPage(host, QStringLiteral("Class Abilities"), parent) {
+  SelectableClassAbilities = AbilityList(this, 0, QStringLiteral("Optional Class Abilities"),
+                                         QStringLiteral("Available optional class abilities"));
+  ChosenClassAbilities = AbilityList(this, 172, QStringLiteral("Selected Class Abilities"),
+                                     QStringLiteral("Class abilities selected"));
+  FreeClassAbilityList = AbilityList(this, 344, QStringLiteral("Free Class Abilities"),
+                                     QStringLiteral("Class abilities received for free"));
+  MakePageLabel(this, QStringLiteral("Points left:"), 0, 347, 100, 18, true);
+  ClassAbilitiesSP = new QLabel(this);
+  ClassAbilitiesSP->setGeometry(104, 345, 40, 22);
+  ClassAbilitiesSP->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  ClassAbilitiesSP->setAlignment(Qt::AlignCenter);
+  ClassAbilitiesSP->setToolTip(QStringLiteral("Optional class abilities that may be selected (if any)"));
+  ClassAbilitiesSP->setAccessibleName(QStringLiteral("Points left"));
+
+  SelectableClassAbilities->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
+    Host.RunGuarded([this, item] { SelectableClassAbilitiesSelect(item); });
+  };
+  ChosenClassAbilities->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
+    Host.RunGuarded([this, item] { ChosenClassAbilitiesSelect(item); });
+  };
+  for (TDNDListBox* list : {SelectableClassAbilities, ChosenClassAbilities, FreeClassAbilityList})
+    list->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
+      Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
+    };
+  CountPoints();
+}
+
+void TClassPage::BindLists() {
+  TTrainedClass* c = Host.CurrentClass();
+  SelectableClassAbilities->SetBoundList(c ? &c->SelectableAbilities : nullptr);
+  ChosenClassAbilities->SetBoundList(c ? &c->ChosenAbilities : nullptr);
+  FreeClassAbilityList->SetBoundList(c ? &c->FreeAbilities : nullptr);
+}
+
+void TClassPage::CountPoints() {
+  ClassAbilityPointsLeft = ::ClassAbilityPointsLeft(Host.CurrentClass());
+  ClassAbilitiesSP->setNum(ClassAbilityPointsLeft);
+}
 
 void TClassPage::EnterPage() {
+  CountPoints();
+  BindLists();
+}
+
+void TClassPage::ConfiguredClassChanged() {
+  BindLists();
+  CountPoints();
+}
+
+// A removed class's lists must not stay bound.
+void TClassPage::ClassListChanged() { ConfiguredClassChanged(); }
+
+void TClassPage::ShowCharacter() {
+  CountPoints();
+  // The lists of the class are rebuilt by every recalculation.
+  SelectableClassAbilities->Repaint();
+  ChosenClassAbilities->Repaint();
+  FreeClassAbilityList->Repaint();
+}
+
+void TClassPage::SelectableClassAbilitiesSelect(TPrimalDNDObject* item) {
+  if (!ChooseClassAbility(Host.CurrentClass(), static_cast<TClassAbility*>(item))) return;
+  CountPoints();
+  Host.RefreshCharacter();
+  ChosenClassAbilities->Repaint();
+}
+
+void TClassPage::ChosenClassAbilitiesSelect(TPrimalDNDObject* item) {
   TTrainedClass* c = Host.CurrentClass();
-  ClassAbilityPointsLeft = c ? c->Points.ClassAbilities - Char().ClassAbilitiesChosen(c) : 0;
+  if (!c || !c->UnchooseAbility(static_cast<TClassAbility*>(item))) return;
+  CountPoints();
+  ChosenClassAbilities->Repaint();
+  Host.RefreshCharacter();
 }

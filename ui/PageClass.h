@@ -1,6 +1,10 @@
 #pragma once
-// The optional class abilities of the configured class.
+// Page 5: the optional class abilities of the configured class: those on
+// offer, those chosen (up to the class's allowance) and those received free.
 #include "ui/WizardPage.h"
+
+class TDNDListBox;
+class TPrimalDNDObject;
 
 class TClassPage : public TWizardPage {
   Q_OBJECT
@@ -9,6 +13,21 @@ public:
   explicit TClassPage(TPageHost& host, QWidget* parent = nullptr);
 
   void EnterPage() override;
+  void ShowCharacter() override;
+  void ConfiguredClassChanged() override;
+  void ClassListChanged() override;
+
+  void SelectableClassAbilitiesSelect(TPrimalDNDObject* item);
+  void ChosenClassAbilitiesSelect(TPrimalDNDObject* item);
+  // Recounts the points left and shows them.
+  void CountPoints();
+  // Binds the three lists to the configured class (empty without one).
+  void BindLists();
 
   int ClassAbilityPointsLeft = 0;
+
+  TDNDListBox* SelectableClassAbilities = nullptr;
+  TDNDListBox* ChosenClassAbilities = nullptr;
+  TDNDListBox* FreeClassAbilityList = nullptr;
+  QLabel* ClassAbilitiesSP = nullptr;
 };
