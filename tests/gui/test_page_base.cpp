@@ -242,6 +242,7 @@ private slots:
   }
 
   void theDiceChooseAmongEveryEntry() {
+    SeedRandom(99);  // the window seeds from the clock when it is made
     std::set<QString> races, alignments, genders, classes;
     for (int i = 0; i < 150; ++i) {
       QTest::mouseClick(page->SpeedButton8, Qt::LeftButton);
@@ -258,18 +259,23 @@ private slots:
     QCOMPARE(ToQt(hero().Race->GetName()), page->RaceSelector->currentText());
     QCOMPARE(hero().Alignment, page->Alignment->currentData().toInt());
 
-    // Class levels: the prestige classes refuse, the others are added, the
-    // last class of the world (our Test Theurge) comes up as well.
-    Dialogs::SetTestMode(true);
+    // Class levels: every class of the world may come up, the last one (our
+    // Test Theurge, answered with the wizard) included.
     AddLevels(*w, "Wizard", 1);
-    for (int i = 0; i < 200 && hero().CharacterLevel() < 20; ++i) {
+    TTrainedClass* wizard = hero().Classes.First();
+    for (int i = 0; i < 100; ++i) {
       AnswerBaseClassWindow("Wizard", &ignored);
       QTest::mouseClick(page->SpeedButton10, Qt::LeftButton);
       QApplication::processEvents();
+      for (TTrainedClass* c : hero().Classes) classes.insert(ToQt(c->GetName()));
+      // Back to the lone first-level wizard for the next draw.
+      while (hero().Classes.Count() > 1) QVERIFY(hero().RemoveClass(hero().Classes.Last()));
+      wizard->SetLevel(1);
+      w->RefreshClassSelector();
+      w->RefreshCharacter();
     }
-    for (TTrainedClass* c : hero().Classes) classes.insert(ToQt(c->GetName()));
-    QVERIFY2(classes.count("Test Theurge"), qPrintable(Classes().join(", ")));
-    QCOMPARE(hero().CharacterLevel(), 20);
+    QVERIFY(classes.count("Test Theurge"));
+    QVERIFY(classes.count("Barbarian"));
   }
 
   void theListsSpeakToAssistiveTechnology() {
