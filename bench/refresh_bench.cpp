@@ -1,6 +1,8 @@
 // Speed of the main window with the core rules world, offscreen: one full
-// refresh of a 20th-level multiclass character (one frame: under 16 ms), and
-// start-up to the first shown window (under 300 ms).
+// refresh of a 20th-level multiclass character (one frame: under 16 ms), the
+// refresh together with the repaint of the shown page, which is what a user
+// waits for after a click (under 4 ms), and start-up to the first shown
+// window (under 300 ms).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include "character/DNDCharacter.h"
@@ -51,6 +54,32 @@ void BM_RefreshCharacter(benchmark::State& state) {
   w.Character->Modified = false;  // closes without the save question
 }
 BENCHMARK(BM_RefreshCharacter)->Unit(benchmark::kMillisecond);
+
+// The refresh, then the shown page painted: pending paint requests first,
+// then the whole page with its lists, as after a click. Argument: the page.
+void BM_RefreshAndRepaintShownPage(benchmark::State& state) {
+  if (!haveCoreRules) {
+    state.SkipWithError("core rules world not built");
+    return;
+  }
+  TMain w;
+  w.show();
+  QCoreApplication::processEvents();
+  if (!MakeTwentiethLevelMulticlass(w)) {
+    state.SkipWithError("the core rules world has fewer than two classes of ten levels");
+    return;
+  }
+  w.ShowPage(static_cast<int>(state.range(0)));
+  QWidget* page = w.Pages->currentWidget();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    w.RefreshCharacter();
+    QCoreApplication::sendPostedEvents();
+    page->repaint();
+  }
+  w.Character->Modified = false;
+}
+BENCHMARK(BM_RefreshAndRepaintShownPage)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
 void BM_StartUpToFirstShownWindow(benchmark::State& state) {
   if (!haveCoreRules) {

@@ -228,20 +228,34 @@ void TDNDListBox::DrawName(QPainter& p, const QString& name, const QRect& cell, 
     return;
   }
   // Too long for one line: two centred lines, smaller if need be, and only
-  // as a last resort shortened.
+  // as a last resort shortened (size 0 in the cache).
   const QRect box = cell.adjusted(4, 1, -4, -1);
-  QFont font = rowFont;
-  for (int size = rowFont.pixelSize(); size >= SmallestPixelSize; --size) {
-    font.setPixelSize(size);
-    const QFontMetrics fm(font);
-    const QRect needed = fm.boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, name);
-    if (needed.width() <= box.width() && needed.height() <= box.height()) {
-      p.setFont(font);
-      p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, name);
-      p.setFont(rowFont);
-      return;
-    }
+  if (fittedWidth != box.width()) {
+    fittedSizes.clear();
+    fittedWidth = box.width();
   }
+  auto found = fittedSizes.constFind(name);
+  int fitted = 0;
+  if (found != fittedSizes.constEnd()) {
+    fitted = found.value();
+  } else {
+    QFont trial = rowFont;
+    for (int size = rowFont.pixelSize(); size >= SmallestPixelSize && fitted == 0; --size) {
+      trial.setPixelSize(size);
+      const QRect needed = QFontMetrics(trial).boundingRect(box, Qt::AlignCenter | Qt::TextWordWrap, name);
+      if (needed.width() <= box.width() && needed.height() <= box.height()) fitted = size;
+    }
+    fittedSizes.insert(name, fitted);
+  }
+  QFont font = rowFont;
+  if (fitted > 0) {
+    font.setPixelSize(fitted);
+    p.setFont(font);
+    p.drawText(box, Qt::AlignCenter | Qt::TextWordWrap, name);
+    p.setFont(rowFont);
+    return;
+  }
+  font.setPixelSize(SmallestPixelSize);
   p.setFont(font);
   const QFontMetrics fm(font);
   p.drawText(box, Qt::AlignCenter, fm.elidedText(name, Qt::ElideRight, box.width()));

@@ -4,6 +4,7 @@
 // row. It keeps no selection. A click on a row is an action reported through
 // OnSelect; an arrow steps the object's value through its own Increase and
 // Decrease. It reads the bound list and never changes or owns it.
+#include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QWidget>
@@ -124,6 +125,10 @@ private:
   QScrollBar* scrollBar;
   QPixmap bitmap;
   QFont rowFont;
+  // Pixel size that fits each long name into its two lines, per cell width:
+  // finding it lays the text out several times, and rows repaint often.
+  QHash<QString, int> fittedSizes;
+  int fittedWidth = -1;
   QPainter* canvass = nullptr;
   std::vector<bool> hoverFlags;
   int firstVisible = 0;
