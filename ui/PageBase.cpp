@@ -13,6 +13,7 @@
 #include "model/DNDRandom.h"
 #include "model/DNDUserInterface.h"
 #include "ui/FrmBaseClassSelect.h"
+#include "ui/FrmRandomName.h"
 #include "ui/PageCommon.h"
 #include "ui/QtText.h"
 #include "ui/UniDndListbox.h"
@@ -258,7 +259,13 @@ void TBasePage::ClassesPaint(const QRect& r, TPrimalDNDObject* item) {
 
 // ---- dice --------------------------------------------------------------------------------------------
 
-void TBasePage::SpeedButton7Click() {}
+void TBasePage::SpeedButton7Click() {
+  QString name;
+  if (!TRandomName::Choose(Host.DialogParent(), GenderSelector->currentIndex(), name)) return;
+  Char().SetName(FromQt(name));
+  Name->setText(name);
+  Host.RefreshCharacter();
+}
 
 void TBasePage::SpeedButton1Click() {
   // Male or female alike; neuter only once in 500.
