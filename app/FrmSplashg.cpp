@@ -19,8 +19,12 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
   TStartOptions options;
   // Case matters: "NoSplash" still shows the picture.
   options.ShowSplash = arguments.isEmpty() || arguments.first() != QLatin1String("nosplash");
-  for (qsizetype i = 0; i + 1 < arguments.size(); ++i)
-    if (arguments[i] == QLatin1String("--screenshots")) options.ScreenshotDir = arguments[i + 1];
+  for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
+    if (arguments[i] != QLatin1String("--screenshots")) continue;
+    options.ScreenshotDir = arguments[i + 1];
+    if (i + 2 < arguments.size() && !arguments[i + 2].startsWith(QLatin1Char('-')))
+      options.ScreenshotCharacter = arguments[i + 2];
+  }
   return options;
 }
 

@@ -11,6 +11,7 @@ class QTimer;
 struct TStartOptions {
   bool ShowSplash = true;   // false only when the first argument is exactly "nosplash"
   QString ScreenshotDir;    // set by "--screenshots DIR"
+  QString ScreenshotCharacter;  // "--screenshots DIR FILE.tc3": opened before the pictures
 };
 TStartOptions ParseStartOptions(const QStringList& arguments);
 

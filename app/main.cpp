@@ -34,9 +34,10 @@ public:
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
-               "usage: tamsholt3e [nosplash] [--screenshots DIR]\n"
+               "usage: tamsholt3e [nosplash] [--screenshots DIR [FILE.tc3]]\n"
                "  nosplash           start without the splash picture (first argument only)\n"
-               "  --screenshots DIR  save a picture of every page into DIR and quit\n"
+               "  --screenshots DIR  save a picture of every page into DIR and quit; with\n"
+               "                     FILE.tc3, of that character's pages\n"
                "  --help             this text\n"
                "  --version          the program's version\n"
                "Qt's own options (-platform, -style, ...) are understood as well.\n");
@@ -68,6 +69,8 @@ std::string UnknownArgument(int argc, char** argv) {
     if (a == "nosplash" && i == 1) continue;
     if (a == "--screenshots" && i + 1 < argc) {
       ++i;
+      // An optional character file after the folder.
+      if (i + 1 < argc && argv[i + 1][0] != '-') ++i;
       continue;
     }
     return a;
@@ -104,6 +107,19 @@ int main(int argc, char** argv) {
   // A review run: every page once, then out without the save question.
   int result = 1;
   QTimer::singleShot(0, &window, [&] {
+    if (!options.ScreenshotCharacter.isEmpty()) {
+      // No message box may wait for a click here: what a refused file says
+      // goes to the console.
+      Dialogs::SetTestMode(true);
+      const bool opened = window.OpenCharacterFile(options.ScreenshotCharacter);
+      Dialogs::SetTestMode(false);
+      if (!opened) {
+        for (const QString& text : Dialogs::Shown()) std::fprintf(stderr, "%s\n", qPrintable(text));
+        std::fprintf(stderr, "Could not open the character %s\n", qPrintable(options.ScreenshotCharacter));
+        QCoreApplication::exit(1);
+        return;
+      }
+    }
     result = window.SaveScreenshots(options.ScreenshotDir);
     if (result != 0)
       std::fprintf(stderr, "Could not write the screenshots to %s\n",

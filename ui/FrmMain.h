@@ -95,6 +95,9 @@ public:
   // ---- file commands (also the menu actions) --------------------------------------
   void NewCharacter1Click();
   void LoadCharacter1Click();
+  // The open without its questions and dialog: reads `file` into the window.
+  // A refused file leaves the character as it was; false then.
+  bool OpenCharacterFile(const QString& file);
   void SaveCharacter1Click();
   void SaveAs1Click();
   void SelectCampaign1Click();

@@ -288,12 +288,16 @@ void TMain::LoadCharacter1Click() {
                             CharacterFilter),
       QStringLiteral("tc3"));
   if (file.isEmpty()) return;
+  OpenCharacterFile(file);
+}
+
+bool TMain::OpenCharacterFile(const QString& file) {
   TBusyCursor busy;
   const std::string path = PathToCore(file);
   std::string bytes;
   if (!ReadWholeFile(path, bytes)) {
     Dialogs::Error(this, QStringLiteral("Cannot open the character file %1.").arg(file));
-    return;
+    return false;
   }
   // A trial read into a scratch character first: a refused file says why and
   // leaves the current character, its texts and the window as they were.
@@ -303,18 +307,19 @@ void TMain::LoadCharacter1Click() {
     scratch.CampaignsFolder = Character->CampaignsFolder;
     Guarded([&] { accepted = scratch.LoadFromBytes(bytes, path); });
   }
-  if (!accepted) return;
+  if (!accepted) return false;
   StartNewCharacter();
   bool loaded = false;
   Guarded([&] { loaded = Character->LoadFromBytes(bytes, path); });
   for (TWizardPage* page : PageWidgets) page->CharacterOpened();
   RefreshCharacter();
-  if (!loaded) return;
+  if (!loaded) return false;
   RefreshClassSelector();
   FillRaces();
   CurrentFile = file;
   RefreshCharacter();
   Character->Modified = false;  // just as it is on disk
+  return true;
 }
 
 void TMain::SaveCharacter1Click() {

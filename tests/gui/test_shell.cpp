@@ -14,7 +14,9 @@
 #include "app/FrmAbout.h"
 #include "app/FrmHelp.h"
 #include "app/FrmSplashg.h"
+#include "character/DNDCharacter.h"
 #include "ui/Dialogs.h"
+#include "world/DNDWorld.h"
 
 // Catches what the about box hands to the desktop instead of opening a browser.
 class UrlRecorder : public QObject {
@@ -270,6 +272,57 @@ private slots:
       QVERIFY(shot.width() >= 589 && shot.height() >= 492);
     }
     QVERIFY(!QFile::exists(home.filePath("shots/page-15.png")));
+  }
+
+  // With a character file the pages show that character: its class fills the
+  // first row of the class list on the Base page.
+  void programSavesScreenshotsOfACharacter() {
+    QCOMPARE(ParseStartOptions({"nosplash", "--screenshots", "d", "f.tc3"}).ScreenshotCharacter, QString("f.tc3"));
+    QCOMPARE(ParseStartOptions({"--screenshots", "d", "-style", "x"}).ScreenshotCharacter, QString());
+    const QString program = QDir(TEST_BIN_DIR).filePath("tamsholt3e");
+    const QString coreRules = QDir(TEST_BIN_DIR).filePath("campaigns/corerules.tw3");
+    if (!QFile::exists(program) || !QFile::exists(coreRules)) QSKIP("the program is not built");
+    QTemporaryDir home;
+    QVERIFY(World().LoadFromFile(coreRules.toStdString()));
+    {
+      TCharacter hero;
+      hero.SetName("Shot");
+      hero.CampaignFile = "corerules.tw3";
+      hero.AddClass(World().FindClass("Fighter"))->SetLevel(5);
+      QVERIFY(hero.SaveToFile(home.filePath("shot.tc3").toStdString()));
+    }
+    World().Clear();
+    auto run = [&](const QStringList& arguments, QByteArray* errors = nullptr) {
+      QProcess process;
+      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+      env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+      env.insert("QT_QPA_PLATFORM", "offscreen");
+      process.setProcessEnvironment(env);
+      process.start(program, arguments);
+      if (!process.waitForFinished(60000)) return -1;
+      if (errors) *errors = process.readAllStandardError();
+      return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    };
+    QCOMPARE(run({"nosplash", "--screenshots", home.filePath("shots"), home.filePath("shot.tc3")}), 0);
+    QCOMPARE(run({"nosplash", "--screenshots", home.filePath("blank")}), 0);
+    // The class list of the Base page (from x 312 in the window, below the
+    // menu bar): its first row is drawn only when there is a class.
+    auto classRowDrawn = [](const QImage& shot) {
+      for (int y = 120; y < 200 && y < shot.height(); ++y)
+        if (QColor(shot.pixel(332, y)) == QColor(0xCC, 0xCC, 0xCC)) return true;
+      return false;
+    };
+    const QImage filled(home.filePath("shots/page-01.png"));
+    const QImage blank(home.filePath("blank/page-01.png"));
+    QVERIFY(!filled.isNull() && !blank.isNull());
+    QVERIFY(classRowDrawn(filled));
+    QVERIFY(!classRowDrawn(blank));
+    QVERIFY(QFile::exists(home.filePath("shots/page-14.png")));
+
+    QByteArray errors;
+    QCOMPARE(run({"nosplash", "--screenshots", home.filePath("none"), home.filePath("missing.tc3")}, &errors), 1);
+    QVERIFY2(errors.contains("Could not open the character"), errors.constData());
+    QVERIFY(!QFile::exists(home.filePath("none/page-01.png")));
   }
 };
 
