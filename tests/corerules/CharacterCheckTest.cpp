@@ -514,7 +514,7 @@ TEST_F(CharacterTools, TheProgramAnswersHelpAndVersionAndRefusesUnknownOptions) 
   };
   const TRun help = run("--help");
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("usage: tamsholt3e [nosplash] [--screenshots DIR]\n", 0), 0u) << help.Out;
+  EXPECT_EQ(help.Out.rfind("usage: tamsholt3e [nosplash] [--screenshots DIR [FILE.tc3]]\n", 0), 0u) << help.Out;
   const TRun version = run("nosplash --version");
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out.rfind("Tamsholt 3e ", 0), 0u) << version.Out;
