@@ -70,7 +70,7 @@ public:
 
   // ---- TPageHost ---------------------------------------------------------------
   TCharacter& PageCharacter() override { return *Character; }
-  TTrainedClass* CurrentClass() override { return ConfiguredClass; }
+  TTrainedClass* CurrentClass() override;
   void RefreshCharacter() override;
   bool& UpdatingFlag() override { return Updating; }
   void RefreshClassSelector() override;

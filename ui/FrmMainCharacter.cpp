@@ -79,6 +79,14 @@ void TMain::Guarded(F&& command) {
   }
 }
 
+TTrainedClass* TMain::CurrentClass() {
+  // Only a class the character still has: a page may ask between a class
+  // going and the selector being rebuilt.
+  return ConfiguredClass && Character && Character->Classes.IndexOf(ConfiguredClass) >= 0
+             ? ConfiguredClass
+             : nullptr;
+}
+
 void TMain::RunGuarded(const std::function<void()>& command) { Guarded(command); }
 
 TMain::~TMain() {
@@ -182,6 +190,8 @@ void TMain::ShowCampaignStatus() {
 void TMain::StartNewCharacter() {
   Guarded([this] {
     CurrentFile.clear();
+    // The reset frees the classes, and its notice refreshes every page.
+    ConfiguredClass = nullptr;
     Character->Reset();
     BuildRandomName();
     Character->SetName(FromQt(RandomNameText));

@@ -75,6 +75,8 @@ void TClassPage::ConfiguredClassChanged() {
 void TClassPage::ClassListChanged() { ConfiguredClassChanged(); }
 
 void TClassPage::ShowCharacter() {
+  // Bound to the class that is configured now: never to one that has gone.
+  BindLists();
   CountPoints();
   // The lists of the class are rebuilt by every recalculation.
   SelectableClassAbilities->Repaint();
