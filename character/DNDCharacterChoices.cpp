@@ -191,7 +191,8 @@ void BuildSpellChoices(const TWorld& world, const TTrainedClass& cls, const TSpe
 TSpellInfoColumn SpellInfoColumn(const TCharacter& character, const TTrainedClass& cls, int level) {
   TSpellInfoColumn column;
   if (cls.Points.GetArcane(level) >= 0) {
-    column.Castable = character.SpellsPerDayText(&cls, level);
+    // As the sheet prints it: the domain or specialist slot follows as "+1".
+    column.Castable = character.SpellsPerDayText(&cls, level) + character.SpellSlotExtraText(&cls, level);
     column.DC = std::to_string(character.SpellDC(&cls, level));
   }
   if (cls.Points.GetKnownArcane(level) >= 0)

@@ -18,7 +18,7 @@
 namespace {
 constexpr int GridColumns = 10;
 constexpr int GridRows = 3;
-constexpr int CellWidth = 25;
+constexpr int CellWidth = 36;  // room for "3+1+1"
 constexpr int CellHeight = 20;
 
 void SetCell(QTableWidget* grid, int row, int column, const QString& text) {

@@ -123,7 +123,8 @@ void AddSpellLines(TCharacter& c, Add add) {
         if (std::nearbyint(spell->SpellLevel) == level) ++known;
       if (!casts && limit < 0 && known == 0) continue;
       std::string text;
-      if (casts) text = c.SpellsPerDayText(cls, level) + " per day, DC " + std::to_string(c.SpellDC(cls, level)) + ", ";
+      if (casts)
+        text = c.SpellsPerDayText(cls, level) + c.SpellSlotExtraText(cls, level) + " per day, DC " + std::to_string(c.SpellDC(cls, level)) + ", ";
       text += "known " + std::to_string(known) + (limit >= 0 ? " of " + std::to_string(limit) : std::string());
       add(cls->GetName() + " spells level " + std::to_string(level), text);
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDCharacterChoices.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "support/RecordingUserInterface.h"
@@ -372,6 +373,14 @@ TEST_F(PublishedRules, ExtraSpellSlots) {
   Build("Human", {{"Sorcerer", 1}});
   hero.Specialisation = "Evocation";  // sorcerers cannot specialise
   EXPECT_EQ(hero.SpellSlotExtraText(Trained("Sorcerer"), 1), "");
+}
+
+// The Spells page's overview shows the extra slot as the sheet does.
+TEST_F(PublishedRules, SpellOverviewShowsTheExtraSlot) {
+  Build("Human", {{"Cleric", 3}}, {10, 10, 10, 10, 14, 10});
+  EXPECT_EQ(SpellInfoColumn(hero, *Trained("Cleric"), 0).Castable, "4");
+  EXPECT_EQ(SpellInfoColumn(hero, *Trained("Cleric"), 1).Castable, "2+1+1");
+  EXPECT_EQ(SpellInfoColumn(hero, *Trained("Cleric"), 2).Castable, "1+1+1");
 }
 
 // Table: Bard Spells Known: "2*" provided the bard has a bonus spell there.
