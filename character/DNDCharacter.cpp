@@ -154,11 +154,11 @@ bool TCharacter::RemoveClass(TTrainedClass* cls) {
 }
 
 void TCharacter::RollStartingMoney() {
+  const TBaseClass* cls = Classes.Empty() ? nullptr : Classes.First()->BaseClass;
+  // Refused before the purse is touched: a refusal changes nothing.
+  if (cls && cls->GoldDice > TBaseClass::MaxGoldDice) throw DNDException("Gold dice count above 1000");
   Money.Clear();
-  if (Classes.Empty()) return;
-  const TBaseClass* cls = Classes.First()->BaseClass;
   if (!cls) return;
-  if (cls->GoldDice > TBaseClass::MaxGoldDice) throw DNDException("Gold dice count above 1000");
   std::int32_t sum = 0;
   if (cls->GoldDie >= 1)
     for (std::int32_t i = 0; i < cls->GoldDice; ++i) sum = CheckedAdd(sum, RollDie(cls->GoldDie));

@@ -560,6 +560,20 @@ TEST_F(CharacterTest, StartingMoneyIsRolledForTheFirstClassOnly) {
   }
 }
 
+// A dice count no world may hold is refused at once and leaves the purse alone.
+TEST_F(CharacterTest, StartingMoneyRefusesAHugeDiceCount) {
+  fighter->GoldDie = 1;
+  fighter->GoldMultiplier = 1;
+  fighter->GoldDice = TBaseClass::MaxGoldDice;
+  hero.AddClass(fighter);
+  EXPECT_EQ(hero.Money.Gold, 1000);
+  hero.Money.Silver = 3;
+  fighter->GoldDice = TBaseClass::MaxGoldDice + 1;
+  EXPECT_THROW(hero.RollStartingMoney(), DNDException);
+  EXPECT_EQ(hero.Money.Gold, 1000);
+  EXPECT_EQ(hero.Money.Silver, 3);
+}
+
 TEST_F(CharacterTest, ResetKeepsWieldingCampaignAndTexts) {
   int changes = 0;
   hero.OnChange = [&] { ++changes; };
