@@ -19,6 +19,7 @@
 #include "editors/EditorLauncher.h"
 #include "editors/FrmDeleteThing.h"
 #include "editors/FrmResourceGroupEditor.h"
+#include "ui/BusyCursor.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/QtText.h"
@@ -48,22 +49,6 @@ const TListPage ListPages[TCustomize::ListPageCount] = {
     {"Items", "&New Item", "New Item", "&Del Item"},
 };
 
-std::string PathToCore(const QString& path) { return QFile::encodeName(path).toStdString(); }
-
-QString WithExtension(const QString& file) {
-  if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty()) return file;
-  return file + QStringLiteral(".tw3");
-}
-
-// The hourglass for the length of a file operation, restored on every path.
-class TBusyCursor {
-public:
-  TBusyCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-  }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 }  // namespace
 
 TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
@@ -311,7 +296,8 @@ void TCustomize::DelBtnClick(int index) {
 
 void TCustomize::SaveCampaignClick() {
   const QString file = WithExtension(Dialogs::SaveFileName(
-      this, QStringLiteral("Save Campaign"), Host.CampaignsFolder, WorldFilter));
+      this, QStringLiteral("Save Campaign"), Host.CampaignsFolder, WorldFilter),
+                                     QStringLiteral("tw3"));
   if (file.isEmpty()) {
     SaveCancelled = true;
     return;
@@ -335,7 +321,8 @@ void TCustomize::SaveCampaignClick() {
 
 void TCustomize::LoadCampaignClick() {
   const QString file = WithExtension(Dialogs::OpenFileName(
-      this, QStringLiteral("Load Campaign"), Host.CampaignsFolder, WorldFilter));
+      this, QStringLiteral("Load Campaign"), Host.CampaignsFolder, WorldFilter),
+                                     QStringLiteral("tw3"));
   if (file.isEmpty()) return;
   if (Dialogs::Question(this,
                         QStringLiteral("This will clear the current character. Do you wish to "

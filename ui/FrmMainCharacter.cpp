@@ -23,6 +23,7 @@
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
+#include "ui/BusyCursor.h"
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
@@ -35,28 +36,6 @@ namespace {
 const QString CharacterFilter = QStringLiteral("Tamsholt Character(*.tc3)");
 const QString WorldFilter = QStringLiteral("Tamsholt Campaign World(*.tw3)");
 const QString SheetFilter = QStringLiteral("Textfile(*.txt)");
-
-// File paths cross into the core as the file system's own bytes.
-std::string PathToCore(const QString& path) { return QFile::encodeName(path).toStdString(); }
-QString PathFromCore(const std::string& path) {
-  return QFile::decodeName(QByteArray::fromStdString(path));
-}
-
-// Adds the default extension when the chosen name has none.
-QString WithExtension(const QString& file, const QString& extension) {
-  if (file.isEmpty() || !QFileInfo(file).suffix().isEmpty()) return file;
-  return file + QLatin1Char('.') + extension;
-}
-
-// The hourglass for the length of a file operation, restored on every path.
-class TBusyCursor {
-public:
-  TBusyCursor() {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents();
-  }
-  ~TBusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 // Sets a flag for the length of a scope.
 class TFlagGuard {
