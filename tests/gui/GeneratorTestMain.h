@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 
 #define GENERATOR_TEST_MAIN(TestClass)                                                         \
@@ -17,11 +18,7 @@
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,                          \
                        config.filePath(QStringLiteral("settings")));                           \
     QTemporaryDir program;                                                                     \
-    for (const char* sub : {"campaigns", "characters", "charactersheets"})                     \
-      QDir(program.path()).mkpath(QString::fromLatin1(sub));                                   \
-    QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),                       \
-                program.filePath(QStringLiteral("campaigns/corerules.tw3")));                  \
-    TMain::SetProgramFolder(program.path());                                                   \
+    MakeProgramFolder(program);                                                                \
     TestClass test;                                                                            \
     return QTest::qExec(&test, argc, argv);                                                    \
   }

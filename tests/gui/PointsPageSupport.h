@@ -19,6 +19,7 @@
 #include "model/DNDRandom.h"
 #include "model/DNDUserInterface.h"
 #include "ui/Dialogs.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/QtText.h"
 #include "ui/UniDndListbox.h"
@@ -32,10 +33,7 @@ inline int RunTests(QObject& test, int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QTemporaryDir program;
-  for (const char* sub : {"campaigns", "characters", "charactersheets"}) QDir(program.path()).mkpath(sub);
-  QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
-              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
+  MakeProgramFolder(program);
   return QTest::qExec(&test, argc, argv);
 }
 

@@ -19,6 +19,7 @@
 #include "lab/FrmLabratory.h"
 #include "model/DNDRandom.h"
 #include "ui/Dialogs.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/QtText.h"
 #include "ui/UniDndListbox.h"
@@ -44,10 +45,7 @@ inline int RunTests(QObject& test, int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir program;
   ProgramDir() = &program;
-  for (const char* sub : {"campaigns", "characters", "charactersheets"}) QDir(program.path()).mkpath(sub);
-  QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
-              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
+  MakeProgramFolder(program);
   return QTest::qExec(&test, argc, argv);
 }
 

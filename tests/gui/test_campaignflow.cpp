@@ -23,6 +23,7 @@
 #include "model/DNDRandom.h"
 #include "support/EditorTestSupport.h"
 #include "ui/Dialogs.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "world/DNDWorld.h"
 
@@ -223,8 +224,7 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
   QTemporaryDir program;
   programDir = &program;
-  for (const char* sub : {"campaigns", "characters", "charactersheets"}) QDir(program.path()).mkpath(sub);
-  TMain::SetProgramFolder(program.path());
+  MakeProgramFolder(program, false);  // each test makes its own world
   CampaignFlowTest test;
   return QTest::qExec(&test, argc, argv);
 }

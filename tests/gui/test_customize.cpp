@@ -31,6 +31,7 @@
 #include "model/DNDRandom.h"
 #include "support/ModalHelper.h"
 #include "ui/Dialogs.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageBase.h"
 #include "ui/PageShop.h"
@@ -663,8 +664,7 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
   QTemporaryDir program;
   programDir = &program;
-  for (const char* sub : {"campaigns", "characters", "charactersheets"}) QDir(program.path()).mkpath(sub);
-  TMain::SetProgramFolder(program.path());
+  MakeProgramFolder(program, false);  // each test makes its own world
   CustomizeTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -22,6 +22,7 @@
 #include "model/DNDRandom.h"
 #include "world/DNDWorld.h"
 #include "ui/Dialogs.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
 #include "ui/PageBase.h"
@@ -795,9 +796,7 @@ int main(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
   QTemporaryDir program;
   programDir = &program;
-  for (const char* sub : {"campaigns", "characters", "charactersheets"}) QDir(program.path()).mkpath(sub);
-  QFile::copy(CoreRulesSource(), program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
+  MakeProgramFolder(program);
   MainWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

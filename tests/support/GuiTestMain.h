@@ -22,6 +22,17 @@ inline QString GuiTestPath(const QString& relative) {
   return QDir(GuiTestProgramFolder()).filePath(relative);
 }
 
+// Makes `program` the program folder: campaigns, characters and
+// charactersheets, and the compiled core rules world unless left out.
+inline void MakeProgramFolder(const QTemporaryDir& program, bool withCoreRules = true) {
+  for (const char* sub : {"campaigns", "characters", "charactersheets"})
+    QDir(program.path()).mkpath(QString::fromLatin1(sub));
+  if (withCoreRules)
+    QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
+                program.filePath(QStringLiteral("campaigns/corerules.tw3")));
+  TMain::SetProgramFolder(program.path());
+}
+
 template <class Test>
 int RunGuiTest(int argc, char** argv) {
   QTemporaryDir config;
@@ -36,11 +47,7 @@ int RunGuiTest(int argc, char** argv) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
   QTemporaryDir program;
   GuiTestProgramFolder() = program.path();
-  for (const char* sub : {"campaigns", "characters", "charactersheets"})
-    QDir(program.path()).mkpath(QString::fromLatin1(sub));
-  QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
-              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
+  MakeProgramFolder(program);
   Test test;
   return QTest::qExec(&test, argc, argv);
 }
