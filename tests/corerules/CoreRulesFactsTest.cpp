@@ -11,32 +11,21 @@
 #include "character/DNDCharacter.h"
 #include "character/UniPrestigeScript.h"
 #include "model/DNDRandom.h"
+#include "CoreRulesCharacter.h"
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
 #include "world/WorldCheck.h"
 
 namespace {
 
-const char* const kWorld = TEST_BIN_DIR "/campaigns/corerules.tw3";
-
-struct ClassLevels {
-  const char* name;
-  int level;
-};
-
-// Abilities in the order STR, DEX, CON, INT, WIS, CHA.
-using Scores = std::array<int, 6>;
-constexpr Scores kTens{10, 10, 10, 10, 10, 10};
-
-class CoreRules : public ::testing::Test {
+class CoreRules : public CoreRulesCharacterTest {
 protected:
+  CoreRules() : CoreRulesCharacterTest(77) {}
+
   void SetUp() override {
-    SeedRandom(77);
-    World().Clear();
-    ASSERT_TRUE(World().LoadFromFile(kWorld)) << kWorld;
+    CoreRulesCharacterTest::SetUp();
     ASSERT_TRUE(ui.messages.empty());
   }
-  void TearDown() override { World().Clear(); }
 
   TBaseClass* Class(const std::string& name) {
     TBaseClass* cls = World().FindClass(name);
@@ -49,28 +38,6 @@ protected:
     return feat;
   }
 
-  // Builds the character: race, classes in order with their levels, base scores.
-  void Build(const std::string& race, const std::vector<ClassLevels>& classes,
-             const Scores& scores = kTens) {
-    hero.Reset();
-    TBaseRace* r = World().FindRace(race);
-    ASSERT_NE(r, nullptr) << race;
-    hero.SetRace(r);
-    TAbilities& a = hero.BaseEffects.Abilities;
-    a.Strength = scores[0];
-    a.Dexterity = scores[1];
-    a.Constitution = scores[2];
-    a.Intelligence = scores[3];
-    a.Wisdom = scores[4];
-    a.Charisma = scores[5];
-    for (const ClassLevels& c : classes) {
-      TBaseClass* cls = Class(c.name);
-      ASSERT_NE(cls, nullptr);
-      hero.AddClass(cls)->SetLevel(c.level);
-    }
-    hero.Recalculate();
-  }
-
   TTrainedClass* Trained(const std::string& name) { return hero.FindClass(Class(name)); }
 
   std::vector<std::string> FreeAbilityNames(const std::string& cls) {
@@ -78,9 +45,6 @@ protected:
     for (TClassAbility* a : Trained(cls)->FreeAbilities) out.push_back(a->GetName());
     return out;
   }
-
-  RecordingUserInterface ui;
-  TCharacter hero;
 };
 
 bool Contains(const std::vector<std::string>& list, const std::string& item) {

@@ -12,50 +12,15 @@
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
+#include "CoreRulesCharacter.h"
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
 
 namespace {
 
-const char* const kWorld = TEST_BIN_DIR "/campaigns/corerules.tw3";
-
-struct ClassLevels {
-  const char* name;
-  int level;
-};
-
-// STR, DEX, CON, INT, WIS, CHA.
-using Scores = std::array<int, 6>;
-constexpr Scores kTens{10, 10, 10, 10, 10, 10};
-
-class PublishedRules : public ::testing::Test {
+class PublishedRules : public CoreRulesCharacterTest {
 protected:
-  void SetUp() override {
-    SeedRandom(18);
-    World().Clear();
-    ASSERT_TRUE(World().LoadFromFile(kWorld)) << kWorld;
-  }
-  void TearDown() override { World().Clear(); }
-
-  void Build(const std::string& race, const std::vector<ClassLevels>& classes, const Scores& scores = kTens) {
-    hero.Reset();
-    TBaseRace* r = World().FindRace(race);
-    ASSERT_NE(r, nullptr) << race;
-    hero.SetRace(r);
-    TAbilities& a = hero.BaseEffects.Abilities;
-    a.Strength = scores[0];
-    a.Dexterity = scores[1];
-    a.Constitution = scores[2];
-    a.Intelligence = scores[3];
-    a.Wisdom = scores[4];
-    a.Charisma = scores[5];
-    for (const ClassLevels& c : classes) {
-      TBaseClass* cls = World().FindClass(c.name);
-      ASSERT_NE(cls, nullptr) << c.name;
-      hero.AddClass(cls)->SetLevel(c.level);
-    }
-    hero.Recalculate();
-  }
+  PublishedRules() : CoreRulesCharacterTest(18) {}
 
   // Buys a shop item for nothing and puts it into combat kit 1.
   void Wear(const std::string& name) {
@@ -87,10 +52,6 @@ protected:
     EXPECT_NE(s, nullptr) << name;
     return s;
   }
-  TTrainedClass* Trained(const std::string& name) { return hero.FindClass(World().FindClass(name)); }
-
-  RecordingUserInterface ui;
-  TCharacter hero;
 };
 
 // Table: Armor (speed columns 30 ft. / 20 ft.); monk fast movement is for an
