@@ -16,6 +16,7 @@
 #include "ui/FrmMain.h"
 #include "ui/PageSpells.h"
 #include "world/DNDWorld.h"
+#include "WindowBenchMain.h"
 
 namespace {
 bool haveCoreRules = false;
@@ -74,19 +75,4 @@ void BM_SpellsPageRefresh(benchmark::State& state) { RefreshAndRepaint(state, 9)
 BENCHMARK(BM_SpellsPageRefresh)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir config;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
-  QTemporaryDir program;
-  QDir(program.path()).mkpath(QStringLiteral("campaigns"));
-  haveCoreRules = QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
-                              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
-  Dialogs::SetTestMode(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, haveCoreRules); }

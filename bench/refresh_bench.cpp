@@ -18,6 +18,7 @@
 #include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "world/DNDWorld.h"
+#include "WindowBenchMain.h"
 
 namespace {
 bool haveCoreRules = false;
@@ -97,19 +98,4 @@ void BM_StartUpToFirstShownWindow(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstShownWindow)->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir config;
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
-  QTemporaryDir program;
-  QDir(program.path()).mkpath(QStringLiteral("campaigns"));
-  haveCoreRules = QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
-                              program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
-  Dialogs::SetTestMode(true);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, haveCoreRules); }
