@@ -38,25 +38,6 @@ const char* const kEffectKeys[] = {"Points",         "Abilities",   "Saves",    
 
 std::string Utf8(const std::string& text) { return Cp1252ToUtf8(text); }
 
-std::string NameList(const std::vector<std::string>& names) {
-  std::string out;
-  for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
-  return out;
-}
-
-TJson RealJson(double value) {
-  if (std::isnan(value)) {
-    // Any other NaN keeps its exact bits, so a round trip gives the same file.
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    if (bits == 0x7ff8000000000000ull) return "NaN";
-    char text[24];
-    std::snprintf(text, sizeof text, "NaN:%016llx", static_cast<unsigned long long>(bits));
-    return text;
-  }
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  return value;
-}
-
 TJson EnumJson(std::int32_t value, const std::vector<std::string>& names) {
   if (value >= 0 && static_cast<std::size_t>(value) < names.size()) return names[static_cast<std::size_t>(value)];
   return value;
@@ -115,7 +96,7 @@ void WriteObjectPart(TJson& j, const TDNDObject& object, bool nameAlways) {
   if (!p.Description.empty()) j["Description"] = Utf8(p.Description);
   if (p.Group != 0) j["Group"] = p.Group;
   if (p.Tag != 0) j["Tag"] = p.Tag;
-  if (!(p.Value == 0.0 && !std::signbit(p.Value))) j["Value"] = RealJson(p.Value);
+  if (!(p.Value == 0.0 && !std::signbit(p.Value))) j["Value"] = JsonNumber(p.Value);
 }
 
 // ---- effect sets -----------------------------------------------------------------------
@@ -239,7 +220,7 @@ TJson TrainedSkillJson(const TTrainedSkill& entry) {
   TJson j = TJson::object();
   WriteObjectPart(j, entry, false);
   j["Skill"] = Utf8(entry.Skill ? entry.Skill->GetName() : std::string());
-  if (entry.Ranks != 1.0) j["Ranks"] = RealJson(entry.Ranks);
+  if (entry.Ranks != 1.0) j["Ranks"] = JsonNumber(entry.Ranks);
   if (entry.CrossClass) j["CrossClass"] = true;
   if (!entry.Parameter.empty()) j["Parameter"] = Utf8(entry.Parameter);
   return j;
@@ -257,7 +238,7 @@ TJson TrainedSpellJson(const TTrainedSpell& entry) {
   TJson j = TJson::object();
   WriteObjectPart(j, entry, false);
   j["Spell"] = Utf8(entry.Spell ? entry.Spell->GetName() : std::string());
-  if (entry.SpellLevel != 0.0) j["SpellLevel"] = RealJson(entry.SpellLevel);
+  if (entry.SpellLevel != 0.0) j["SpellLevel"] = JsonNumber(entry.SpellLevel);
   return j;
 }
 
@@ -349,139 +330,17 @@ TJson SwitchJson(std::int32_t value) {
 
 // ---- reading ------------------------------------------------------------------------------
 
-class TReader {
+// The shared reader, with the switches that read true, false or a number.
+class TReader : public TJsonReader {
 public:
-  TReader(const TJson& j, std::string place, const std::string& file)
-      : J(j), Place(std::move(place)), File(file) {
-    if (!j.is_object()) throw EWorldJsonError(File, Place, "expected an object");
-  }
+  TReader(const TJson& j, std::string place, const std::string& file) : TJsonReader(j, file, std::move(place)) {}
 
-  [[noreturn]] void Fail(const std::string& key, const std::string& what) const {
-    throw EWorldJsonError(File, At(key), what);
-  }
-  std::string At(const std::string& key) const { return key.empty() ? Place : Place + "/" + key; }
-  const std::string& FileName() const { return File; }
-
-  const TJson* Get(const std::string& key) {
-    Used.insert(key);
-    auto it = J.find(key);
-    return it == J.end() ? nullptr : &*it;
-  }
-
-  std::int32_t Int(const std::string& key, std::int32_t def) {
-    const TJson* v = Get(key);
-    return v ? IntOf(*v, At(key)) : def;
-  }
-  std::int32_t IntOf(const TJson& v, const std::string& place) const {
-    if (!v.is_number_integer()) throw EWorldJsonError(File, place, "expected a whole number");
-    if (v.is_number_unsigned()) {
-      if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        throw EWorldJsonError(File, place, "number out of range");
-      return static_cast<std::int32_t>(v.get<std::uint64_t>());
-    }
-    const std::int64_t x = v.get<std::int64_t>();
-    if (x < std::numeric_limits<std::int32_t>::min() || x > std::numeric_limits<std::int32_t>::max())
-      throw EWorldJsonError(File, place, "number out of range");
-    return static_cast<std::int32_t>(x);
-  }
-  double Real(const std::string& key, double def) {
-    const TJson* v = Get(key);
-    if (!v) return def;
-    if (v->is_number()) return v->get<double>();
-    if (v->is_string()) {
-      const std::string s = v->get<std::string>();
-      if (s == "NaN") return std::bit_cast<double>(0x7ff8000000000000ull);
-      if (s.size() == 20 && s.rfind("NaN:", 0) == 0 &&
-          s.find_first_not_of("0123456789abcdef", 4) == std::string::npos) {
-        const double x = std::bit_cast<double>(static_cast<std::uint64_t>(std::stoull(s.substr(4), nullptr, 16)));
-        if (std::isnan(x)) return x;
-      }
-      if (s == "Infinity") return std::numeric_limits<double>::infinity();
-      if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
-    }
-    Fail(key, "expected a number");
-  }
-  bool Bool(const std::string& key, bool def) {
-    const TJson* v = Get(key);
-    if (!v) return def;
-    if (!v->is_boolean()) Fail(key, "expected true or false");
-    return v->get<bool>();
-  }
-  std::string Text(const std::string& key, const std::string& def = std::string()) {
-    const TJson* v = Get(key);
-    return v ? TextOf(*v, At(key)) : def;
-  }
-  std::string TextOf(const TJson& v, const std::string& place) const {
-    if (!v.is_string()) throw EWorldJsonError(File, place, "expected a text");
-    bool lossy = false;
-    std::string text = Utf8ToCp1252(v.get<std::string>(), &lossy);
-    if (lossy) throw EWorldJsonError(File, place, "a character Windows-1252 cannot hold");
-    return text;
-  }
-  std::string RequiredText(const std::string& key) {
-    if (!J.contains(key)) Fail(key, "missing");
-    return Text(key);
-  }
-  std::int32_t Enum(const std::string& key, std::int32_t def, const std::vector<std::string>& names) {
-    const TJson* v = Get(key);
-    return v ? EnumOf(*v, At(key), names) : def;
-  }
-  std::int32_t EnumOf(const TJson& v, const std::string& place, const std::vector<std::string>& names) const {
-    if (v.is_string()) {
-      const std::string s = v.get<std::string>();
-      for (std::size_t i = 0; i < names.size(); ++i)
-        if (names[i] == s) return static_cast<std::int32_t>(i);
-      throw EWorldJsonError(File, place, "unknown name \"" + s + "\" (expected " + NameList(names) + ")");
-    }
-    return IntOf(v, place);
-  }
-  std::int32_t Flags(const std::string& key, const std::vector<std::string>& names) {
-    const TJson* v = Get(key);
-    if (!v) return 0;
-    if (!v->is_array()) Fail(key, "expected an array of flag names");
-    std::uint32_t flags = 0;
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      const TJson& f = (*v)[i];
-      const std::string place = At(key) + "/" + std::to_string(i);
-      if (f.is_string()) {
-        flags |= 1u << static_cast<unsigned>(EnumOf(f, place, names));
-      } else {
-        flags |= static_cast<std::uint32_t>(IntOf(f, place));
-      }
-    }
-    return static_cast<std::int32_t>(flags);
-  }
   std::int32_t Switch(const std::string& key) {
-    const TJson* v = Get(key);
+    const TJson* v = Find(key);
     if (!v) return 0;
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
     return IntOf(*v, At(key));
   }
-  const TJson& Array(const std::string& key) {
-    static const TJson kEmpty = TJson::array();
-    const TJson* v = Get(key);
-    if (!v) return kEmpty;
-    if (!v->is_array()) Fail(key, "expected an array");
-    return *v;
-  }
-
-  void Finish() const {
-    for (auto it = J.begin(); it != J.end(); ++it)
-      if (!Used.count(it.key())) {
-        // Every key this record knows has been asked for by now.
-        std::string text = "unknown key \"" + it.key() + "\"";
-        const std::vector<std::string> close =
-            ClosestNames(it.key(), std::vector<std::string>(Used.begin(), Used.end()));
-        if (!close.empty()) text += "; did you mean \"" + close[0] + "\"?";
-        throw EWorldJsonError(File, At(it.key()), text);
-      }
-  }
-
-private:
-  const TJson& J;
-  std::string Place;
-  const std::string& File;
-  std::set<std::string> Used;
 };
 
 constexpr double kMostRanks = 1000;
@@ -605,9 +464,7 @@ void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const
   p.Initiative = r.Int("Initiative", 0);
   p.ExtraCasterLevel = r.Int("ExtraCasterLevel", 0);
   auto table = [&](const char* key, int count, auto set) {
-    const TJson& a = r.Array(key);
-    if (static_cast<int>(a.size()) > count)
-      r.Fail(key, "at most " + std::to_string(count) + " entries");
+    const TJson& a = r.Table(key, static_cast<std::size_t>(count));
     for (std::size_t i = 0; i < a.size(); ++i)
       set(static_cast<int>(i), r.IntOf(a[i], r.At(key) + "/" + std::to_string(i)));
   };
@@ -616,7 +473,7 @@ void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const
   table("BareHandToHit", 5, [&](int i, std::int32_t x) { p.SetBareHandToHit(i, x); });
   table("Arcane", 10, [&](int i, std::int32_t x) { p.SetArcane(i, x); });
   table("KnownArcane", 10, [&](int i, std::int32_t x) { p.SetKnownArcane(i, x); });
-  r.Finish();
+  r.Done();
 }
 
 void ReadAbilities(const TJson& v, TAbilities& a, std::int32_t def, const std::string& place,
@@ -628,7 +485,7 @@ void ReadAbilities(const TJson& v, TAbilities& a, std::int32_t def, const std::s
   a.Intelligence = r.Int("Intelligence", def);
   a.Wisdom = r.Int("Wisdom", def);
   a.Charisma = r.Int("Charisma", def);
-  r.Finish();
+  r.Done();
 }
 
 void ReadSaves(const TJson& v, TSavingThrows& s, const std::string& place, const std::string& file) {
@@ -636,7 +493,7 @@ void ReadSaves(const TJson& v, TSavingThrows& s, const std::string& place, const
   s.Fortitude = r.Int("Fortitude", 0);
   s.Reflex = r.Int("Reflex", 0);
   s.Willpower = r.Int("Willpower", 0);
-  r.Finish();
+  r.Done();
 }
 
 template <class List, class Lookup>
@@ -656,7 +513,7 @@ void ReadTrainedSkill(const TJson& v, TSkillList& list, const std::string& place
   entry->Ranks = r.Real("Ranks", 1.0);
   entry->CrossClass = r.Bool("CrossClass", false);
   entry->Parameter = r.Text("Parameter");
-  r.Finish();
+  r.Done();
 }
 
 void ReadEffects(TReader& r, TAffected& a, std::int32_t abilityDefault);
@@ -693,14 +550,14 @@ void ReadEffectKey(TReader& r, TAffected& a, const std::string& key, const TJson
     a.Prerequisites->ClearEffects();
     ReadObjectPart(pr, *a.Prerequisites, false);
     ReadEffects(pr, *a.Prerequisites, 0);
-    pr.Finish();
+    pr.Done();
   }
 }
 
 void ReadEffects(TReader& r, TAffected& a, std::int32_t abilityDefault) {
   for (const char* key : kEffectKeys) {
     if (std::string(key) == "Prerequisites" && !a.Prerequisites) continue;
-    if (const TJson* v = r.Get(key)) ReadEffectKey(r, a, key, *v, abilityDefault);
+    if (const TJson* v = r.Find(key)) ReadEffectKey(r, a, key, *v, abilityDefault);
   }
 }
 
@@ -714,18 +571,18 @@ struct TTotals {
 TTotals CollectTotals(TReader& r, TAffected& target) {
   TTotals t{&target, r.At(""), {}};
   for (const char* key : kEffectKeys)
-    if (const TJson* v = r.Get(key)) t.Keys.emplace_back(key, v);
+    if (const TJson* v = r.Find(key)) t.Keys.emplace_back(key, v);
   return t;
 }
 
 void ReadFeatList(TReader& r, const std::string& key, TFeatList& list) {
-  const TJson& a = r.Array(key);
+  const TJson& a = r.ArrayOrEmpty(key);
   for (std::size_t i = 0; i < a.size(); ++i) {
     TReader fr(a[i], r.At(key) + "/" + std::to_string(i), r.FileName());
     auto* entry = new TTrainedFeat(ResolveFeat(r.FileName(), fr.At("Feat"), fr.RequiredText("Feat")), &list);
     ReadObjectPart(fr, *entry, false);
     entry->Parameter = fr.Text("Parameter");
-    fr.Finish();
+    fr.Done();
   }
 }
 
@@ -746,20 +603,20 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
   part.Name = name;
   ReadObjectPart(r, *item, false, &part);
   ReadEffects(r, *item, 0);
-  if (const TJson* cost = r.Get("Cost")) {
+  if (const TJson* cost = r.Find("Cost")) {
     TReader cr(*cost, r.At("Cost"), file);
     item->Cost.Platinum = cr.Int("Platinum", 0);
     item->Cost.Gold = cr.Int("Gold", 0);
     item->Cost.Silver = cr.Int("Silver", 0);
     item->Cost.Copper = cr.Int("Copper", 0);
-    cr.Finish();
+    cr.Done();
   }
-  item->ItemType = r.Enum("ItemType", item->ItemType, kItemTypeNames);
+  item->ItemType = r.Enum("ItemType", kItemTypeNames, item->ItemType);
   item->WearLocation = r.Int("WearLocation", item->WearLocation);
   item->Weight = r.Int("Weight", item->Weight);
-  item->Size = r.Enum("Size", item->Size, kSizeNames);
+  item->Size = r.Enum("Size", kSizeNames, item->Size);
   item->Proficiency = r.Text("Proficiency", item->Proficiency);
-  if (r.Get("Flags")) item->Flags = r.Flags("Flags", kItemFlagNames);
+  if (r.Find("Flags")) item->Flags = r.Flags("Flags", kItemFlagNames);
   std::int32_t* const numbers[] = {&item->DamageDice, &item->DamageDie, &item->CritMultiplier,
                                    &item->SecondDamageDice, &item->SecondDamageDie, &item->SecondCritMultiplier,
                                    &item->CritRange, &item->RangeIncrement};
@@ -773,7 +630,7 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
   const char* const armourKeys[] = {"ArmorBonus",     "MaxDexBonus",    "CheckPenalty",      "SpellFailure",
                                     "SpeedPenalty30", "SpeedPenalty20", "MaxCompositeBonus", "Enhancement"};
   for (std::size_t i = 0; i < std::size(armour); ++i) *armour[i] = r.Int(armourKeys[i], *armour[i]);
-  r.Finish();
+  r.Done();
   // Names the JSON itself changes are checked; the catalogue's own are the
   // world check's business.
   if (!gReading.AllowMissing) {
@@ -885,43 +742,8 @@ TJson CharacterToJson(const TCharacter& c, const TCharacter* refreshed) {
   return j;
 }
 
-namespace {
-// Two-space indentation like the world tools; arrays of plain values on one line.
-void WriteText(const TJson& j, const std::string& pad, std::string& out) {
-  if (j.is_object() && !j.empty()) {
-    out += "{";
-    const char* separator = "\n";
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      out += separator + pad + "  " + TJson(it.key()).dump() + ": ";
-      WriteText(it.value(), pad + "  ", out);
-      separator = ",\n";
-    }
-    out += "\n" + pad + "}";
-    return;
-  }
-  if (j.is_array() && !j.empty()) {
-    bool plain = true;
-    for (const TJson& e : j) plain = plain && !e.is_structured();
-    out += "[";
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      if (plain) {
-        out += (i ? ", " : "") + j[i].dump();
-      } else {
-        out += (i ? ",\n" : "\n") + pad + "  ";
-        WriteText(j[i], pad + "  ", out);
-      }
-    }
-    out += plain ? "]" : "\n" + pad + "]";
-    return;
-  }
-  out += j.dump();
-}
-}  // namespace
-
 std::string CharacterToJsonText(const TCharacter& character, const TCharacter* refreshed) {
-  std::string out;
-  WriteText(CharacterToJson(character, refreshed), "", out);
-  return out + "\n";
+  return JsonToText(CharacterToJson(character, refreshed));
 }
 
 std::string CampaignFileOfJson(const TJson& document, const std::string& fileName) {
@@ -952,7 +774,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   const std::string race = r.Text("Race");
   c.Race = race.empty() ? nullptr : ResolveRace(fileName, "/Race", race);
 
-  const TJson& classes = r.Array("Classes");
+  const TJson& classes = r.ArrayOrEmpty("Classes");
   for (std::size_t i = 0; i < classes.size(); ++i) {
     TReader k(classes[i], "/Classes/" + std::to_string(i), fileName);
     // Made without a class so that no hit points are rolled: the rolls come from here.
@@ -963,7 +785,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     cls->BaseClass = name.empty() ? nullptr : ResolveClass(fileName, k.At("BaseClass"), name);
     cls->Level = k.Int("Level", 1);
     CheckRange(fileName, k.At("Level"), cls->Level, 1, TBaseClass::LevelCount, "a level");
-    const TJson& bought = k.Array("BoughtSkills");
+    const TJson& bought = k.ArrayOrEmpty("BoughtSkills");
     for (std::size_t s = 0; s < bought.size(); ++s)
     {
       const std::string place = k.At("BoughtSkills") + "/" + std::to_string(s);
@@ -972,7 +794,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
       CheckRange(fileName, place + "/Ranks", cls->BoughtSkills.Last()->Ranks, 0, kMostRanks, "ranks");
     }
     ReadFeatList(k, "LearnedBonusFeats", cls->LearnedBonusFeats);
-    const TJson& spells = k.Array("KnownSpells");
+    const TJson& spells = k.ArrayOrEmpty("KnownSpells");
     for (std::size_t s = 0; s < spells.size(); ++s) {
       TReader sr(spells[s], k.At("KnownSpells") + "/" + std::to_string(s), fileName);
       auto* spell =
@@ -980,9 +802,9 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
       ReadObjectPart(sr, *spell, false);
       spell->SpellLevel = sr.Real("SpellLevel", 0.0);
       CheckRange(fileName, sr.At("SpellLevel"), spell->SpellLevel, 0, 9, "a spell level");
-      sr.Finish();
+      sr.Done();
     }
-    const TJson& chosen = k.Array("ChosenAbilities");
+    const TJson& chosen = k.ArrayOrEmpty("ChosenAbilities");
     for (std::size_t s = 0; s < chosen.size(); ++s) {
       TReader ar(chosen[s], k.At("ChosenAbilities") + "/" + std::to_string(s), fileName);
       auto* ability = new TClassAbility;
@@ -990,11 +812,10 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
       ReadObjectPart(ar, *ability, false);
       ability->AbilityGroup = ar.Int("AbilityGroup", 0);
       ability->Optional = ar.Bool("Optional", false);
-      ar.Finish();
+      ar.Done();
     }
     cls->HitPointRolls.fill(0);
-    const TJson& rolls = k.Array("HitPointRolls");
-    if (rolls.size() > cls->HitPointRolls.size()) k.Fail("HitPointRolls", "at most 20 entries");
+    const TJson& rolls = k.Table("HitPointRolls", cls->HitPointRolls.size());
     for (std::size_t s = 0; s < rolls.size(); ++s) {
       const std::string place = k.At("HitPointRolls") + "/" + std::to_string(s);
       cls->HitPointRolls[s] = k.IntOf(rolls[s], place);
@@ -1002,16 +823,16 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     }
     cls->CasterClassName = k.Text("CasterClassName");
     CheckCasterClassName(fileName, k.At("CasterClassName"), cls->CasterClassName);
-    k.Finish();
+    k.Done();
     // A class entry without its class only comes from a damaged file.
-    if (name.empty() && !gReading.AllowMissing) k.Fail("BaseClass", "missing");
+    if (name.empty() && !gReading.AllowMissing) k.Fail("", "missing \"BaseClass\"");
   }
 
-  if (const TJson* base = r.Get("BaseEffects")) {
+  if (const TJson* base = r.Find("BaseEffects")) {
     TReader br(*base, "/BaseEffects", fileName);
     ReadObjectPart(br, c.BaseEffects, false);
     ReadEffects(br, c.BaseEffects, 10);
-    br.Finish();
+    br.Done();
     // The window's adjusters keep base scores within 1 to 100.
     const TAbilities& a = c.BaseEffects.Abilities;
     const std::pair<const char*, std::int32_t> scores[] = {
@@ -1020,7 +841,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     for (const auto& [key, value] : scores)
       CheckRange(fileName, std::string("/BaseEffects/Abilities/") + key, value, 1, 100, "a score");
   }
-  if (const TJson* alignment = r.Get("Alignment")) {
+  if (const TJson* alignment = r.Find("Alignment")) {
     if (alignment->is_string()) {
       const std::string name = alignment->get<std::string>();
       c.Alignment = -1;
@@ -1028,23 +849,22 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
         if (name == AlignmentNames[static_cast<std::size_t>(n)]) c.Alignment = AlignmentCode(n);
       if (c.Alignment < 0)
         r.Fail("Alignment", "unknown alignment \"" + name + "\" (expected " +
-                                NameList(std::vector<std::string>(AlignmentNames.begin(), AlignmentNames.end())) + ")");
+                                JsonNameList(TJsonNames(AlignmentNames.begin(), AlignmentNames.end())) + ")");
     } else {
       c.Alignment = r.IntOf(*alignment, "/Alignment");
     }
   }
-  const TJson& increases = r.Array("AbilityIncreases");
-  if (increases.size() > c.AbilityIncreases.size()) r.Fail("AbilityIncreases", "at most 5 entries");
+  const TJson& increases = r.Table("AbilityIncreases", c.AbilityIncreases.size());
   for (std::size_t i = 0; i < increases.size(); ++i)
     c.AbilityIncreases[i] = r.EnumOf(increases[i], "/AbilityIncreases/" + std::to_string(i), kAbilityNames);
   ReadFeatList(r, "LearnedFeats", c.LearnedFeats);
-  if (const TJson* money = r.Get("Money")) {
+  if (const TJson* money = r.Find("Money")) {
     TReader mr(*money, "/Money", fileName);
     c.Money.Platinum = mr.Int("Platinum", 0);
     c.Money.Gold = mr.Int("Gold", 0);
     c.Money.Silver = mr.Int("Silver", 0);
     c.Money.Copper = mr.Int("Copper", 0);
-    mr.Finish();
+    mr.Done();
   }
   c.Specialisation = r.Text("Specialisation");
   c.ProhibitedSchools = r.Text("ProhibitedSchools");
@@ -1057,15 +877,14 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   c.Personality = r.Text("Personality");
   c.History = r.Text("History");
   c.Goals = r.Text("Goals");
-  c.Gender = r.Enum("Gender", 0, kGenderNames);
+  c.Gender = r.Enum("Gender", kGenderNames);
   c.RollMethod = r.Int("RollMethod", 0);
-  if (const TJson* inventory = r.Get("Inventory")) ReadItems(r, "/Inventory", *inventory, c.Inventory);
-  const TJson& kits = r.Array("CombatKits");
-  if (kits.size() > c.CombatKits.size()) r.Fail("CombatKits", "at most 4 kits");
+  if (const TJson* inventory = r.Find("Inventory")) ReadItems(r, "/Inventory", *inventory, c.Inventory);
+  const TJson& kits = r.Table("CombatKits", c.CombatKits.size());
   for (std::size_t i = 0; i < kits.size(); ++i) ReadItems(r, "/CombatKits/" + std::to_string(i), kits[i], c.CombatKits[i]);
   c.DualWield = r.Switch("DualWield");
   c.TwoHandedWield = r.Switch("TwoHandedWield");
-  r.Finish();
+  r.Done();
 
   // The totals as a refresh computes them, then whatever the JSON says instead.
   bool given = false;
@@ -1170,47 +989,4 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
   }
   if (previousWorld && World().OnLoaded) World().OnLoaded();
   return true;
-}
-
-namespace {
-// Edits (insert, delete, change, swap two neighbours) between two texts.
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::size_t> before(b.size() + 1), previous(b.size() + 1), current(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) previous[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    current[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t change = a[i - 1] == b[j - 1] ? 0 : 1;
-      current[j] = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + change});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        current[j] = std::min(current[j], before[j - 2] + 1);
-    }
-    before.swap(previous);
-    previous.swap(current);
-  }
-  return previous[b.size()];
-}
-}  // namespace
-
-std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& names) {
-  const std::string wanted = Lowered(name);
-  // About one slip in four letters still reads as the same word.
-  const std::size_t allowed = std::max<std::size_t>(2, wanted.size() / 4);
-  std::size_t best = allowed + 1;
-  std::vector<std::string> out;
-  std::set<std::string> seen;
-  for (const std::string& candidate : names) {
-    const std::string lower = Lowered(candidate);
-    // A long list of names is cheap to skip by length alone.
-    const std::size_t gap = lower.size() > wanted.size() ? lower.size() - wanted.size() : wanted.size() - lower.size();
-    if (gap > best || candidate.empty()) continue;
-    const std::size_t d = EditDistance(wanted, lower);
-    if (d < best) {
-      best = d;
-      out.clear();
-      seen.clear();
-    }
-    if (d == best && out.size() < 3 && seen.insert(candidate).second) out.push_back(candidate);
-  }
-  return out;
 }

@@ -40,10 +40,6 @@ struct TCharacterJsonOptions {
 void JsonToCharacter(const TJson& document, TCharacter& character, const std::string& fileName,
                      const TCharacterJsonOptions& options = {});
 
-// Up to three names of `names` closest to `name` (letter case ignored), in
-// their order; none when nothing is close.
-std::vector<std::string> ClosestNames(const std::string& name, const std::vector<std::string>& names);
-
 // True when the file starts with the character file's magic string.
 bool IsCharacterFile(const std::string& path);
 

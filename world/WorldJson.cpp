@@ -25,7 +25,7 @@ namespace {
 
 // ---- names of enumerations and flag bits ---------------------------------------
 
-using TNames = std::vector<const char*>;
+using TNames = TJsonNames;
 
 const TNames kAbilities = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
 const TNames kSizes = {"Diminutive", "Fine", "Tiny", "Small", "Medium-size",
@@ -70,12 +70,6 @@ TJson Text(const std::string& cp1252) { return TJson(Cp1252ToUtf8(cp1252)); }
 
 bool SameDouble(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-TJson Number(double v) {
-  if (std::isnan(v)) return TJson("NaN");
-  if (std::isinf(v)) return TJson(v > 0 ? "Infinity" : "-Infinity");
-  return TJson(v);
-}
-
 class TWriter {
 public:
   TJson Object = TJson::object();
@@ -84,7 +78,7 @@ public:
     if (v != def) Object[key] = v;
   }
   void Num(const char* key, double v, double def = 0.0) {
-    if (!SameDouble(v, def)) Object[key] = Number(v);
+    if (!SameDouble(v, def)) Object[key] = JsonNumber(v);
   }
   void Bool(const char* key, bool v) {
     if (v) Object[key] = true;
@@ -461,158 +455,21 @@ private:
   TMap<TBaseClass> Classes;
 };
 
-const char* TypeName(const TJson& j) {
-  switch (j.type()) {
-    case TJson::value_t::null: return "null";
-    case TJson::value_t::object: return "an object";
-    case TJson::value_t::array: return "an array";
-    case TJson::value_t::string: return "a string";
-    case TJson::value_t::boolean: return "a boolean";
-    case TJson::value_t::number_integer:
-    case TJson::value_t::number_unsigned: return "an integer";
-    case TJson::value_t::number_float: return "a decimal number";
-    default: return "something else";
-  }
-}
-
-std::string EscapePointer(const std::string& key) {
-  std::string out;
-  for (char c : key) {
-    if (c == '~') out += "~0";
-    else if (c == '/') out += "~1";
-    else out += c;
-  }
-  return out;
-}
-
-// One JSON object being read: every key taken is remembered, and Done()
-// refuses the rest.
-class TReader {
+// One JSON object of a world being read: the shared reader, with the
+// references of the world's records and the nested objects read alike.
+class TReader : public TJsonReader {
 public:
   TReader(const TJson& j, const std::string& file, std::string place, TResolver& r)
-      : J(j), File(file), Place(std::move(place)), R(r) {
-    if (!J.is_object()) Fail(Place, std::string("expected an object, found ") + TypeName(J));
-  }
+      : TJsonReader(j, file, std::move(place)), R(r) {}
 
-  [[noreturn]] void Fail(const std::string& place, const std::string& what) const {
-    throw EWorldJsonError(File, place, what);
-  }
-  std::string At(const std::string& key) const { return Place + "/" + EscapePointer(key); }
-
-  const TJson* Find(const char* key) {
-    Used.insert(key);
-    auto it = J.find(key);
-    return it == J.end() ? nullptr : &*it;
-  }
-
-  std::int32_t IntValue(const TJson& v, const std::string& place) const {
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-      const std::int64_t x = v.get<std::int64_t>();
-      if (x >= std::numeric_limits<std::int32_t>::min() &&
-          x <= std::numeric_limits<std::int32_t>::max())
-        return static_cast<std::int32_t>(x);
-    } else if (v.is_number_unsigned()) {
-      const std::uint64_t x = v.get<std::uint64_t>();
-      if (x <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        return static_cast<std::int32_t>(x);
-    } else {
-      Fail(place, std::string("expected a whole number, found ") + TypeName(v));
-    }
-    Fail(place, "number outside the 32-bit range");
-  }
-  std::string TextValue(const TJson& v, const std::string& place) const {
-    if (!v.is_string()) Fail(place, std::string("expected a string, found ") + TypeName(v));
-    bool lossy = false;
-    std::string out = Utf8ToCp1252(v.get_ref<const std::string&>(), &lossy);
-    if (lossy) Fail(place, "text has characters that Windows-1252 cannot hold");
-    return out;
-  }
-
-  std::int32_t Int(const char* key, std::int32_t def = 0) {
-    const TJson* v = Find(key);
-    return v ? IntValue(*v, At(key)) : def;
-  }
-  double Num(const char* key, double def = 0.0) {
-    const TJson* v = Find(key);
-    if (!v) return def;
-    if (v->is_number()) return v->get<double>();
-    if (v->is_string()) {
-      const std::string& s = v->get_ref<const std::string&>();
-      if (s == "NaN") return std::numeric_limits<double>::quiet_NaN();
-      if (s == "Infinity") return std::numeric_limits<double>::infinity();
-      if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
-    }
-    Fail(At(key), std::string("expected a number, found ") + TypeName(*v));
-  }
-  bool Bool(const char* key, bool def = false) {
-    const TJson* v = Find(key);
-    if (!v) return def;
-    if (!v->is_boolean()) Fail(At(key), std::string("expected true or false, found ") + TypeName(*v));
-    return v->get<bool>();
-  }
-  std::string Str(const char* key, const std::string& def = std::string()) {
-    const TJson* v = Find(key);
-    return v ? TextValue(*v, At(key)) : def;
-  }
-  std::string Required(const char* key) {
-    const TJson* v = Find(key);
-    if (!v) Fail(Place, std::string("missing \"") + key + "\"");
-    return TextValue(*v, At(key));
-  }
-  const TJson* Array(const char* key) {
-    const TJson* v = Find(key);
-    if (v && !v->is_array()) Fail(At(key), std::string("expected an array, found ") + TypeName(*v));
-    return v;
-  }
-  std::vector<std::string> Strs(const char* key) {
-    std::vector<std::string> out;
-    if (const TJson* a = Array(key))
-      for (std::size_t i = 0; i < a->size(); ++i)
-        out.push_back(TextValue((*a)[i], At(key) + "/" + std::to_string(i)));
-    return out;
-  }
-  std::int32_t Enum(const char* key, const TNames& names, std::int32_t def = 0) {
-    const TJson* v = Find(key);
-    if (!v) return def;
-    if (v->is_string()) {
-      const std::string& s = v->get_ref<const std::string&>();
-      for (std::size_t i = 0; i < names.size(); ++i)
-        if (s == names[i]) return static_cast<std::int32_t>(i);
-      Fail(At(key), "unknown name \"" + s + "\" (expected " + List(names) + ")");
-    }
-    if (v->is_number_integer()) return IntValue(*v, At(key));
-    Fail(At(key), std::string("expected a name, found ") + TypeName(*v));
-  }
-  std::int32_t Flags(const char* key, const TNames& names) {
-    const TJson* a = Array(key);
-    if (!a) return 0;
-    std::uint32_t bits = 0;
-    for (std::size_t i = 0; i < a->size(); ++i) {
-      const TJson& v = (*a)[i];
-      const std::string place = At(key) + "/" + std::to_string(i);
-      if (v.is_string()) {
-        const std::string& s = v.get_ref<const std::string&>();
-        bool found = false;
-        for (std::size_t b = 0; b < names.size() && !found; ++b) {
-          if (s == names[b]) {
-            bits |= 1u << b;
-            found = true;
-          }
-        }
-        if (!found) Fail(place, "unknown flag \"" + s + "\" (expected " + List(names) + ")");
-      } else if (v.is_number_integer()) {
-        bits |= static_cast<std::uint32_t>(IntValue(v, place));
-      } else {
-        Fail(place, std::string("expected a flag name, found ") + TypeName(v));
-      }
-    }
-    return static_cast<std::int32_t>(bits);
-  }
+  std::string Str(const char* key) { return Text(key); }
+  std::string Required(const char* key) { return RequiredText(key); }
+  std::vector<std::string> Strs(const char* key) { return Texts(key); }
   // A nested object, or nullptr when the key is absent.
   std::unique_ptr<TReader> Sub(const char* key) {
     const TJson* v = Find(key);
     if (!v) return nullptr;
-    return std::make_unique<TReader>(*v, File, At(key), R);
+    return std::make_unique<TReader>(*v, FileName(), At(key), R);
   }
   template <class T, class F>
   void Refs(const char* key, TDNDListOf<T>& list, F resolve) {
@@ -624,36 +481,14 @@ public:
   void Each(const char* key, F f) {
     if (const TJson* a = Array(key)) {
       for (std::size_t i = 0; i < a->size(); ++i) {
-        TReader sub((*a)[i], File, At(key) + "/" + std::to_string(i), R);
+        TReader sub((*a)[i], FileName(), At(key) + "/" + std::to_string(i), R);
         f(sub);
         sub.Done();
       }
     }
   }
 
-  void Done() const {
-    for (auto it = J.begin(); it != J.end(); ++it)
-      if (!Used.count(it.key())) Fail(At(it.key()), "unknown key \"" + it.key() + "\"");
-  }
-
-  static std::string List(const TNames& names) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i) out += ", ";
-      out += '"';
-      out += names[i];
-      out += '"';
-    }
-    return out;
-  }
-
-  const TJson& J;
-  const std::string& File;
-  const std::string Place;
   TResolver& R;
-
-private:
-  std::set<std::string> Used;
 };
 
 void GetCommon(TReader& r, TDNDObject& o, bool nameRequired) {
@@ -661,7 +496,7 @@ void GetCommon(TReader& r, TDNDObject& o, bool nameRequired) {
   o.SetDescription(r.Str("Description"));
   o.Group = r.Int("Group");
   o.Tag = r.Int("Tag");
-  o.Value = r.Num("Value");
+  o.Value = r.Real("Value");
 }
 
 void GetPoints(TReader& r, TOtherPoints& p) {
@@ -679,9 +514,9 @@ void GetPoints(TReader& r, TOtherPoints& p) {
     const TJson* a = r.Array(key);
     if (!a) return;
     if (a->size() > static_cast<std::size_t>(n))
-      r.Fail(r.At(key), "more than " + std::to_string(n) + " entries");
+      r.Fail(key, "more than " + std::to_string(n) + " entries");
     for (std::size_t i = 0; i < a->size(); ++i)
-      set(static_cast<int>(i), r.IntValue((*a)[i], r.At(key) + "/" + std::to_string(i)));
+      set(static_cast<int>(i), r.IntOf((*a)[i], r.At(key) + "/" + std::to_string(i)));
   };
   table("ToHit", TOtherPoints::AttackCount, [&](int i, std::int32_t v) { p.SetToHit(i, v); });
   table("Damage", TOtherPoints::AttackCount, [&](int i, std::int32_t v) { p.SetDamage(i, v); });
@@ -720,7 +555,7 @@ void GetEffects(TReader& r, TAffected& a) {
     auto* entry = new TTrainedSkill(nullptr, &a.Skills);
     GetCommon(t, *entry, false);
     entry->Skill = t.R.Skill(t.Required("Skill"));
-    entry->Ranks = t.Num("Ranks", 1.0);
+    entry->Ranks = t.Real("Ranks", 1.0);
     entry->CrossClass = t.Bool("CrossClass");
     entry->Parameter = t.Str("Parameter");
   });
@@ -775,7 +610,7 @@ void GetClass(TReader& r, TBaseClass& c) {
   r.Refs("MainSkills", c.MainSkills, &TResolver::Skill);
   if (const TJson* levels = r.Array("Levels")) {
     if (levels->size() > static_cast<std::size_t>(TBaseClass::LevelCount))
-      r.Fail(r.At("Levels"), "more than 20 levels");
+      r.Fail("Levels", "more than 20 levels");
     std::size_t i = 0;
     r.Each("Levels", [&](TReader& lr) {
       TLevel& level = c.Levels[i++];
@@ -799,7 +634,7 @@ void GetClass(TReader& r, TBaseClass& c) {
   c.DomainBonusSpell = r.Bool("DomainBonusSpell");
   c.HitDie = r.Int("HitDie");
   c.GoldDice = r.Int("GoldDice");
-  if (c.GoldDice > TBaseClass::MaxGoldDice) r.Fail(r.At("GoldDice"), "gold dice count above 1000");
+  if (c.GoldDice > TBaseClass::MaxGoldDice) r.Fail("GoldDice", "gold dice count above 1000");
   c.GoldDie = r.Int("GoldDie");
   c.GoldMultiplier = r.Int("GoldMultiplier");
   c.MonkSpeed = r.Int("MonkSpeed");
@@ -809,7 +644,7 @@ void GetClass(TReader& r, TBaseClass& c) {
   c.DivineSpells = r.Bool("DivineSpells");
   c.ParentCaster = r.Enum("ParentCaster", kParentCaster);
   const std::int32_t reserved = r.Int("Reserved");
-  if (reserved < 0 || reserved > 255) r.Fail(r.At("Reserved"), "expected 0 to 255");
+  if (reserved < 0 || reserved > 255) r.Fail("Reserved", "expected 0 to 255");
   c.Reserved = static_cast<std::uint8_t>(reserved);
   c.RaceLimit = r.Str("RaceLimit");
   c.PrestigeScript = r.Strs("PrestigeScript");
@@ -889,123 +724,6 @@ struct TEntry {
   std::string Place;
 };
 
-// Builds the document from the parser's events, refusing duplicate keys
-// (the library would keep only one of them silently) and depths no world or
-// character needs. Each value is put in place once, so the work grows in
-// step with the text.
-class TCheckedJsonBuilder {
-public:
-  explicit TCheckedJsonBuilder(const std::string& file, TJson& root) : File(file), Root(root) {}
-
-  bool null() { return Put(TJson(nullptr)); }
-  bool boolean(bool v) { return Put(TJson(v)); }
-  bool number_integer(TJson::number_integer_t v) { return Put(TJson(v)); }
-  bool number_unsigned(TJson::number_unsigned_t v) { return Put(TJson(v)); }
-  bool number_float(TJson::number_float_t v, const TJson::string_t& text) {
-    if (!std::isfinite(v)) throw EWorldJsonError(File, Here(), "number overflow parsing '" + text + "'");
-    return Put(TJson(v));
-  }
-  bool string(TJson::string_t& v) { return Put(TJson(std::move(v))); }
-  bool binary(TJson::binary_t& v) { return Put(TJson::binary(v)); }
-  bool start_object(std::size_t) { return Open(TJson::object(), false); }
-  bool key(TJson::string_t& key) {
-    TFrame& top = Frames.back();
-    if (HasKey(top, key))
-      throw EWorldJsonError(File, PathOfTop() + "/" + EscapePointer(key),
-                            "duplicate key \"" + key + "\"");
-    top.Key = std::move(key);
-    return true;
-  }
-  bool end_object() { return Close(); }
-  bool start_array(std::size_t) { return Open(TJson::array(), true); }
-  bool end_array() { return Close(); }
-  template <class E>
-  bool parse_error(std::size_t, const std::string&, const E& error) {
-    throw error;
-  }
-
-private:
-  static constexpr std::size_t kMaxDepth = 100;
-  struct TFrame {
-    bool IsArray;
-    TJson* Value;
-    std::string Key;
-    // The keys of a wide object, for a lookup that stays cheap.
-    std::unique_ptr<std::unordered_set<std::string>> Keys;
-  };
-  using TMembers = std::vector<std::pair<const std::string, TJson>>;
-  static TMembers& Members(TJson& object) {
-    return static_cast<TMembers&>(object.get_ref<TJson::object_t&>());
-  }
-  static bool HasKey(TFrame& frame, const std::string& key) {
-    const TMembers& members = Members(*frame.Value);
-    if (!frame.Keys && members.size() < 16) {
-      for (const auto& member : members)
-        if (member.first == key) return true;
-      return false;
-    }
-    if (!frame.Keys) {
-      frame.Keys = std::make_unique<std::unordered_set<std::string>>();
-      for (const auto& member : members) frame.Keys->insert(member.first);
-    }
-    return frame.Keys->count(key) != 0;
-  }
-  // The new value's place in its container, and the value in its place.
-  TJson* Place(TJson&& value) {
-    if (Frames.empty()) {
-      Root = std::move(value);
-      return &Root;
-    }
-    TFrame& top = Frames.back();
-    if (top.IsArray) {
-      top.Value->push_back(std::move(value));
-      return &top.Value->back();
-    }
-    // Appended as it stands: the key was checked, and the ordered map's own
-    // insert would search every key again.
-    if (top.Keys) top.Keys->insert(top.Key);
-    TMembers& members = Members(*top.Value);
-    members.emplace_back(top.Key, std::move(value));
-    return &members.back().second;
-  }
-  bool Put(TJson&& value) {
-    Place(std::move(value));
-    return true;
-  }
-  bool Open(TJson&& value, bool isArray) {
-    // Copying and comparing JSON values recurses: refuse depths no world or character needs.
-    if (Frames.size() >= kMaxDepth)
-      throw EWorldJsonError(File, PathOfTop(), "nested more than " + std::to_string(kMaxDepth) +
-                                                   " levels deep");
-    TJson* placed = Place(std::move(value));
-    Frames.push_back({isArray, placed, {}, nullptr});
-    return true;
-  }
-  bool Close() {
-    Frames.pop_back();
-    return true;
-  }
-  // Where the value being read goes.
-  std::string Here() const {
-    std::string path = PathOfTop();
-    if (!Frames.empty())
-      path += "/" + (Frames.back().IsArray ? std::to_string(Frames.back().Value->size())
-                                           : EscapePointer(Frames.back().Key));
-    return path;
-  }
-  // The place of the innermost open container.
-  std::string PathOfTop() const {
-    std::string path;
-    for (std::size_t i = 0; i + 1 < Frames.size(); ++i)
-      path += "/" + (Frames[i].IsArray ? std::to_string(Frames[i].Value->size() - 1)
-                                       : EscapePointer(Frames[i].Key));
-    return path;
-  }
-  const std::string& File;
-  TJson& Root;
-  std::vector<TFrame> Frames;
-};
-
 std::string JsonFileText(const std::string& path) {
   std::string text;
   std::string why;
@@ -1027,13 +745,6 @@ void ReadRecordSection(TDNDStream& s, L& list) {
 }
 
 }  // namespace
-
-EWorldJsonError::EWorldJsonError(const std::string& file, const std::string& place,
-                                 const std::string& what)
-    : std::runtime_error(file + (place.empty() ? std::string() : ": " + place) + ": " + what),
-      File(file),
-      Place(place),
-      What(what) {}
 
 TJson WorldToJson(const TWorld& w) {
   TJson out = TJson::object();
@@ -1058,70 +769,12 @@ TJson WorldToJson(const TWorld& w) {
   return out;
 }
 
-namespace {
-// Two-space indentation; an array of plain values stays on one line.
-void PrettyPrint(const TJson& j, int indent, std::string& out) {
-  const std::string pad(static_cast<std::size_t>(indent), ' ');
-  if (j.is_object()) {
-    if (j.empty()) {
-      out += "{}";
-      return;
-    }
-    out += "{\n";
-    bool first = true;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (!first) out += ",\n";
-      first = false;
-      out += pad + "  " + TJson(it.key()).dump() + ": ";
-      PrettyPrint(*it, indent + 2, out);
-    }
-    out += "\n" + pad + "}";
-  } else if (j.is_array()) {
-    bool flat = true;
-    for (const TJson& e : j) flat = flat && !e.is_structured();
-    if (flat) {
-      out += "[";
-      for (std::size_t i = 0; i < j.size(); ++i) {
-        if (i) out += ", ";
-        out += j[i].dump();
-      }
-      out += "]";
-      return;
-    }
-    out += "[\n";
-    for (std::size_t i = 0; i < j.size(); ++i) {
-      if (i) out += ",\n";
-      out += pad + "  ";
-      PrettyPrint(j[i], indent + 2, out);
-    }
-    out += "\n" + pad + "]";
-  } else {
-    out += j.dump();
-  }
-}
-}  // namespace
-
-std::string WorldToJsonText(const TWorld& world) {
-  std::string out;
-  PrettyPrint(WorldToJson(world), 0, out);
-  out += "\n";
-  return out;
-}
+std::string WorldToJsonText(const TWorld& world) { return JsonToText(WorldToJson(world)); }
 
 TWorldJsonSource ParseWorldJson(const std::string& text, const std::string& fileName) {
   TWorldJsonSource source;
   source.FileName = fileName;
-  TCheckedJsonBuilder builder(source.FileName, source.Document);
-  try {
-    TJson::sax_parse(text, &builder);
-  } catch (const TJson::exception& e) {
-    // Syntax errors and numbers too large for the parser alike.
-    std::string what = e.what();
-    // Drop the library's "[json.exception.parse_error.101] " prefix.
-    const std::size_t cut = what.find("] ");
-    if (cut != std::string::npos) what = what.substr(cut + 2);
-    throw EWorldJsonError(fileName, "", what);
-  }
+  source.Document = ParseJsonText(text, fileName);
   if (!source.Document.is_object())
     throw EWorldJsonError(fileName, "", "expected one JSON object at the top");
   return source;
@@ -1161,7 +814,7 @@ void JsonToWorld(const std::vector<TWorldJsonSource>& sources, TWorld& world) {
     if (!doc.is_object()) throw EWorldJsonError(src.FileName, "", "expected one JSON object");
     for (auto it = doc.begin(); it != doc.end(); ++it) {
       const std::string& key = it.key();
-      const std::string place = "/" + EscapePointer(key);
+      const std::string place = "/" + JsonPointerKey(key);
       const bool isCatalogue =
           std::find_if(std::begin(kCatalogues), std::end(kCatalogues),
                        [&](const char* c) { return key == c; }) != std::end(kCatalogues);
@@ -1172,7 +825,7 @@ void JsonToWorld(const std::vector<TWorldJsonSource>& sources, TWorld& world) {
       if (isCatalogue) {
         if (!it->is_array())
           throw EWorldJsonError(src.FileName, place,
-                                std::string("expected an array, found ") + TypeName(*it));
+                                std::string("expected an array, found ") + JsonTypeName(*it));
         std::vector<TEntry>& list = catalogues[key];
         for (std::size_t i = 0; i < it->size(); ++i)
           list.push_back({&(*it)[i], &src.FileName, place + "/" + std::to_string(i)});

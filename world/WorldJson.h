@@ -2,25 +2,11 @@
 // The world as JSON (docs/world-format.md) and back, and the plain record
 // reader the world tools use. Texts are UTF-8 in JSON and Windows-1252 in
 // the world.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "world/DNDWorld.h"
-
-using TJson = nlohmann::ordered_json;
-
-// Input that cannot become a world: the file, the place in it (a JSON
-// pointer such as "/Feats/3/Points/ToHit/0", or empty) and what is wrong.
-class EWorldJsonError : public std::runtime_error {
-public:
-  EWorldJsonError(const std::string& file, const std::string& place, const std::string& what);
-  const std::string File;
-  const std::string Place;
-  const std::string What;
-};
+#include "world/JsonReader.h"
 
 // The whole world; keys at their defaults are left out, catalogues in
 // master-list order.

@@ -151,17 +151,18 @@ TEST_F(JsonTest, BadInputNamesTheFileAndThePlace) {
       {R"({"Nmae": "x"})", "in.json: /Nmae: unknown key \"Nmae\"; did you mean \"Name\"?"},
       {R"({"Classes": [{"BaseClass": "Fighter", "Levl": 2}]})",
        "in.json: /Classes/0/Levl: unknown key \"Levl\"; did you mean \"Level\"?"},
-      {R"({"Classes": [{"Level": "two"}]})", "in.json: /Classes/0/Level: expected a whole number"},
-      {R"({"Gender": "Other"})", "in.json: /Gender: unknown name \"Other\" (expected Male, Female, Neuter)"},
+      {R"({"Classes": [{"Level": "two"}]})", "in.json: /Classes/0/Level: expected a whole number, found a string"},
+      {R"({"Gender": "Other"})", "in.json: /Gender: unknown name \"Other\" (expected \"Male\", \"Female\", \"Neuter\")"},
       {R"({"Alignment": "Chaotic Stupid"})",
-       "in.json: /Alignment: unknown alignment \"Chaotic Stupid\" (expected Lawful Good, Neutral Good, Chaotic Good, "
-       "Lawful Neutral, Neutral, Chaotic Neutral, Lawful Evil, Neutral Evil, Chaotic Evil)"},
+       "in.json: /Alignment: unknown alignment \"Chaotic Stupid\" (expected \"Lawful Good\", \"Neutral Good\", "
+       "\"Chaotic Good\", \"Lawful Neutral\", \"Neutral\", \"Chaotic Neutral\", \"Lawful Evil\", \"Neutral Evil\", "
+       "\"Chaotic Evil\")"},
       {R"({"Name": "\u4e2d"})", "in.json: /Name: a character Windows-1252 cannot hold"},
-      {R"({"RollMethod": 4294967296})", "in.json: /RollMethod: number out of range"},
-      {R"({"AbilityIncreases": [0, 0, 0, 0, 0, 0]})", "in.json: /AbilityIncreases: at most 5 entries"},
-      {R"({"LearnedFeats": [{"Parameter": "x"}]})", "in.json: /LearnedFeats/0/Feat: missing"},
-      {R"({"Inventory": [{"Weight": 3}]})", "in.json: /Inventory/0/Name: missing"},
-      {R"({"Points": {"ToHit": [1, 2, 3, 4, 5, 6]}})", "in.json: /Points/ToHit: at most 5 entries"},
+      {R"({"RollMethod": 4294967296})", "in.json: /RollMethod: number outside the 32-bit range"},
+      {R"({"AbilityIncreases": [0, 0, 0, 0, 0, 0]})", "in.json: /AbilityIncreases: more than 5 entries"},
+      {R"({"LearnedFeats": [{"Parameter": "x"}]})", "in.json: /LearnedFeats/0: missing \"Feat\""},
+      {R"({"Inventory": [{"Weight": 3}]})", "in.json: /Inventory/0: missing \"Name\""},
+      {R"({"Points": {"ToHit": [1, 2, 3, 4, 5, 6]}})", "in.json: /Points/ToHit: more than 5 entries"},
       {R"({"BaseEffects": {"Prerequisites": {"Prerequisites": {}}}})",
        "in.json: /BaseEffects/Prerequisites/Prerequisites: unknown key \"Prerequisites\""},
   };
@@ -314,7 +315,7 @@ TEST_F(JsonTest, RealNumbersKeepTheirExactBits) {
     const std::string bytes = hero.SaveToBytes();
     EXPECT_EQ(Build(Dump(bytes)), bytes) << value;
   }
-  EXPECT_EQ(ErrorOf(TJson::parse(R"({"Value": "NaN:zz"})")), "in.json: /Value: expected a number");
+  EXPECT_EQ(ErrorOf(TJson::parse(R"({"Value": "NaN:zz"})")), "in.json: /Value: expected a number, found a string");
 }
 
 // A refused JSON character must leave the loaded world as it was: no entries

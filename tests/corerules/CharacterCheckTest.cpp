@@ -218,7 +218,7 @@ TEST_F(CharacterCheck, ValuesTheRulesCannotWorkWithAreRefusedWithTheirPlace) {
       {R"("Charisma": 8)", R"("Charisma": 0)", "/BaseEffects/Abilities/Charisma: expected a score from 1 to 100"},
       {R"("Level": 5,)", R"("Level": 5, "KnownSpells": [{"Spell": "Entangle", "SpellLevel": 12}],)",
        "/Classes/0/KnownSpells/0/SpellLevel: expected a spell level from 0 to 9"},
-      {R"("BaseClass": "Ranger",)", "", "/Classes/0/BaseClass: missing"},
+      {R"("BaseClass": "Ranger",)", "", "/Classes/0: missing \"BaseClass\""},
   };
   for (const Case& c : cases) {
     TCharacter hero;
