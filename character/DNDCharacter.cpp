@@ -62,6 +62,7 @@ TCharacter::~TCharacter() {
   Classes.OnChange = nullptr;
   DestroyClassesAndFeats();
   ClearItems();
+  SkillBonuses.FreeAll();
 }
 
 void TCharacter::WireChanges() {
@@ -86,6 +87,7 @@ void TCharacter::ClearItems() {
 
 void TCharacter::Reset() {
   ClearEffects();
+  SkillBonuses.FreeAll();
   Prerequisites.Clear();  // a character has no requirements of its own
   RollMethod = 0;
   SetName(std::string());
@@ -280,12 +282,48 @@ void TCharacter::Recalculate() {
     if (index < 0 || index > 5) continue;
     Abilities.Set(index, CheckedAdd(Abilities.Get(index), 1));
   }
-  for (TTrainedFeat* entry : LearnedFeats)
-    if (entry->Feat) AddEffects(*this, *entry->Feat);
+  std::vector<std::pair<TBaseSkill*, double>> chosenSkills;
+  auto learned = [&](const TTrainedFeat* entry) {
+    if (!entry->Feat) return;
+    AddEffects(*this, *entry->Feat);
+    // A feat whose parameter names a skill (Skill Focus) gives its entries
+    // without a skill to that skill.
+    TBaseSkill* chosen = entry->Parameter.empty() ? nullptr : World().FindSkill(entry->Parameter);
+    if (!chosen) return;
+    for (TTrainedSkill* e : entry->Feat->Skills)
+      if (!e->Skill || e->Skill->GetName().empty()) chosenSkills.emplace_back(chosen, e->GetDisplayValue());
+  };
+  for (TTrainedFeat* entry : LearnedFeats) learned(entry);
   for (TTrainedClass* cls : Classes)
-    for (TTrainedFeat* entry : cls->LearnedBonusFeats)
-      if (entry->Feat) AddEffects(*this, *entry->Feat);
+    for (TTrainedFeat* entry : cls->LearnedBonusFeats) learned(entry);
   for (TDNDItem* item : CombatKits[0]) AddEffects(*this, *item);
+  SeparateSkillBonuses(chosenSkills);
+}
+
+void TCharacter::SeparateSkillBonuses(const std::vector<std::pair<TBaseSkill*, double>>& chosen) {
+  // The gathered entries hold ranks and bonuses together: the ranks are the
+  // classes' bought entries, everything else is a bonus.
+  SkillBonuses.FreeAll();
+  SkillBonuses.AddSkills(Skills);
+  Skills.FreeAll();
+  for (TTrainedClass* cls : Classes) Skills.AddSkills(cls->BoughtSkills);
+  for (TTrainedSkill* ranks : Skills)
+    for (TTrainedSkill* bonus : SkillBonuses)
+      if (bonus->Skill == ranks->Skill && bonus->Parameter == ranks->Parameter) {
+        bonus->Ranks -= ranks->Ranks;
+        break;
+      }
+  for (const auto& [skill, value] : chosen) {
+    TTrainedSkill probe(skill, nullptr);
+    probe.Ranks = value;
+    SkillBonuses.AddSkill(probe);
+  }
+  // Entries without a skill were only there for a chosen skill; nothing is
+  // left of a bonus that is 0.
+  std::vector<TTrainedSkill*> empty;
+  for (TTrainedSkill* bonus : SkillBonuses)
+    if (!bonus->Skill || bonus->Skill->GetName().empty() || std::fabs(bonus->Ranks) < 1e-9) empty.push_back(bonus);
+  for (TTrainedSkill* bonus : empty) delete bonus;
 }
 
 void TCharacter::ApplyMulticlassAttacks() {
@@ -347,19 +385,24 @@ std::int32_t TCharacter::MovementSpeed() const {
     }
   // Without a race the usual Medium-size speed of 30 feet stands in.
   const std::int32_t r = Race ? Race->Points.Speed : 30;
+  // Above the heavy load a character only staggers along.
+  if (CarriedLoad() == TLoad::Overloaded) return std::min<std::int32_t>(v, 5);
   const TDNDItem* armor = WornArmor();
   // The armour's two speed columns hold the speed in it for a 30- and a 20-foot
-  // wearer; 0 means the armour does not slow.
-  const std::int32_t inArmor = !armor ? 0 : (r >= 30 ? armor->SpeedPenalty30 : armor->SpeedPenalty20);
-  if (inArmor > 0) {
-    // A monk's fast movement is lost in armour; the slowing scales from the
-    // column the race's speed falls in (a 40-foot race in medium armour: 30).
+  // wearer; 0 means the armour does not slow. The load has the same columns;
+  // the worse of the two counts.
+  std::int32_t slowed = !armor ? 0 : (r >= 30 ? armor->SpeedPenalty30 : armor->SpeedPenalty20);
+  const std::int32_t byLoad = LoadSpeed(r);
+  if (byLoad > 0 && (slowed <= 0 || byLoad < slowed)) slowed = byLoad;
+  if (slowed > 0) {
+    // The slowing scales from the column the race's speed falls in (a 40-foot
+    // race in medium armour: 30); fast movement is lost then.
     const std::int32_t column = r >= 30 ? 30 : 20;
-    const std::int32_t slowing = std::max<std::int32_t>(0, CheckedSub(column, inArmor));
+    const std::int32_t slowing = std::max<std::int32_t>(0, CheckedSub(column, slowed));
     // Armour slows to 5 feet at the least, and never speeds anyone up.
     return std::max(std::min<std::int32_t>(v, 5), CheckedSub(v, slowing));
   }
-  if (!monk) return v;
+  if (!monk || MonkBonusesLost()) return v;
   const int row = Clamp(monk->Level / 3, 0, 6);
   const std::int32_t table = chartables::kMonkSpeed[row][chartables::MonkSpeedColumn(r)];
   return CheckedAdd(v, CheckedSub(table, r));
@@ -372,13 +415,32 @@ std::int32_t TCharacter::DexterityToAC() const {
   // A negative maximum (-1) is the item's "no limit".
   if (const TDNDItem* armor = WornArmor())
     if (armor->MaxDexBonus >= 0) dex = std::min(dex, armor->MaxDexBonus);
+  const std::int32_t byLoad = LoadMaxDexBonus();
+  if (byLoad >= 0) dex = std::min(dex, byLoad);
   return dex;
 }
 
-std::int32_t TCharacter::WisdomToAC() const {
+std::int32_t TCharacter::MonkClassArmorClass() const {
+  std::int32_t ac = 0;
   for (TTrainedClass* cls : Classes)
-    if (cls->BaseClass && cls->BaseClass->WisdomToArmorClass) return AbilityModifier(4);
-  return 0;
+    if (cls->BaseClass && cls->BaseClass->WisdomToArmorClass) ac = CheckedAdd(ac, cls->Points.ArmorClass);
+  return ac;
+}
+
+bool TCharacter::MonkBonusesLost() const {
+  bool monk = false;
+  for (TTrainedClass* cls : Classes) monk = monk || (cls->BaseClass && cls->BaseClass->WisdomToArmorClass);
+  if (!monk) return false;
+  const TLoad load = CarriedLoad();
+  return WornArmor() != nullptr || load != TLoad::Light;
+}
+
+std::int32_t TCharacter::WisdomToAC() const {
+  bool monk = false;
+  for (TTrainedClass* cls : Classes) monk = monk || (cls->BaseClass && cls->BaseClass->WisdomToArmorClass);
+  if (!monk || MonkBonusesLost()) return 0;
+  // Wisdom and the class bonus count only while together above 0.
+  return std::max(AbilityModifier(4), -MonkClassArmorClass());
 }
 
 std::int32_t TCharacter::ArmorAC() const {
@@ -394,12 +456,15 @@ std::int32_t TCharacter::ShieldAC() const {
 std::int32_t TCharacter::ArmorClassMisc() const {
   // Everything gathered beyond the race's base: feats, class levels, items.
   const std::int32_t base = Race ? Race->Points.ArmorClass : 0;
-  return CheckedAdd(WisdomToAC(), CheckedSub(Points.ArmorClass, base));
+  std::int32_t misc = CheckedAdd(WisdomToAC(), CheckedSub(Points.ArmorClass, base));
+  if (MonkBonusesLost()) misc = CheckedSub(misc, MonkClassArmorClass());
+  return misc;
 }
 
 std::int32_t TCharacter::TotalArmorClass() const {
   std::int32_t ac = DexterityToAC();
   ac = CheckedAdd(ac, Points.ArmorClass);
+  if (MonkBonusesLost()) ac = CheckedSub(ac, MonkClassArmorClass());
   ac = CheckedAdd(ac, WisdomToAC());
   ac = CheckedAdd(ac, ShieldAC());
   ac = CheckedAdd(ac, ArmorAC());
@@ -480,7 +545,8 @@ std::int32_t TCharacter::BaseAttack(int i) const { return Points.GetToHit(i); }
 std::int32_t TCharacter::UnarmedBaseAttack(int i) const {
   // Every class without an unarmed progression adds -1 at its first level, so two
   // such classes sum to -2: any negative first value means "none", not only -1.
-  if (Points.GetBareHandToHit(0) >= 0) return Points.GetBareHandToHit(i);
+  // A monk in armour strikes at the base attack.
+  if (Points.GetBareHandToHit(0) >= 0 && !MonkBonusesLost()) return Points.GetBareHandToHit(i);
   return BaseAttack(i);
 }
 
@@ -637,7 +703,8 @@ std::int32_t TCharacter::ArmorCheckPenalty() const {
   // Stored as a negative number; a positive one would be a bonus, never meant.
   for (const TDNDItem* item : {WornArmor(), WornShield()})
     if (item && item->CheckPenalty < 0) penalty = CheckedAdd(penalty, item->CheckPenalty);
-  return penalty;
+  // Armour and load do not stack: the worse figure counts.
+  return std::min(penalty, LoadCheckPenalty());
 }
 
 std::int32_t TCharacter::SkillSynergyBonus(const TBaseSkill* skill) const {
@@ -660,9 +727,18 @@ std::int32_t TCharacter::SkillSizeModifier(const TBaseSkill* skill) const {
   return (4 - size) * 4;  // Small +4 ... Fine +16, Large -4 ... Colossal -16
 }
 
-std::int32_t TCharacter::SkillMisc(const TBaseSkill* skill) const {
+std::int32_t TCharacter::SkillBonus(const TBaseSkill* skill, const std::string& parameter) const {
+  if (!skill) return 0;
+  double bonus = 0.0;
+  for (TTrainedSkill* entry : SkillBonuses)
+    if (entry->Skill == skill && (entry->Parameter.empty() || entry->Parameter == parameter)) bonus += entry->Ranks;
+  return RoundHalfEven(bonus);
+}
+
+std::int32_t TCharacter::SkillMisc(const TBaseSkill* skill, const std::string& parameter) const {
   if (!skill) return 0;
   std::int32_t misc = CheckedAdd(SkillSynergyBonus(skill), SkillSizeModifier(skill));
+  misc = CheckedAdd(misc, SkillBonus(skill, parameter));
   if (skill->ArmorCheckPenalty) {
     const std::int32_t penalty = ArmorCheckPenalty();
     misc = CheckedAdd(misc, Lower(skill->GetName()) == "swim" ? CheckedMul(2, penalty) : penalty);
@@ -672,7 +748,7 @@ std::int32_t TCharacter::SkillMisc(const TBaseSkill* skill) const {
 
 double TCharacter::TrainedSkillTotal(const TTrainedSkill* entry) const {
   if (!entry) return 0.0;
-  return SkillKeyModifier(entry->Skill) + entry->Ranks + SkillMisc(entry->Skill);
+  return SkillKeyModifier(entry->Skill) + entry->Ranks + SkillMisc(entry->Skill, entry->Parameter);
 }
 
 double TCharacter::UntrainedSkillTotal(const TBaseSkill* skill) const {

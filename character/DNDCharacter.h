@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/DNDClasses.h"
@@ -58,12 +59,17 @@ public:
   TMoney Money;
   // Carried items; the character owns them (copies, never catalogue items).
   TItemList Inventory;
-  // "Combat kit 1" to "Combat kit 4"; only kit 1 counts anywhere.
+  // "Combat kit 1" to "Combat kit 4"; only kit 1 counts for effects, armour
+  // and weapons.
   std::array<TItemList, 4> CombatKits;
   int32_t DualWield = 0;
   int32_t TwoHandedWield = 0;
   // Set by EquippedWeapon: the off-hand weapon is the second head of a double weapon.
   bool OffHandIsSecondHead = false;
+  // Skill entries of the effects of race, class levels, feats and items, as
+  // Recalculate gathers them: bonuses to the totals, never ranks. The
+  // inherited Skills holds the ranks bought in the classes.
+  TSkillList SkillBonuses;
   // Set by the main window's refresh; never cleared.
   bool Modified = false;
   // The three free texts, lines separated by CR LF. New Character keeps them.
@@ -145,7 +151,9 @@ public:
   // The sheet's "Misc" part of armour class: Wisdom (monk) plus all gathered
   // armour class beyond the race's own base (feats, class levels, items).
   int32_t ArmorClassMisc() const;
+  // Dexterity modifier, capped by worn armour and by the load.
   int32_t DexterityToAC() const;
+  // A monk's Wisdom modifier; a penalty takes away no more than the class bonus.
   int32_t WisdomToAC() const;
   int32_t ArmorAC() const;
   int32_t ShieldAC() const;
@@ -189,13 +197,17 @@ public:
   // Intelligence modifier at character level `level` (1-based): increases
   // chosen at later levels are left out.
   int32_t IntelligenceModifierAtLevel(int32_t level) const;
-  // Worn armour's and shield's check penalties together (0 or negative).
+  // Worn armour's and shield's check penalties together, or the load's when
+  // worse (0 or negative).
   int32_t ArmorCheckPenalty() const;
   int32_t SkillSynergyBonus(const TBaseSkill* skill) const;
   int32_t SkillSizeModifier(const TBaseSkill* skill) const;
+  // Gathered skill bonuses for a skill: entries without a parameter count for
+  // every field of it, the others for their own field only.
+  int32_t SkillBonus(const TBaseSkill* skill, const std::string& parameter = std::string()) const;
   // The "Misc" part of a skill total: armour check penalty (double for Swim),
-  // synergies and the size modifier to Hide.
-  int32_t SkillMisc(const TBaseSkill* skill) const;
+  // synergies, the size modifier to Hide and the skill bonuses of effects.
+  int32_t SkillMisc(const TBaseSkill* skill, const std::string& parameter = std::string()) const;
   int32_t SkillKeyModifier(const TBaseSkill* skill) const;
   double TrainedSkillTotal(const TTrainedSkill* entry) const;
   double UntrainedSkillTotal(const TBaseSkill* skill) const;
@@ -237,6 +249,9 @@ public:
   std::string SetDualWield(bool on);
   std::string SetTwoHandedWield(bool on);
   int32_t WeaponAttackBonus(const TDNDItem* item, int hand);
+  // The race's bonus to attacks with thrown weapons: race abilities named
+  // "Thrown weapons +N".
+  int32_t ThrownAttackBonus() const;
   int32_t WeaponDamageBonus(const TDNDItem* item, int hand) const;
   std::string WeaponAttackText(int n);
   std::string WeaponDamageText(int n);
@@ -264,6 +279,25 @@ public:
   int32_t LightLoad() const;
   int32_t MediumLoad() const;
   int32_t HeavyLoad() const;
+  // Pounds carried: every item of the inventory and of the four combat kits.
+  int32_t CarriedWeight() const;
+  // The load of CarriedWeight by the carrying capacity.
+  enum class TLoad { Light, Medium, Heavy, Overloaded };
+  TLoad CarriedLoad() const;
+  // The load's limits (Table: Carrying Loads): highest Dexterity bonus to
+  // armour class (-1 none), check penalty (0 or negative), speed for a 30-
+  // and a 20-foot walker (0: not slowed).
+  int32_t LoadMaxDexBonus() const;
+  int32_t LoadCheckPenalty() const;
+  int32_t LoadSpeed(int32_t raceSpeed) const;
+  // "53 lb., medium load: Dex at most +3, check -3", as the sheet prints it.
+  std::string LoadText() const;
+  // A monk (a class with Wisdom to armour class) in armour or with a medium or
+  // heavy load: no Wisdom or class bonus to armour class, no fast movement,
+  // unarmed attacks at the base attack.
+  bool MonkBonusesLost() const;
+  // Armour class that the monk's classes grant by level.
+  int32_t MonkClassArmorClass() const;
 
   // What the model's requirement checks ask of a character.
   bool IsCharacter() const override { return true; }
@@ -275,6 +309,7 @@ private:
   void Changed();
   void DestroyClassesAndFeats();
   void ClearItems();
+  void SeparateSkillBonuses(const std::vector<std::pair<TBaseSkill*, double>>& chosen);
   void WriteBody(TDNDStream& stream);
   void ReadBody(TDNDStream& stream);
   void WritePurse(TDNDStream& stream) const;

@@ -234,11 +234,28 @@ std::int32_t TCharacter::WeaponAttackBonus(const TDNDItem* item, int hand) {
   if (e > 0) bonus = CheckedAdd(bonus, e);
   if (e >= 2) bonus = CheckedSub(bonus, 1);
   if (HasWeaponFocus(item)) bonus = CheckedAdd(bonus, 1);
+  // A thrown weapon's line is its thrown attack; a dagger's is its melee one.
+  if ((item->Flags & ifRangeWeapon) && (item->Flags & ifThrownWeapon)) bonus = CheckedAdd(bonus, ThrownAttackBonus());
   if (!IsProficientWith(item)) bonus = CheckedSub(bonus, 4);
   bonus = CheckedAdd(bonus, SizeModifier());
   if (DualWield) {
     if (hand == 0) bonus = CheckedAdd(bonus, PrimaryHandPenalty());
     if (hand == 1) bonus = CheckedAdd(bonus, OffHandPenalty());
+  }
+  return bonus;
+}
+
+std::int32_t TCharacter::ThrownAttackBonus() const {
+  if (!Race) return 0;
+  static const std::string prefix = "thrown weapons +";
+  std::int32_t bonus = 0;
+  for (const TRaceAbility* ability : Race->RaceAbilities) {
+    const std::string name = Lower(ability->GetName());
+    if (name.rfind(prefix, 0) != 0) continue;
+    std::int32_t n = 0;
+    for (std::size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9' && n < 1000; ++i)
+      n = n * 10 + (name[i] - '0');
+    bonus = CheckedAdd(bonus, n);
   }
   return bonus;
 }
@@ -460,3 +477,58 @@ std::int32_t TCharacter::Load(int column) const {
 std::int32_t TCharacter::LightLoad() const { return Load(0); }
 std::int32_t TCharacter::MediumLoad() const { return Load(1); }
 std::int32_t TCharacter::HeavyLoad() const { return Load(2); }
+
+std::int32_t TCharacter::CarriedWeight() const {
+  std::int32_t pounds = 0;
+  for (const TDNDItem* item : Inventory) pounds = CheckedAdd(pounds, std::max<std::int32_t>(0, item->Weight));
+  for (const TItemList& kit : CombatKits)
+    for (const TDNDItem* item : kit) pounds = CheckedAdd(pounds, std::max<std::int32_t>(0, item->Weight));
+  return pounds;
+}
+
+TCharacter::TLoad TCharacter::CarriedLoad() const {
+  const std::int32_t pounds = CarriedWeight();
+  if (pounds <= LightLoad()) return TLoad::Light;
+  if (pounds <= MediumLoad()) return TLoad::Medium;
+  if (pounds <= HeavyLoad()) return TLoad::Heavy;
+  return TLoad::Overloaded;
+}
+
+std::int32_t TCharacter::LoadMaxDexBonus() const {
+  switch (CarriedLoad()) {
+    case TLoad::Light: return -1;
+    case TLoad::Medium: return 3;
+    case TLoad::Heavy: return 1;
+    case TLoad::Overloaded: break;
+  }
+  return 0;  // "loses any Dexterity bonus to AC"
+}
+
+std::int32_t TCharacter::LoadCheckPenalty() const {
+  switch (CarriedLoad()) {
+    case TLoad::Light: return 0;
+    case TLoad::Medium: return -3;
+    case TLoad::Heavy:
+    case TLoad::Overloaded: break;
+  }
+  return -6;
+}
+
+std::int32_t TCharacter::LoadSpeed(std::int32_t raceSpeed) const {
+  const TLoad load = CarriedLoad();
+  if (load == TLoad::Light) return 0;
+  if (load == TLoad::Overloaded) return 5;
+  return raceSpeed >= 30 ? 20 : 15;
+}
+
+std::string TCharacter::LoadText() const {
+  std::string text = std::to_string(CarriedWeight()) + " lb., ";
+  switch (CarriedLoad()) {
+    case TLoad::Light: return text + "light load";
+    case TLoad::Medium: text += "medium load"; break;
+    case TLoad::Heavy: text += "heavy load"; break;
+    case TLoad::Overloaded: return text + "above the heavy load: no Dex to AC, speed 5";
+  }
+  return text + ": Dex at most +" + std::to_string(LoadMaxDexBonus()) + ", check " +
+         std::to_string(LoadCheckPenalty());
+}

@@ -158,7 +158,7 @@ private:
       Text(28, row, PadReal3(C.TrainedSkillTotal(entry)));
       Text(33, row, keyModifier);
       Text(38, row, PadReal3(entry->Ranks));
-      Text(43, row, PadReal3(C.SkillMisc(skill)));
+      Text(43, row, PadReal3(C.SkillMisc(skill, entry->Parameter)));
       Text(32, row, "=");
       if (trainedPlusSigns) {
         Text(37, row, "+");
@@ -313,6 +313,9 @@ private:
     ItemColumns(C.CombatKits[0], 7, "*");
     Line(51);
     Text(2, 51, "(* Equipped)");
+    // What the character carries and what the load does to it, on the line
+    // under the backpack.
+    Text(16, 51, " Carried: " + C.LoadText() + " ");
     Text(1, 52, "Light Load: ____________   Medium Load: ____________   Heavy Load: ____________");
     const int64_t light = C.LightLoad(), medium = C.MediumLoad(), heavy = C.HeavyLoad();
     Text(13, 52, std::to_string(light));

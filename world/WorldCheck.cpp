@@ -45,8 +45,9 @@ public:
     AddList("Feat", a.FreeFeats, where);
     AddList("Feat", a.SelectableFeats, where);
     AddList("Feat", a.BonusFeats, where);
+    // An entry without a skill stands for the skill a feat's parameter names.
     for (const TTrainedSkill* t : a.Skills)
-      Add("Skill", t->Skill ? t->Skill->GetName() : std::string(), where);
+      if (t->Skill && !t->Skill->GetName().empty()) Add("Skill", t->Skill->GetName(), where);
     AddList("Language", a.BonusLanguages, where);
     AddList("Weapon", a.FreeWeapons, where);
     AddList("Weapon", a.SelectableWeapons, where);

@@ -410,9 +410,10 @@ TEST_F(CharacterTest, ArmorClassWithArmourShieldSizeAndWisdom) {
   // An armour without a limit (-1) keeps the whole bonus.
   hero.WornArmor()->MaxDexBonus = -1;
   EXPECT_EQ(hero.DexterityToAC(), 3);
+  // Wisdom to armour class is the monk's, and lost in armour.
   fighter->WisdomToArmorClass = true;
-  EXPECT_EQ(hero.WisdomToAC(), 2);
-  EXPECT_EQ(hero.TotalArmorClass(), 10 + 3 + 5 + 2 + 2);
+  EXPECT_EQ(hero.WisdomToAC(), 0);
+  EXPECT_EQ(hero.TotalArmorClass(), 10 + 3 + 5 + 2);
   fighter->WisdomToArmorClass = false;
   hero.SetRace(halfling);
   hero.Recalculate();

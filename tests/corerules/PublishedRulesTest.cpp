@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDCharacterCheck.h"
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
@@ -28,6 +29,13 @@ protected:
     ASSERT_NE(item, nullptr) << name;
     ASSERT_TRUE(hero.Buy(item, true));
     ASSERT_TRUE(hero.Equip(hero.Inventory.Last(), 0)) << name;
+    hero.Recalculate();
+  }
+
+  // Puts `pounds` of gear into the backpack (the inventory).
+  void Carry(int pounds) {
+    ASSERT_TRUE(hero.Buy(World().FindItem("Chest (empty)"), true));
+    hero.Inventory.Last()->Weight = pounds;
     hero.Recalculate();
   }
 
@@ -116,16 +124,96 @@ TEST_F(PublishedRules, SkillTotalsCarryTheirMiscPart) {
   Ranks("Rogue", "Jump", 5);
   EXPECT_EQ(hero.SkillMisc(Skill("Tumble")), 2);
 
+  // Move Silently: the halfling's racial +2 (Races, Halfling).
   struct SizeRow {
     const char* race;
     int hide;
-  } sizes[] = {{"Halfling", 4}, {"Gnome", 4}, {"Human", 0}, {"Dwarf", 0}};
+    int moveSilently;
+  } sizes[] = {{"Halfling", 4, 2}, {"Gnome", 4, 0}, {"Human", 0, 0}, {"Dwarf", 0, 0}};
   for (const SizeRow& row : sizes) {
     SCOPED_TRACE(row.race);
     Build(row.race, {{"Rogue", 1}});
     EXPECT_EQ(hero.SkillMisc(Skill("Hide")), row.hide);
-    EXPECT_EQ(hero.SkillMisc(Skill("Move Silently")), 0);
+    EXPECT_EQ(hero.SkillMisc(Skill("Move Silently")), row.moveSilently);
   }
+}
+
+// Races (3.0): elf "+2 racial bonus on Listen, Search, and Spot checks",
+// half-elf +1 on the same, gnome +2 Listen and +2 Alchemy, halfling +2 Climb,
+// Jump, Move Silently and Listen; feats Alertness (+2 Listen and Spot) and
+// Skill Focus (+2 on the chosen skill). Every row: no ranks bought.
+TEST_F(PublishedRules, SkillBonusesOfRacesAndFeats) {
+  struct Row {
+    const char* race;
+    const char* feat;       // nullptr: none
+    const char* parameter;  // the feat's
+    const char* skill;
+    int misc;
+  } rows[] = {
+      {"Elf", nullptr, "", "Listen", 2},         {"Elf", nullptr, "", "Search", 2},
+      {"Elf", nullptr, "", "Spot", 2},           {"Elf", nullptr, "", "Hide", 0},
+      {"Half-Elf", nullptr, "", "Listen", 1},    {"Half-Elf", nullptr, "", "Search", 1},
+      {"Half-Elf", nullptr, "", "Spot", 1},      {"Gnome", nullptr, "", "Listen", 2},
+      {"Gnome", nullptr, "", "Alchemy", 2},      {"Gnome", nullptr, "", "Spot", 0},
+      {"Halfling", nullptr, "", "Climb", 2},     {"Halfling", nullptr, "", "Jump", 2},
+      {"Halfling", nullptr, "", "Listen", 2},    {"Halfling", nullptr, "", "Move Silently", 2},
+      {"Halfling", nullptr, "", "Spot", 0},      {"Dwarf", nullptr, "", "Listen", 0},
+      {"Half-Orc", nullptr, "", "Listen", 0},    {"Human", nullptr, "", "Listen", 0},
+      {"Human", "Alertness", "", "Listen", 2},   {"Human", "Alertness", "", "Spot", 2},
+      {"Elf", "Alertness", "", "Spot", 4},       {"Human", "Skill Focus", "Hide", "Hide", 2},
+      {"Human", "Skill Focus", "Hide", "Spot", 0}, {"Halfling", "Skill Focus", "Climb", "Climb", 4},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " " + (row.feat ? row.feat : "") + " " + row.skill);
+    Build(row.race, {{"Rogue", 1}});
+    if (row.feat) Learn(row.feat, row.parameter);
+    EXPECT_EQ(hero.SkillBonus(Skill(row.skill)), row.misc);
+    EXPECT_DOUBLE_EQ(hero.RanksHeld(Skill(row.skill)), 0.0);
+    EXPECT_EQ(hero.Skills.FindBySkill(Skill(row.skill)), nullptr);
+  }
+
+  // The elf ranger with 8 ranks in Listen and Spot and Alertness: 8 + 2 + 2.
+  Build("Elf", {{"Ranger", 5}});
+  Learn("Alertness");
+  Ranks("Ranger", "Listen", 8);
+  Ranks("Ranger", "Spot", 8);
+  for (const char* skill : {"Listen", "Spot"}) {
+    SCOPED_TRACE(skill);
+    EXPECT_DOUBLE_EQ(hero.TrainedSkillTotal(hero.Skills.FindBySkill(Skill(skill))), 12.0);
+    EXPECT_DOUBLE_EQ(hero.RanksHeld(Skill(skill)), 8.0);
+    EXPECT_DOUBLE_EQ(hero.MaxRanks(Skill(skill)), 8.0);
+  }
+  for (const std::string& finding : CheckCharacter(hero)) EXPECT_NE(finding.rfind("Ranks:", 0), 0u) << finding;
+  // Two Skill Focus feats give each its own skill.
+  Build("Human", {{"Rogue", 1}});
+  Learn("Skill Focus", "Hide");
+  Learn("Skill Focus", "Listen");
+  EXPECT_EQ(hero.SkillBonus(Skill("Hide")), 2);
+  EXPECT_EQ(hero.SkillBonus(Skill("Listen")), 2);
+  EXPECT_EQ(hero.SkillBonus(Skill("Spot")), 0);
+}
+
+// A game master's racial +4 Move Silently is a bonus: it buys no ranks and
+// counts against no maximum; a bonus to one field of a skill helps that field.
+TEST_F(PublishedRules, SkillBonusOfAWorldRaceIsNoRank) {
+  TBaseRace* human = World().FindRace("Human");
+  ASSERT_NE(human, nullptr);
+  (new TTrainedSkill(Skill("Move Silently"), &human->Skills))->Ranks = 4;
+  auto* arcana = new TTrainedSkill(Skill("Knowledge"), &human->Skills);
+  arcana->Parameter = "arcana";
+  arcana->Ranks = 3;
+  Build("Human", {{"Wizard", 1}});
+  EXPECT_EQ(hero.SkillMisc(Skill("Move Silently")), 4);
+  EXPECT_DOUBLE_EQ(hero.UntrainedSkillTotal(Skill("Move Silently")), 4.0);
+  EXPECT_DOUBLE_EQ(hero.RanksHeld(Skill("Move Silently")), 0.0);
+  EXPECT_EQ(hero.RanksSpent(), 0);
+  for (const std::string& finding : CheckCharacter(hero)) EXPECT_NE(finding.rfind("Ranks:", 0), 0u) << finding;
+  TTrainedSkill* bought = hero.AddSkillRank(World().FindClass("Wizard"), Skill("Knowledge"), "religion");
+  bought->Ranks = 2;
+  hero.Recalculate();
+  EXPECT_EQ(hero.SkillMisc(Skill("Knowledge"), "religion"), 0);
+  EXPECT_EQ(hero.SkillMisc(Skill("Knowledge"), "arcana"), 3);
+  EXPECT_DOUBLE_EQ(hero.TrainedSkillTotal(hero.Skills.FindBySkill(Skill("Knowledge"))), 2.0);
 }
 
 // Class tables, "Skill Points at 1st Level: (n + Int modifier) x4" and "at Each
@@ -394,6 +482,128 @@ TEST_F(PublishedRules, CarryingCapacity) {
     EXPECT_EQ(hero.LightLoad(), row.light);
     EXPECT_EQ(hero.MediumLoad(), row.medium);
     EXPECT_EQ(hero.HeavyLoad(), row.heavy);
+  }
+}
+
+// SRD Carrying Capacity: Table: Carrying Capacity (Medium-size; Small x3/4)
+// and Table: Carrying Loads (medium: max Dex +3, check -3, speed 20 / 15;
+// heavy: +1, -6, 20 / 15); above the heavy load no Dexterity bonus and 5
+// feet; "if your character is wearing armor, use the worse figure (from armor
+// or from weight) for each category". The armour's weight counts.
+TEST_F(PublishedRules, CarriedLoadsLimitLikeArmour) {
+  using L = TCharacter::TLoad;
+  struct Row {
+    const char* race;
+    int strength;
+    const char* armour;  // nullptr: none
+    int carried;         // pounds in all, the armour's included
+    L load;
+    int dex, check, speed;
+  } rows[] = {
+      {"Human", 10, nullptr, 33, L::Light, 4, 0, 30},
+      {"Human", 10, nullptr, 34, L::Medium, 3, -3, 20},
+      {"Human", 10, nullptr, 66, L::Medium, 3, -3, 20},
+      {"Human", 10, nullptr, 67, L::Heavy, 1, -6, 20},
+      {"Human", 10, nullptr, 100, L::Heavy, 1, -6, 20},
+      {"Human", 10, nullptr, 101, L::Overloaded, 0, -6, 5},
+      {"Human", 18, nullptr, 100, L::Light, 4, 0, 30},
+      {"Halfling", 10, nullptr, 25, L::Light, 4, 0, 20},
+      {"Halfling", 10, nullptr, 26, L::Medium, 3, -3, 15},
+      {"Dwarf", 10, nullptr, 40, L::Medium, 3, -3, 15},
+      {"Human", 18, "Full plate", 60, L::Light, 1, -6, 20},
+      {"Human", 10, "Chain shirt", 70, L::Heavy, 1, -6, 20},
+      {"Human", 13, "Breastplate", 60, L::Medium, 3, -4, 20},
+      {"Human", 10, "Leather", 53, L::Medium, 3, -3, 20},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " Str " + std::to_string(row.strength) + " carrying " +
+                 std::to_string(row.carried) + " in " + (row.armour ? row.armour : "nothing"));
+    Build(row.race, {{"Rogue", 1}}, {row.strength, 18, 10, 10, 10, 10});
+    hero.BaseEffects.Abilities.Strength += row.strength - hero.AbilityScore(0);
+    hero.BaseEffects.Abilities.Dexterity += 18 - hero.AbilityScore(1);
+    int armour = 0;
+    if (row.armour) {
+      Wear(row.armour);
+      armour = hero.WornArmor()->Weight;
+    }
+    Carry(row.carried - armour);
+    ASSERT_EQ(hero.CarriedWeight(), row.carried);
+    EXPECT_EQ(hero.CarriedLoad(), row.load);
+    EXPECT_EQ(hero.DexterityToAC(), row.dex);
+    EXPECT_EQ(hero.ArmorCheckPenalty(), row.check);
+    EXPECT_EQ(hero.MovementSpeed(), row.speed);
+    EXPECT_EQ(hero.SkillMisc(Skill("Balance")), row.check);
+  }
+  // Every combat kit is carried, not only the first.
+  Build("Human", {{"Rogue", 1}});
+  Carry(30);
+  ASSERT_TRUE(hero.Equip(hero.Inventory.Last(), 3));
+  Carry(4);
+  EXPECT_EQ(hero.CarriedWeight(), 34);
+  EXPECT_EQ(hero.CarriedLoad(), L::Medium);
+  EXPECT_EQ(hero.LoadText(), "34 lb., medium load: Dex at most +3, check -3");
+}
+
+// Monk: "When wearing armor, a monk loses her AC bonus for Wisdom, AC bonus
+// for class and level, favorable multiple unarmed attacks per round, and
+// heightened movement"; Fast Movement: lost "in armor (even light armor) or
+// carrying a medium or heavy load"; the AC bonus counts "only if the total of
+// the monk's Wisdom modifier and the number in the AC Bonus column is a
+// positive number". Monk 6: base attack +4, unarmed +4/+1, AC bonus +1, 50 ft.
+TEST_F(PublishedRules, MonkInArmourLosesTheMonkBonuses) {
+  struct Row {
+    const char* what;
+    int level, wisdom;
+    const char* armour;  // nullptr: none
+    int carried;
+    int ac;
+    const char* unarmed;
+    int speed;
+  } rows[] = {
+      {"unarmoured", 6, 14, nullptr, 0, 10 + 2 + 2 + 1, "5/2", 50},
+      {"in leather", 6, 14, "Leather", 15, 10 + 2 + 2, "5", 30},
+      {"medium load (Str 13)", 6, 14, nullptr, 60, 10 + 2, "5", 20},
+      {"light load", 6, 14, nullptr, 50, 10 + 2 + 2 + 1, "5/2", 50},
+      {"with a shield only", 6, 14, "Shield, small, wooden", 5, 10 + 2 + 2 + 1 + 1, "5/2", 50},
+      {"Wis 8, AC bonus +1", 6, 8, nullptr, 0, 10 + 2 + 0, "5/2", 50},
+      {"Wis 8, no AC bonus yet", 3, 8, nullptr, 0, 10 + 2, "3", 40},
+      {"Wis 12, in a chain shirt", 3, 12, "Chain shirt", 25, 10 + 2 + 4, "3", 30},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    Build("Human", {{"Monk", row.level}}, {12, 14, 10, 10, row.wisdom, 10});
+    if (row.armour) Wear(row.armour);
+    if (row.carried > (row.armour ? hero.CarriedWeight() : 0)) Carry(row.carried - hero.CarriedWeight());
+    ASSERT_EQ(hero.CarriedWeight(), row.carried);
+    EXPECT_EQ(hero.TotalArmorClass(), row.ac);
+    EXPECT_EQ(hero.WeaponAttackText(-1), row.unarmed);
+    EXPECT_EQ(hero.MovementSpeed(), row.speed);
+    // The sheet's armour class row still adds up.
+    EXPECT_EQ(hero.TotalArmorClass(), hero.Race->Points.ArmorClass + hero.DexterityToAC() + hero.ArmorClassMisc() +
+                                          hero.SizeModifier() + hero.ArmorAC() + hero.ShieldAC());
+  }
+}
+
+// Races, Halfling: "+1 racial attack bonus with a thrown weapon". A dagger's
+// line is its melee attack; the sling is not thrown. Fighter 1, Dex 14.
+TEST_F(PublishedRules, HalflingsThrowBetter) {
+  struct Row {
+    const char* race;
+    const char* weapon;
+    const char* attack;
+  } rows[] = {
+      {"Halfling", "Dart", "6"},    // 1 + 3 (Dex 16) + 1 (Small) + 1
+      {"Halfling", "Javelin", "6"},
+      {"Halfling", "Sling", "5"},
+      {"Halfling", "Dagger", "1"},  // 1 - 1 (Str 8) + 1
+      {"Human", "Dart", "3"},
+      {"Gnome", "Dart", "4"},       // 1 + 2 + 1
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.race) + " " + row.weapon);
+    Build(row.race, {{"Fighter", 1}}, {10, 14, 10, 10, 10, 10});
+    Wear(row.weapon);
+    EXPECT_EQ(hero.WeaponAttackText(0), row.attack);
   }
 }
 
