@@ -105,27 +105,17 @@ TJson TrainedSkillJson(const TTrainedSkill& entry);
 
 TJson PointsJson(const TOtherPoints& p) {
   TJson j = TJson::object();
-  const std::pair<const char*, std::int32_t> scalars[] = {
-      {"SkillPoints", p.SkillPoints}, {"Feats", p.Feats},         {"BonusFeatCount", p.BonusFeatCount},
-      {"HitPoints", p.HitPoints},     {"ArmorClass", p.ArmorClass}, {"Level", p.Level},
-      {"Speed", p.Speed},             {"ClassAbilities", p.ClassAbilities}, {"Initiative", p.Initiative},
-      {"ExtraCasterLevel", p.ExtraCasterLevel}};
-  for (const auto& [key, value] : scalars)
-    if (value != 0) j[key] = value;
-  auto table = [&j](const char* key, int count, auto get) {
+  for (const TOtherPointsField& f : OtherPointsFields)
+    if (p.*f.Value != 0) j[f.Name] = p.*f.Value;
+  for (const TOtherPointsTable& t : OtherPointsTables) {
     TJson a = TJson::array();
     bool any = false;
-    for (int i = 0; i < count; ++i) {
-      a.push_back(get(i));
-      any = any || get(i) != 0;
+    for (int i = 0; i < t.Count; ++i) {
+      a.push_back((p.*t.Get)(i));
+      any = any || (p.*t.Get)(i) != 0;
     }
-    if (any) j[key] = a;
-  };
-  table("ToHit", 5, [&](int i) { return p.GetToHit(i); });
-  table("Damage", 5, [&](int i) { return p.GetDamage(i); });
-  table("BareHandToHit", 5, [&](int i) { return p.GetBareHandToHit(i); });
-  table("Arcane", 10, [&](int i) { return p.GetArcane(i); });
-  table("KnownArcane", 10, [&](int i) { return p.GetKnownArcane(i); });
+    if (any) j[t.Name] = a;
+  }
   return j;
 }
 
@@ -453,26 +443,12 @@ void ReadObjectPart(TReader& r, TDNDObject& object, bool nameRequired, const TOb
 void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const std::string& file) {
   TReader r(v, place, file);
   p.Clear();
-  p.SkillPoints = r.Int("SkillPoints", 0);
-  p.Feats = r.Int("Feats", 0);
-  p.BonusFeatCount = r.Int("BonusFeatCount", 0);
-  p.HitPoints = r.Int("HitPoints", 0);
-  p.ArmorClass = r.Int("ArmorClass", 0);
-  p.Level = r.Int("Level", 0);
-  p.Speed = r.Int("Speed", 0);
-  p.ClassAbilities = r.Int("ClassAbilities", 0);
-  p.Initiative = r.Int("Initiative", 0);
-  p.ExtraCasterLevel = r.Int("ExtraCasterLevel", 0);
-  auto table = [&](const char* key, int count, auto set) {
-    const TJson& a = r.Table(key, static_cast<std::size_t>(count));
+  for (const TOtherPointsField& f : OtherPointsFields) p.*f.Value = r.Int(f.Name, 0);
+  for (const TOtherPointsTable& t : OtherPointsTables) {
+    const TJson& a = r.Table(t.Name, static_cast<std::size_t>(t.Count));
     for (std::size_t i = 0; i < a.size(); ++i)
-      set(static_cast<int>(i), r.IntOf(a[i], r.At(key) + "/" + std::to_string(i)));
-  };
-  table("ToHit", 5, [&](int i, std::int32_t x) { p.SetToHit(i, x); });
-  table("Damage", 5, [&](int i, std::int32_t x) { p.SetDamage(i, x); });
-  table("BareHandToHit", 5, [&](int i, std::int32_t x) { p.SetBareHandToHit(i, x); });
-  table("Arcane", 10, [&](int i, std::int32_t x) { p.SetArcane(i, x); });
-  table("KnownArcane", 10, [&](int i, std::int32_t x) { p.SetKnownArcane(i, x); });
+      (p.*t.Set)(static_cast<int>(i), r.IntOf(a[i], r.At(t.Name) + "/" + std::to_string(i)));
+  }
   r.Done();
 }
 

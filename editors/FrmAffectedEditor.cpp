@@ -9,6 +9,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
+
+#include <cstring>
 #include <exception>
 
 #include "character/DNDReferences.h"
@@ -140,6 +142,13 @@ TAffectEditor::TAffectEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
 
 // ---- pages -------------------------------------------------------------------------
 
+static_assert(std::tuple_size_v<decltype(TAffectEditor::PointBoxes)> == std::tuple_size_v<decltype(OtherPointsFields)>);
+
+void TAffectEditor::BindPointBox(QLineEdit* box, const char* field) {
+  for (std::size_t f = 0; f < OtherPointsFields.size(); ++f)
+    if (std::strcmp(OtherPointsFields[f].Name, field) == 0) PointBoxes[f] = box;
+}
+
 void TAffectEditor::BuildGeneralPage(QWidget* page) {
   struct Box {
     const char* Label;
@@ -159,6 +168,7 @@ void TAffectEditor::BuildGeneralPage(QWidget* page) {
   int y = 12;
   for (const Box& b : boxes) {
     *b.Target = NumberBox(page, QString::fromLatin1(b.Label), 10, y, b.Name);
+    BindPointBox(*b.Target, b.Name);
     y += 28;
   }
   AttackGrid = NumberGrid(page, 3, TOtherPoints::AttackCount,
@@ -265,6 +275,7 @@ void TAffectEditor::BuildSpellsPage(QWidget* page) {
   ExtraCasterLevelEdit = new QLineEdit(page);
   ExtraCasterLevelEdit->setObjectName(QStringLiteral("ExtraCasterLevel"));
   ExtraCasterLevelEdit->setGeometry(24, y, 50, 22);
+  BindPointBox(ExtraCasterLevelEdit, "ExtraCasterLevel");
   auto* tail = new QLabel(QStringLiteral("Level of existing class"), page);
   tail->setGeometry(80, y + 2, 200, 18);
 }
@@ -344,15 +355,8 @@ void TAffectEditor::ShowClassAbilitiesPage() { Pages->setCurrentIndex(pgClassAbi
 void TAffectEditor::LoadValues() {
   if (!Object) return;
   const TOtherPoints& p = Object->Points;
-  SetBox(SkillPointsEdit, p.SkillPoints);
-  SetBox(FeatsEdit, p.Feats);
-  SetBox(ClassAbilitiesEdit, p.ClassAbilities);
-  SetBox(HitPointsEdit, p.HitPoints);
-  SetBox(ArmorClassEdit, p.ArmorClass);
-  SetBox(SpeedEdit, p.Speed);
-  SetBox(BonusFeatsEdit, p.BonusFeatCount);
-  SetBox(InitiativeEdit, p.Initiative);
-  SetBox(ExtraCasterLevelEdit, p.ExtraCasterLevel);
+  for (std::size_t f = 0; f < OtherPointsFields.size(); ++f)
+    if (PointBoxes[f]) SetBox(PointBoxes[f], p.*OtherPointsFields[f].Value);
   for (int i = 0; i < 6; ++i) SetBox(AbilityEdits[i], Object->Abilities.Get(i));
   SetBox(FortitudeEdit, Object->Saves.Fortitude);
   SetBox(ReflexEdit, Object->Saves.Reflex);
@@ -382,15 +386,8 @@ bool TAffectEditor::StoreValues() {
   Object->Saves.SetFortitude(BoxValue(FortitudeEdit));
   Object->Saves.SetWillpower(BoxValue(WillpowerEdit));
   TOtherPoints& p = Object->Points;
-  p.SetSkillPoints(BoxValue(SkillPointsEdit));
-  p.SetFeats(BoxValue(FeatsEdit));
-  p.SetClassAbilities(BoxValue(ClassAbilitiesEdit));
-  p.SetHitPoints(BoxValue(HitPointsEdit));
-  p.SetArmorClass(BoxValue(ArmorClassEdit));
-  p.SetSpeed(BoxValue(SpeedEdit));
-  p.SetInitiative(BoxValue(InitiativeEdit));
-  p.SetBonusFeatCount(BoxValue(BonusFeatsEdit));
-  p.SetExtraCasterLevel(BoxValue(ExtraCasterLevelEdit));
+  for (std::size_t f = 0; f < OtherPointsFields.size(); ++f)
+    if (PointBoxes[f]) (p.*OtherPointsFields[f].Set)(BoxValue(PointBoxes[f]));
 
   // Cell by cell, column by column; the first bad cell ends the storing.
   auto cell = [this](QTableWidget* grid, int row, int column, std::int32_t& value) {

@@ -72,6 +72,8 @@ public:
   QLineEdit* SpeedEdit = nullptr;
   QLineEdit* BonusFeatsEdit = nullptr;
   QLineEdit* InitiativeEdit = nullptr;
+  // The box of each of the other points' fields, by their table (none for Level).
+  std::array<QLineEdit*, 10> PointBoxes{};
   QTableWidget* AttackGrid = nullptr;
   // Ability Scores + Saves page: STR .. CHA, then Fortitude, Reflex, Willpower.
   std::array<QLineEdit*, 6> AbilityEdits{};
@@ -112,6 +114,7 @@ public:
 
 private:
   void BuildGeneralPage(QWidget* page);
+  void BindPointBox(QLineEdit* box, const char* field);
   void BuildAbilitiesPage(QWidget* page);
   void BuildFeatsPage(QWidget* page);
   void BuildSkillsPage(QWidget* page);

@@ -222,6 +222,27 @@ OTHER_POINTS_TABLE(KnownArcane, SpellLevelCount)
 OTHER_POINTS_TABLE(Divine, SpellLevelCount)
 #undef OTHER_POINTS_TABLE
 
+const std::array<TOtherPointsField, 10> OtherPointsFields = {{
+    {"SkillPoints", &TOtherPoints::SkillPoints, &TOtherPoints::SetSkillPoints},
+    {"Feats", &TOtherPoints::Feats, &TOtherPoints::SetFeats},
+    {"BonusFeatCount", &TOtherPoints::BonusFeatCount, &TOtherPoints::SetBonusFeatCount},
+    {"HitPoints", &TOtherPoints::HitPoints, &TOtherPoints::SetHitPoints},
+    {"ArmorClass", &TOtherPoints::ArmorClass, &TOtherPoints::SetArmorClass},
+    {"Level", &TOtherPoints::Level, &TOtherPoints::SetLevel},
+    {"Speed", &TOtherPoints::Speed, &TOtherPoints::SetSpeed},
+    {"ClassAbilities", &TOtherPoints::ClassAbilities, &TOtherPoints::SetClassAbilities},
+    {"Initiative", &TOtherPoints::Initiative, &TOtherPoints::SetInitiative},
+    {"ExtraCasterLevel", &TOtherPoints::ExtraCasterLevel, &TOtherPoints::SetExtraCasterLevel},
+}};
+
+const std::array<TOtherPointsTable, 5> OtherPointsTables = {{
+    {"ToHit", TOtherPoints::AttackCount, &TOtherPoints::GetToHit, &TOtherPoints::SetToHit},
+    {"Damage", TOtherPoints::AttackCount, &TOtherPoints::GetDamage, &TOtherPoints::SetDamage},
+    {"BareHandToHit", TOtherPoints::AttackCount, &TOtherPoints::GetBareHandToHit, &TOtherPoints::SetBareHandToHit},
+    {"Arcane", TOtherPoints::SpellLevelCount, &TOtherPoints::GetArcane, &TOtherPoints::SetArcane},
+    {"KnownArcane", TOtherPoints::SpellLevelCount, &TOtherPoints::GetKnownArcane, &TOtherPoints::SetKnownArcane},
+}};
+
 bool TOtherPoints::Meets(const TOtherPoints& c) const {
   return c.SkillPoints >= SkillPoints && c.Feats >= Feats &&
          c.BonusFeatCount >= BonusFeatCount && c.Speed >= Speed &&

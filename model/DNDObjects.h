@@ -411,6 +411,25 @@ private:
   std::array<std::int32_t, SpellLevelCount> Divine{};
 };
 
+// The ten single fields of the other points, in the order of the files:
+// the name (the key of both JSON forms and the effects editor's box), where
+// the value is kept and the setter that tells OnChange.
+struct TOtherPointsField {
+  const char* Name;
+  std::int32_t TOtherPoints::*Value;
+  void (TOtherPoints::*Set)(std::int32_t);
+};
+extern const std::array<TOtherPointsField, 10> OtherPointsFields;
+
+// The five tables the JSON forms write (Divine is not kept in files).
+struct TOtherPointsTable {
+  const char* Name;
+  int Count;
+  std::int32_t (TOtherPoints::*Get)(int) const;
+  void (TOtherPoints::*Set)(int, std::int32_t);
+};
+extern const std::array<TOtherPointsTable, 5> OtherPointsTables;
+
 // ---- trained skills and feats (value objects) ---------------------------------------
 
 class TTrainedSkill;

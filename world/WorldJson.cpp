@@ -138,32 +138,17 @@ void PutCommon(TWriter& w, const TDNDObject& o, bool nameRequired) {
 
 TJson PointsJson(const TOtherPoints& p, bool firstLevel) {
   TWriter w;
-  w.Int("SkillPoints", p.SkillPoints);
-  w.Int("Feats", p.Feats);
-  w.Int("BonusFeatCount", p.BonusFeatCount);
-  w.Int("HitPoints", p.HitPoints);
-  w.Int("ArmorClass", p.ArmorClass);
-  w.Int("Level", p.Level);
-  w.Int("Speed", p.Speed);
-  w.Int("ClassAbilities", p.ClassAbilities);
-  w.Int("Initiative", p.Initiative);
-  w.Int("ExtraCasterLevel", p.ExtraCasterLevel);
-  const std::int32_t none = firstLevel ? -1 : 0;
-  auto table = [&](const char* key, int n, std::int32_t def, auto get) {
+  for (const TOtherPointsField& f : OtherPointsFields) w.Int(f.Name, p.*f.Value);
+  for (const TOtherPointsTable& t : OtherPointsTables) {
+    // A first class level leaves its attack and spell tables at -1, its damage at 0.
+    const std::int32_t def = firstLevel && t.Get != &TOtherPoints::GetDamage ? -1 : 0;
     bool differs = false;
-    for (int i = 0; i < n; ++i) differs = differs || get(i) != def;
-    if (!differs) return;
+    for (int i = 0; i < t.Count; ++i) differs = differs || (p.*t.Get)(i) != def;
+    if (!differs) continue;
     TJson a = TJson::array();
-    for (int i = 0; i < n; ++i) a.push_back(get(i));
-    w.Object[key] = std::move(a);
-  };
-  table("ToHit", TOtherPoints::AttackCount, none, [&](int i) { return p.GetToHit(i); });
-  table("Damage", TOtherPoints::AttackCount, 0, [&](int i) { return p.GetDamage(i); });
-  table("BareHandToHit", TOtherPoints::AttackCount, none,
-        [&](int i) { return p.GetBareHandToHit(i); });
-  table("Arcane", TOtherPoints::SpellLevelCount, none, [&](int i) { return p.GetArcane(i); });
-  table("KnownArcane", TOtherPoints::SpellLevelCount, none,
-        [&](int i) { return p.GetKnownArcane(i); });
+    for (int i = 0; i < t.Count; ++i) a.push_back((p.*t.Get)(i));
+    w.Object[t.Name] = std::move(a);
+  }
   return std::move(w.Object);
 }
 
@@ -500,31 +485,12 @@ void GetCommon(TReader& r, TDNDObject& o, bool nameRequired) {
 }
 
 void GetPoints(TReader& r, TOtherPoints& p) {
-  p.SkillPoints = r.Int("SkillPoints");
-  p.Feats = r.Int("Feats");
-  p.BonusFeatCount = r.Int("BonusFeatCount");
-  p.HitPoints = r.Int("HitPoints");
-  p.ArmorClass = r.Int("ArmorClass");
-  p.Level = r.Int("Level");
-  p.Speed = r.Int("Speed");
-  p.ClassAbilities = r.Int("ClassAbilities");
-  p.Initiative = r.Int("Initiative");
-  p.ExtraCasterLevel = r.Int("ExtraCasterLevel");
-  auto table = [&](const char* key, int n, auto set) {
-    const TJson* a = r.Array(key);
-    if (!a) return;
-    if (a->size() > static_cast<std::size_t>(n))
-      r.Fail(key, "more than " + std::to_string(n) + " entries");
-    for (std::size_t i = 0; i < a->size(); ++i)
-      set(static_cast<int>(i), r.IntOf((*a)[i], r.At(key) + "/" + std::to_string(i)));
-  };
-  table("ToHit", TOtherPoints::AttackCount, [&](int i, std::int32_t v) { p.SetToHit(i, v); });
-  table("Damage", TOtherPoints::AttackCount, [&](int i, std::int32_t v) { p.SetDamage(i, v); });
-  table("BareHandToHit", TOtherPoints::AttackCount,
-        [&](int i, std::int32_t v) { p.SetBareHandToHit(i, v); });
-  table("Arcane", TOtherPoints::SpellLevelCount, [&](int i, std::int32_t v) { p.SetArcane(i, v); });
-  table("KnownArcane", TOtherPoints::SpellLevelCount,
-        [&](int i, std::int32_t v) { p.SetKnownArcane(i, v); });
+  for (const TOtherPointsField& f : OtherPointsFields) p.*f.Value = r.Int(f.Name);
+  for (const TOtherPointsTable& t : OtherPointsTables) {
+    const TJson& a = r.Table(t.Name, static_cast<std::size_t>(t.Count));
+    for (std::size_t i = 0; i < a.size(); ++i)
+      (p.*t.Set)(static_cast<int>(i), r.IntOf(a[i], r.At(t.Name) + "/" + std::to_string(i)));
+  }
 }
 
 void GetEffects(TReader& r, TAffected& a) {

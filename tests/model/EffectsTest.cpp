@@ -105,6 +105,36 @@ TEST(OtherPoints, RecordKeepsDivineAndShortAttackCount) {
   EXPECT_EQ(r.GetArcane(9), 9);
 }
 
+// The table of the ten single fields is the file's order, each field once,
+// and its setters tell OnChange as the named ones do.
+TEST(OtherPoints, TheFieldTableIsTheFileOrder) {
+  TOtherPoints p;
+  int told = 0;
+  p.OnChange = [&](int) { ++told; };
+  for (std::size_t f = 0; f < OtherPointsFields.size(); ++f)
+    (p.*OtherPointsFields[f].Set)(static_cast<std::int32_t>(100 + f));
+  EXPECT_EQ(told, 10);
+  TDNDStream out;
+  p.SaveToStream(out);
+  TDNDStream in(out.Data());
+  for (std::size_t f = 0; f < OtherPointsFields.size(); ++f) {
+    EXPECT_EQ(in.ReadInteger(), static_cast<std::int32_t>(100 + f)) << OtherPointsFields[f].Name;
+    EXPECT_EQ(p.*OtherPointsFields[f].Value, static_cast<std::int32_t>(100 + f));
+  }
+  EXPECT_EQ(p.HitPoints, 103);
+  EXPECT_EQ(p.ExtraCasterLevel, 109);
+
+  for (std::size_t t = 0; t < OtherPointsTables.size(); ++t) {
+    const TOtherPointsTable& table = OtherPointsTables[t];
+    for (int i = 0; i < table.Count; ++i) (p.*table.Set)(i, static_cast<std::int32_t>(1000 * t + i));
+  }
+  EXPECT_EQ(p.GetDamage(4), 1004);
+  EXPECT_EQ(p.GetBareHandToHit(0), 2000);
+  EXPECT_EQ(p.GetKnownArcane(9), 4009);
+  for (const TOtherPointsTable& table : OtherPointsTables)
+    EXPECT_THROW((p.*table.Get)(table.Count), DNDException) << table.Name;
+}
+
 // ---- AddEffects ---------------------------------------------------------------------------
 
 TEST(AddEffects, SumsNumbersAndUnitesLists) {
