@@ -10,7 +10,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/Dialogs.h"
+#include "ui/kit/Dialogs.h"
 
 namespace {
 QPointer<THelp> helpWindow;

@@ -9,9 +9,10 @@
 
 #include "app/FrmSplashg.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
-#include "ui/QtText.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 // A rules error that reaches the message loop is shown and ends only the

@@ -10,8 +10,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "ui/Dialogs.h"
-#include "ui/FrmMain.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/WindowHelpers.h"
 
 // `haveCoreRules` tells the benchmarks whether the world could be copied.
 inline int RunWindowBenchmarks(int argc, char** argv, bool& haveCoreRules) {
@@ -23,7 +23,7 @@ inline int RunWindowBenchmarks(int argc, char** argv, bool& haveCoreRules) {
   QDir(program.path()).mkpath(QStringLiteral("campaigns"));
   haveCoreRules = QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
                               program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
+  SetProgramFolder(program.path());
   Dialogs::SetTestMode(true);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

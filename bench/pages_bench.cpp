@@ -11,12 +11,12 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "WindowBenchMain.h"
 #include "character/DNDCharacter.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/PageSpells.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
-#include "WindowBenchMain.h"
 
 namespace {
 bool haveCoreRules = false;

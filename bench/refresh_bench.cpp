@@ -13,12 +13,12 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "WindowBenchMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
-#include "WindowBenchMain.h"
 
 namespace {
 bool haveCoreRules = false;

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "character/DNDEditorRules.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 std::int32_t BoxNumber(const QLineEdit* box, std::int32_t fallback) {
   return TextToInt(FromQt(box->text()), fallback);

@@ -10,8 +10,8 @@
 #include "character/DNDEditorRules.h"
 #include "editors/EditorParts.h"
 #include "model/DNDClasses.h"
-#include "ui/Dialogs.h"
-#include "ui/QtText.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
 
 TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Class Ability Editor - Tamsholt 3e"));

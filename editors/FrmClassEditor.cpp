@@ -14,12 +14,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editors/EditorParts.h"
 #include "editors/EditorLauncher.h"
+#include "editors/EditorParts.h"
 #include "editors/FrmClassTool.h"
 #include "model/DNDClasses.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 namespace {

@@ -14,8 +14,8 @@
 #include "character/DNDEditorRules.h"
 #include "editors/EditorParts.h"
 #include "model/DNDClasses.h"
-#include "ui/Dialogs.h"
-#include "ui/QtText.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <QPushButton>
 
 #include "model/DNDObjects.h"
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 TDeleteThing::TDeleteThing(QWidget* parent, TPrimalDNDList& list,
                            std::function<bool(TPrimalDNDObject*)> mayDelete)

@@ -7,7 +7,7 @@
 
 #include "editors/EditorParts.h"
 #include "model/DNDObjects.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TDomainEditor::TDomainEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Domain Editor"));

@@ -10,11 +10,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editors/EditorParts.h"
 #include "editors/EditorLauncher.h"
+#include "editors/EditorParts.h"
 #include "editors/ParameterList.h"
 #include "model/DNDObjects.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 namespace {
 constexpr std::array<std::int32_t, 5> SourceBits{psDoNotForceUniques, psWorldSkills, psClassSimpleWeapons,

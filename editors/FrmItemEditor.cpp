@@ -12,10 +12,10 @@
 #include <QVBoxLayout>
 
 #include "character/DNDEditorRules.h"
-#include "editors/EditorParts.h"
 #include "editors/EditorLauncher.h"
+#include "editors/EditorParts.h"
 #include "model/DNDItems.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
 namespace {

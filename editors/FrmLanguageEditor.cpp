@@ -7,7 +7,7 @@
 
 #include "editors/EditorParts.h"
 #include "model/DNDObjects.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TLanguageEditor::TLanguageEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Language Editor"));

@@ -6,7 +6,7 @@
 
 #include "editors/EditorParts.h"
 #include "model/DNDClasses.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TRaceabilityEditor::TRaceabilityEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Race Ability Editor - Tamsholt 3e"));

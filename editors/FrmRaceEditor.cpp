@@ -10,11 +10,11 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "editors/EditorParts.h"
 #include "editors/EditorLauncher.h"
+#include "editors/EditorParts.h"
 #include "editors/FrmRaceAbilityEditor.h"
 #include "model/DNDClasses.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TRaceEditor::TRaceEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("RaceEditor"));

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "ui/FrmMain.h"
+#include "ui/kit/WindowHelpers.h"
 
 TResourceGroupEditor::TResourceGroupEditor(QWidget* parent, const QString& name)
     : QDialog(parent, Qt::Tool) {

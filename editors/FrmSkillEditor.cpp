@@ -10,11 +10,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editors/EditorParts.h"
 #include "editors/EditorLauncher.h"
+#include "editors/EditorParts.h"
 #include "editors/ParameterList.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 TSkillEditor::TSkillEditor(QWidget* parent) : QDialog(parent) {

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "editors/EditorParts.h"
 #include "editors/EditorLauncher.h"
+#include "editors/EditorParts.h"
 #include "editors/FrmSpellLevelEditor.h"
 #include "model/DNDClasses.h"
 #include "model/DNDSpells.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 namespace {
 const char* const ComponentNames[] = {"V (Verbal)", "S (Somatic)", "M (Material)",

@@ -11,8 +11,8 @@
 #include "character/DNDEditorRules.h"
 #include "editors/EditorParts.h"
 #include "model/DNDSpells.h"
-#include "ui/Dialogs.h"
-#include "ui/QtText.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
 TSpellLevelEditor::TSpellLevelEditor(QWidget* parent) : QDialog(parent) {

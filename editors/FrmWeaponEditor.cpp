@@ -10,7 +10,7 @@
 
 #include "editors/EditorParts.h"
 #include "model/DNDWeapons.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 namespace {
 // A list position for a stored number; out-of-range numbers show no entry.

@@ -4,7 +4,7 @@
 #include <QMenu>
 
 #include "editors/FrmParameterEditor.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TParameterList::TParameterList(QWidget* parent) : QListWidget(parent) {
   menu = new QMenu(this);

@@ -5,7 +5,7 @@
 
 #include "generators/DNDDiceRolls.h"
 #include "model/DNDRandom.h"
-#include "ui/FrmMain.h"
+#include "ui/kit/WindowHelpers.h"
 
 TDiceRolls::TDiceRolls(QWidget* main) : QDialog(main) {
   setWindowTitle(QStringLiteral("DiceRolls"));

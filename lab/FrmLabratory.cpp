@@ -18,9 +18,9 @@
 #include <QVBoxLayout>
 
 #include "character/DNDLaboratory.h"
-#include "ui/Dialogs.h"
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 
@@ -332,7 +332,7 @@ QString TLabratory::LinkAddress() const {
   QSettings settings(QStringLiteral("Tamsholt3e"));
   const QString address = settings.value(QStringLiteral("LaboratoryLink")).toString();
   if (!address.isEmpty()) return address;
-  QUrl guide = QUrl::fromLocalFile(QDir(TMain::ProgramFolder()).filePath(QStringLiteral("tamsholt3e.html")));
+  QUrl guide = QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("tamsholt3e.html")));
   guide.setFragment(QStringLiteral("laboratory"));
   return guide.toString();
 }

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "character/UniPrestigeScript.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TBaseClassSelect::TBaseClassSelect(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("BaseClassSelect"));

@@ -29,10 +29,11 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include "app/FrmAbout.h"
+#include "app/FrmHelp.h"
 #include "generators/DNDNames.h"
 #include "generators/FrmDiceRolls.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmPreview.h"
 #include "ui/PageAbilities.h"
 #include "ui/PageAppearance.h"
@@ -48,20 +49,12 @@
 #include "ui/PageSkills.h"
 #include "ui/PageSpeech.h"
 #include "ui/PageSpells.h"
-#include "ui/QtText.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
-#if __has_include("app/FrmHelp.h")
-#include "app/FrmHelp.h"
-#define TAMSHOLT_HAVE_HELP 1
-#endif
-#if __has_include("app/FrmAbout.h")
-#include "app/FrmAbout.h"
-#define TAMSHOLT_HAVE_ABOUT 1
-#endif
 
 namespace {
-QString programFolderOverride;
-
 struct TPageInfo {
   const char* Caption;
   const char* Button;
@@ -87,24 +80,6 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, int w, int
 }
 
 }  // namespace
-
-QFont VerdanaFont(int pixelHeight, bool bold) {
-  QFont f(QStringLiteral("Verdana"));
-  // Where Verdana is missing, take the closest wide sans-serif face.
-  f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
-                 QStringLiteral("Bitstream Vera Sans")});
-  f.setStyleHint(QFont::SansSerif);
-  f.setPixelSize(pixelHeight);
-  f.setBold(bold);
-  return f;
-}
-
-QString TMain::ProgramFolder() {
-  if (!programFolderOverride.isEmpty()) return programFolderOverride;
-  return QCoreApplication::applicationDirPath();
-}
-
-void TMain::SetProgramFolder(const QString& folder) { programFolderOverride = folder; }
 
 // ---- construction -------------------------------------------------------------------
 
@@ -177,18 +152,10 @@ void TMain::BuildMenus() {
   connect(DiceRoller1, &QAction::triggered, this, [this] { DiceRoller1Click(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-  Help1 = help->addAction(QStringLiteral("Help"), this, [this] {
-#ifdef TAMSHOLT_HAVE_HELP
-    ShowHelp(this);
-#endif
-  });
+  Help1 = help->addAction(QStringLiteral("Help"), this, [this] { ShowHelp(this); });
   Help1->setShortcut(QKeySequence(Qt::Key_F1));
   help->addSeparator();
-  About1 = help->addAction(QStringLiteral("&About..."), this, [this] {
-#ifdef TAMSHOLT_HAVE_ABOUT
-    ShowAboutBox(this);
-#endif
-  });
+  About1 = help->addAction(QStringLiteral("&About..."), this, [this] { ShowAboutBox(this); });
 }
 
 void TMain::BuildFrame(QWidget* client) {
@@ -454,33 +421,16 @@ void TMain::SetPreviewVisible(bool visible) {
     }
     return;
   }
-  if (!Preview) Preview = new TPreview(this);
+  if (!Preview) {
+    Preview = new TPreview(this);
+    connect(Preview, &TPreview::Closed, this, &TMain::PreviewClosed);
+  }
   QPoint corner = frameGeometry().topLeft();
   Preview->move(OnNearestScreen(QPoint(PreviewLeft != 0 ? PreviewLeft : corner.x() + 64,
                                        PreviewTop != 0 ? PreviewTop : corner.y() + 64),
                                 Preview->frameGeometry().size()));
-  Preview->Update();
+  Preview->Update(Character);
   Preview->show();
-}
-
-QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size) {
-  const QRect wanted(topLeft, size);
-  QScreen* nearest = nullptr;
-  long best = -1;
-  for (QScreen* screen : QGuiApplication::screens()) {
-    const QRect area = screen->availableGeometry();
-    if (area.intersects(wanted)) return topLeft;  // reachable as it is
-    const QPoint d = area.center() - wanted.center();
-    const long distance = long(d.x()) * d.x() + long(d.y()) * d.y();
-    if (best < 0 || distance < best) {
-      best = distance;
-      nearest = screen;
-    }
-  }
-  if (!nearest) return topLeft;
-  const QRect area = nearest->availableGeometry();
-  return QPoint(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())),
-                std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
 }
 
 void TMain::PreviewClosed(int left, int top) {

@@ -56,12 +56,6 @@ public:
   // (NN = 01 .. 14). 0 on success, 1 when a file could not be written.
   int SaveScreenshots(const QString& dir);
 
-  // The folder that holds campaigns, characters and charactersheets: the
-  // executable's folder, unless a test or tool sets another before the
-  // window is created.
-  static QString ProgramFolder();
-  static void SetProgramFolder(const QString& folder);
-
   // ---- TUserInterface ---------------------------------------------------------
   void NoticeChanged(const TNoticeState& state) override;
   void ShowMessage(const std::string& text) override;
@@ -205,11 +199,3 @@ private:
 
   bool FirstShow = true;
 };
-
-// Where a window of `size` wanted at `topLeft` can be reached: the same place
-// when it overlaps a screen, else moved onto the nearest screen.
-QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size);
-
-// Shared by all windows: "Verdana" at `pixelHeight`, or the machine's
-// sans-serif font where Verdana is missing.
-QFont VerdanaFont(int pixelHeight, bool bold = false);

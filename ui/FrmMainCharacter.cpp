@@ -23,13 +23,14 @@
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
-#include "ui/BusyCursor.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
 #include "ui/PageAbilities.h"
 #include "ui/PageBase.h"
-#include "ui/QtText.h"
+#include "ui/kit/BusyCursor.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 #include "world/DNDWorld.h"
 
 namespace {
@@ -194,7 +195,7 @@ void TMain::RefreshCharacter() {
       UpdateCaption();
     });
   }
-  if (Preview) Preview->Update();
+  if (Preview) Preview->Update(Character);
 }
 
 void TMain::UpdateCaption() {

@@ -4,7 +4,7 @@
 #include <QFrame>
 #include <QLabel>
 
-#include "ui/FrmMain.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 const char* const FixedNames[15] = {"STR", "DEX", "CON",  "INT", "WIS",   "CHA",  "AC",   "HP",
@@ -29,7 +29,7 @@ QString SignedText(int value) {
   return value > 0 ? QStringLiteral("+%1").arg(value) : QString::number(value);
 }
 
-TPreview::TPreview(TMain* main) : QWidget(main, Qt::Tool | Qt::WindowStaysOnTopHint), Main(main) {
+TPreview::TPreview(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setWindowTitle(QStringLiteral("Character Preview"));
   setAttribute(Qt::WA_DeleteOnClose, false);
   setFixedSize(ClientWidth, ClientHeight);
@@ -63,11 +63,11 @@ QLabel* TPreview::Value(const QString& fixedLabel) const {
   return nullptr;
 }
 
-void TPreview::Update() {
+void TPreview::Update(const TCharacter* character) {
   update();
-  if (!Main || !Main->Character) return;
+  if (!character) return;
   TPreviewValues values;
-  if (PreviewValuesOf(*Main->Character, values)) SetValues(values);
+  if (PreviewValuesOf(*character, values)) SetValues(values);
 }
 
 void TPreview::SetValues(const TPreviewValues& v) {
@@ -80,5 +80,5 @@ void TPreview::SetValues(const TPreviewValues& v) {
 
 void TPreview::closeEvent(QCloseEvent* event) {
   QWidget::closeEvent(event);
-  if (Main) Main->PreviewClosed(x(), y());
+  emit Closed(x(), y());
 }

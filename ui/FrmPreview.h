@@ -1,13 +1,12 @@
 #pragma once
 // "Character Preview": a small always-on-top tool window with the numbers a
-// player looks at most while building. The main window opens and closes it
-// and calls Update at the end of every refresh.
+// player looks at most while building. The main window opens and closes it,
+// calls Update at the end of every refresh and hears Closed.
 #include <QString>
 #include <QWidget>
 #include <array>
 
 class QLabel;
-class TMain;
 class TCharacter;
 
 // The texts the preview shows, already formatted.
@@ -30,11 +29,11 @@ public:
   static constexpr int ClientWidth = 471;
   static constexpr int ClientHeight = 72;
 
-  explicit TPreview(TMain* main);
+  explicit TPreview(QWidget* parent);
 
-  // Repaints, then fills the value labels from the main window's character
-  // when it has a race; without one the labels keep what they show.
-  void Update();
+  // Repaints, then fills the value labels from `character` when it has a
+  // race; without one (or without a character) the labels keep their texts.
+  void Update(const TCharacter* character);
   void SetValues(const TPreviewValues& values);
 
   // Value labels, in the order STR DEX CON INT WIS CHA AC HP INIT FORT REF
@@ -42,9 +41,10 @@ public:
   std::array<QLabel*, 15> ValueLabels{};
   QLabel* Value(const QString& fixedLabel) const;
 
+signals:
+  // The window was closed where it stood.
+  void Closed(int left, int top);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
-
-private:
-  TMain* Main;
 };

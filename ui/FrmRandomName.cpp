@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "generators/DNDNames.h"
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 TRandomName::TRandomName(QWidget* main)
     : QDialog(main, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -8,7 +8,7 @@
 #include <QSpinBox>
 
 #include "character/DNDCharacter.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 namespace {
 const std::array<const char*, 6> AbilityLabels{"Strength", "Dexterity",    "Constitution",

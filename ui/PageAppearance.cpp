@@ -5,7 +5,7 @@
 
 #include "character/DNDCharacter.h"
 #include "generators/DNDNames.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TAppearancePage::TAppearancePage(TPageHost& host, QWidget* parent)
     : TWizardPage(host, QStringLiteral("Character Appearance, Traits & Disadvantages"), parent) {

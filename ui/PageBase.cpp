@@ -15,8 +15,8 @@
 #include "ui/FrmBaseClassSelect.h"
 #include "ui/FrmRandomName.h"
 #include "ui/PageCommon.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 namespace {

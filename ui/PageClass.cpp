@@ -4,8 +4,8 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDClassRules.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 
 namespace {
 TDNDListBox* AbilityList(QWidget* parent, int x, const QString& title, const QString& hint) {

@@ -4,9 +4,9 @@
 #include <QPainter>
 
 #include "character/DNDCharacterChoices.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
 #include "ui/WizardPage.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 
 QLabel* MakeCounter(QWidget* parent, int x, int y) {
   auto* l = new QLabel(parent);

@@ -6,10 +6,10 @@
 #include <QLabel>
 
 #include "character/DNDCharacter.h"
-#include "ui/ItemRowPaint.h"
 #include "ui/PageShop.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/ItemRowPaint.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDUserInterface.h"
-#include "ui/Dialogs.h"
 #include "ui/PageCommon.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 namespace {

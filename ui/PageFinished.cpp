@@ -5,7 +5,7 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterCheck.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 namespace {
 const char* const kFinished =

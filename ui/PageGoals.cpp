@@ -4,7 +4,7 @@
 #include <QToolButton>
 
 #include "character/DNDCharacter.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 TGoalsPage::TGoalsPage(TPageHost& host, QWidget* parent)
     : TWizardPage(host, QStringLiteral("Goals in Life"), parent) {

@@ -5,7 +5,7 @@
 
 #include "character/DNDCharacter.h"
 #include "generators/DNDHistory.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 
 THistoryPage::THistoryPage(TPageHost& host, QWidget* parent)
     : TWizardPage(host, QStringLiteral("History"), parent) {

@@ -8,7 +8,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "ui/PageCommon.h"
 #include "ui/PageSpells.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "character/DNDCharacter.h"
 #include "character/DNDShop.h"
 #include "lab/FrmLabratory.h"
-#include "ui/ItemRowPaint.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/ItemRowPaint.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 namespace {

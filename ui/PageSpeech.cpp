@@ -6,7 +6,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDUserInterface.h"
 #include "ui/PageCommon.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 TSpeechPage::TSpeechPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QString(), parent) {

@@ -8,11 +8,11 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterChoices.h"
-#include "ui/Dialogs.h"
-#include "ui/FrmMain.h"
 #include "ui/PageCommon.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
+#include "ui/kit/WindowHelpers.h"
 #include "world/DNDWorld.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 TWizardPage::TWizardPage(TPageHost& host, const QString& title, QWidget* parent)
     : QWidget(parent), Host(host) {

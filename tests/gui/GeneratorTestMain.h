@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "support/GuiTestMain.h"
-#include "ui/FrmMain.h"
+#include "ui/kit/WindowHelpers.h"
 
 #define GENERATOR_TEST_MAIN(TestClass)                                                         \
   int main(int argc, char** argv) {                                                            \

@@ -18,11 +18,11 @@
 #include "character/DNDCharacter.h"
 #include "lab/FrmLabratory.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "support/GuiTestMain.h"
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
+#include "ui/kit/WindowHelpers.h"
 #include "world/DNDWorld.h"
 
 namespace shoptest {

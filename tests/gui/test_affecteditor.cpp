@@ -16,12 +16,12 @@
 
 #include "character/DNDCharacter.h"
 #include "editors/EditorLauncher.h"
-#include "editors/FrmClassAbilityEditor.h"
 #include "editors/FrmAffectedEditor.h"
+#include "editors/FrmClassAbilityEditor.h"
 #include "model/DNDRandom.h"
 #include "support/ModalHelper.h"
-#include "ui/Dialogs.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "editors/FrmSpellLevelEditor.h"
 #include "model/DNDRandom.h"
 #include "support/EditorTestSupport.h"
-#include "ui/Dialogs.h"
 #include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
 using namespace editortest;

@@ -11,7 +11,7 @@
 #include "editors/FrmClassEditor.h"
 #include "editors/FrmClassTool.h"
 #include "support/EditorTestSupport.h"
-#include "ui/Dialogs.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
 using namespace editortest;

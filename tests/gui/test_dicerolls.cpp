@@ -9,8 +9,9 @@
 
 #include "generators/FrmDiceRolls.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 QTemporaryDir* programDir = nullptr;
@@ -26,7 +27,7 @@ private slots:
   void initTestCase() {
     programDir = new QTemporaryDir;
     QVERIFY(programDir->isValid());
-    TMain::SetProgramFolder(programDir->path());
+    SetProgramFolder(programDir->path());
     // Settings in the temporary folder too; no world: the roller needs none.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, programDir->path());
   }

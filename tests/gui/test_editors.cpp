@@ -20,7 +20,7 @@
 #include "editors/FrmWeaponEditor.h"
 #include "editors/ParameterList.h"
 #include "support/EditorTestSupport.h"
-#include "ui/Dialogs.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
 using namespace editortest;

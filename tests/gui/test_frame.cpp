@@ -17,11 +17,11 @@
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
 #include "support/GuiTestMain.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
 #include "ui/PageBase.h"
 #include "ui/PageHistory.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
 namespace {

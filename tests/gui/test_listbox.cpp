@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/DNDObjects.h"
-#include "ui/Dialogs.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/UniDndListbox.h"
 
 namespace {
 

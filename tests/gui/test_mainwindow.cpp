@@ -20,8 +20,6 @@
 #include "app/FrmHelp.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
-#include "world/DNDWorld.h"
-#include "ui/Dialogs.h"
 #include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
@@ -32,6 +30,8 @@
 #include "ui/PageHistory.h"
 #include "ui/PageMagic.h"
 #include "ui/PageSkills.h"
+#include "ui/kit/Dialogs.h"
+#include "world/DNDWorld.h"
 
 namespace {
 QTemporaryDir* programDir = nullptr;

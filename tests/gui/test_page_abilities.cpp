@@ -182,7 +182,7 @@ private slots:
   void anOpenedCharacterHidesBothPanels() {
     ChooseMethod(6);
     hero().SetName("Saved");
-    const QString file = QDir(TMain::ProgramFolder()).filePath(QStringLiteral("characters/saved.tc3"));
+    const QString file = QDir(ProgramFolder()).filePath(QStringLiteral("characters/saved.tc3"));
     Dialogs::SetNextFileName(file);
     w->SaveAs1Click();
     QVERIFY(QFileInfo::exists(file));

@@ -7,9 +7,9 @@
 #include "GeneratorTestMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/PageAppearance.h"
+#include "ui/kit/Dialogs.h"
 
 class AppearancePageTest : public QObject {
   Q_OBJECT

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ShopPageSupport.h"
+#include "ui/FrmMain.h"
 #include "ui/PageEquip.h"
 #include "ui/PageShop.h"
 

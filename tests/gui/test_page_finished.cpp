@@ -80,7 +80,7 @@ private slots:
     TCharacter aerin;
     aerin.Reset();
     JsonToCharacter(TJson::parse(kAerin), aerin, "aerin.json");
-    const QString file = QDir(TMain::ProgramFolder()).filePath("characters/aerin.tc3");
+    const QString file = QDir(ProgramFolder()).filePath("characters/aerin.tc3");
     QVERIFY(aerin.SaveToFile(file.toStdString()));
     w->Character->Modified = false;
     Dialogs::SetNextFileName(file);

@@ -10,10 +10,10 @@
 #include "GeneratorTestMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/PageBase.h"
 #include "ui/PageHistory.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
 namespace {

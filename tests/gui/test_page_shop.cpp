@@ -10,8 +10,9 @@
 
 #include "ShopPageSupport.h"
 #include "character/DNDLaboratory.h"
-#include "ui/ItemRowPaint.h"
+#include "ui/FrmMain.h"
 #include "ui/PageShop.h"
+#include "ui/kit/ItemRowPaint.h"
 
 using namespace shoptest;
 

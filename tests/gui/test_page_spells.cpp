@@ -180,7 +180,7 @@ private slots:
     Choose(page->SpellLevelSelector, "3");
     QVERIFY(ClickRow(page->AvailableSpells, "Fireball"));
 
-    const QString sheet = QDir(TMain::ProgramFolder()).filePath("charactersheets/caster.txt");
+    const QString sheet = QDir(ProgramFolder()).filePath("charactersheets/caster.txt");
     Dialogs::SetNextFileName(sheet);
     w->Export1Click();
     QFile file(sheet);
@@ -192,7 +192,7 @@ private slots:
                                     QStringLiteral("Empower Spell"), language, QStringLiteral("Fireball")})
       QVERIFY2(text.contains(expected), qPrintable(expected));
 
-    const QString saved = QDir(TMain::ProgramFolder()).filePath("characters/caster.tc3");
+    const QString saved = QDir(ProgramFolder()).filePath("characters/caster.tc3");
     Dialogs::SetNextFileName(saved);
     w->SaveAs1Click();
     QVERIFY(QFileInfo::exists(saved));

@@ -8,8 +8,8 @@
 #include <QTimer>
 
 #include "model/DNDObjects.h"
-#include "ui/Dialogs.h"
-#include "ui/FrmParameterSelect.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/FrmParameterSelect.h"
 
 namespace {
 // The centre of a row of the list, in the list's viewport.

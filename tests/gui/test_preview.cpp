@@ -6,9 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/Dialogs.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/WindowHelpers.h"
 
 class PreviewTest : public QObject {
   Q_OBJECT
@@ -83,7 +84,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
   QTemporaryDir program;  // no campaigns: the world stays empty
-  TMain::SetProgramFolder(program.path());
+  SetProgramFolder(program.path());
   PreviewTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -15,7 +15,7 @@
 #include "app/FrmHelp.h"
 #include "app/FrmSplashg.h"
 #include "character/DNDCharacter.h"
-#include "ui/Dialogs.h"
+#include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
 // Catches what the about box hands to the desktop instead of opening a browser.

@@ -21,7 +21,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/UniDndListbox.h"
+#include "ui/kit/UniDndListbox.h"
 
 namespace editortest {
 

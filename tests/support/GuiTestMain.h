@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ui/FrmMain.h"
+#include "ui/kit/WindowHelpers.h"
 
 // The program folder of the running test (campaigns, characters, charactersheets).
 inline QString& GuiTestProgramFolder() {
@@ -30,7 +30,7 @@ inline void MakeProgramFolder(const QTemporaryDir& program, bool withCoreRules =
   if (withCoreRules)
     QFile::copy(QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"),
                 program.filePath(QStringLiteral("campaigns/corerules.tw3")));
-  TMain::SetProgramFolder(program.path());
+  SetProgramFolder(program.path());
 }
 
 template <class Test>

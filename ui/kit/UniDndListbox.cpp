@@ -1,4 +1,4 @@
-#include "ui/UniDndListbox.h"
+#include "ui/kit/UniDndListbox.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,9 +9,9 @@
 #include <exception>
 
 #include "model/DNDObjects.h"
-#include "ui/Dialogs.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListboxAccessible.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListboxAccessible.h"
 
 namespace {
 // One press acts once, whichever list it lands on.

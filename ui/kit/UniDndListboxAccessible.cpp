@@ -1,4 +1,4 @@
-#include "ui/UniDndListboxAccessible.h"
+#include "ui/kit/UniDndListboxAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -7,9 +7,9 @@
 #include <map>
 
 #include "model/DNDObjects.h"
-#include "ui/Dialogs.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
 
 namespace {
 

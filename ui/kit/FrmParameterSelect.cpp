@@ -1,4 +1,4 @@
-#include "ui/FrmParameterSelect.h"
+#include "ui/kit/FrmParameterSelect.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "model/DNDObjects.h"
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 TParameterSelect::TParameterSelect(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle(QStringLiteral("ParameterSelect"));

@@ -1,9 +1,9 @@
-#include "ui/Dialogs.h"
+#include "ui/kit/Dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "ui/FrmParameterSelect.h"
+#include "ui/kit/FrmParameterSelect.h"
 
 namespace {
 bool testMode = false;

@@ -1,11 +1,11 @@
-#include "ui/ItemRowPaint.h"
+#include "ui/kit/ItemRowPaint.h"
 
 #include <QPainter>
 
 #include "character/DNDShop.h"
-#include "ui/FrmMain.h"
-#include "ui/QtText.h"
-#include "ui/UniDndListbox.h"
+#include "ui/kit/QtText.h"
+#include "ui/kit/UniDndListbox.h"
+#include "ui/kit/WindowHelpers.h"
 #include "world/DNDWorld.h"
 
 namespace {

@@ -1,0 +1,2 @@
+#include "editors/Editor.h"
+  #  include "ui/PageBase.h"

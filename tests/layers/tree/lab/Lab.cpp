@@ -1,0 +1,2 @@
+#include "lab/Lab.h"
+#include "ui/kit/Kit.h"

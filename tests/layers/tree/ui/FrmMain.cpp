@@ -1,0 +1,2 @@
+#include "ui/FrmMain.h"
+#include "ui/PageBase.h"

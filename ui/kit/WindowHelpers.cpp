@@ -1,0 +1,49 @@
+#include "ui/kit/WindowHelpers.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QRect>
+#include <QScreen>
+#include <algorithm>
+
+namespace {
+QString programFolderOverride;
+}  // namespace
+
+QFont VerdanaFont(int pixelHeight, bool bold) {
+  QFont f(QStringLiteral("Verdana"));
+  // Where Verdana is missing, take the closest wide sans-serif face.
+  f.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans"),
+                 QStringLiteral("Bitstream Vera Sans")});
+  f.setStyleHint(QFont::SansSerif);
+  f.setPixelSize(pixelHeight);
+  f.setBold(bold);
+  return f;
+}
+
+QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size) {
+  const QRect wanted(topLeft, size);
+  QScreen* nearest = nullptr;
+  long best = -1;
+  for (QScreen* screen : QGuiApplication::screens()) {
+    const QRect area = screen->availableGeometry();
+    if (area.intersects(wanted)) return topLeft;  // reachable as it is
+    const QPoint d = area.center() - wanted.center();
+    const long distance = long(d.x()) * d.x() + long(d.y()) * d.y();
+    if (best < 0 || distance < best) {
+      best = distance;
+      nearest = screen;
+    }
+  }
+  if (!nearest) return topLeft;
+  const QRect area = nearest->availableGeometry();
+  return QPoint(std::clamp(topLeft.x(), area.left(), std::max(area.left(), area.right() - size.width())),
+                std::clamp(topLeft.y(), area.top(), std::max(area.top(), area.bottom() - size.height())));
+}
+
+QString ProgramFolder() {
+  if (!programFolderOverride.isEmpty()) return programFolderOverride;
+  return QCoreApplication::applicationDirPath();
+}
+
+void SetProgramFolder(const QString& folder) { programFolderOverride = folder; }

@@ -1,0 +1,21 @@
+#pragma once
+// Helpers every window shares: the program's font, placing a window where it
+// can be reached, and the folder the program keeps its files in.
+#include <QFont>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+// "Verdana" at `pixelHeight`, or the machine's sans-serif font where Verdana
+// is missing.
+QFont VerdanaFont(int pixelHeight, bool bold = false);
+
+// Where a window of `size` wanted at `topLeft` can be reached: the same place
+// when it overlaps a screen, else moved onto the nearest screen.
+QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size);
+
+// The folder that holds campaigns, characters and charactersheets: the
+// executable's folder, unless a test or tool sets another before the main
+// window is created.
+QString ProgramFolder();
+void SetProgramFolder(const QString& folder);
