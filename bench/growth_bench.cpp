@@ -32,6 +32,47 @@ void BM_GatherDistinctLanguages(benchmark::State& state) {
 }
 BENCHMARK(BM_GatherDistinctLanguages)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
+// Destroying a character's learned feats, as every reset or reload does.
+void BM_DestroyManyFeats(benchmark::State& state) {
+  RecordingUserInterface ui;
+  World().Clear();
+  TBaseFeat* feat = World().FindOrCreateFeat("Weapon Focus");
+  TCharacter hero;
+  for (auto _ : state) {
+    for (int i = 0; i < state.range(0); ++i) new TTrainedFeat(feat, &hero.LearnedFeats);
+    hero.Reset();
+    benchmark::DoNotOptimize(hero.LearnedFeats.Count());
+  }
+  World().Clear();
+}
+BENCHMARK(BM_DestroyManyFeats)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+
+// Gathering a character of many classes, one of which casts for the others,
+// and its skill points.
+void BM_GatherManyClasses(benchmark::State& state) {
+  RecordingUserInterface ui;
+  SeedRandom(3);
+  World().Clear();
+  TBaseClass* fighter = World().FindOrCreateClass("Fighter");
+  fighter->LevelAt(1).Points.SkillPoints = 2;
+  fighter->LevelAt(1).Points.ExtraCasterLevel = 1;
+  TBaseClass* wizard = World().FindOrCreateClass("Wizard");
+  TCharacter hero;
+  hero.Reset();
+  new TTrainedClass(wizard, &hero.Classes);
+  for (int i = 1; i < state.range(0); ++i) {
+    auto* cls = new TTrainedClass(fighter, &hero.Classes);
+    cls->CasterClassName = "wizard";
+  }
+  for (auto _ : state) {
+    hero.Recalculate();
+    benchmark::DoNotOptimize(hero.TotalSkillPoints());
+  }
+  hero.Reset();
+  World().Clear();
+}
+BENCHMARK(BM_GatherManyClasses)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
 // Reading JSON: a world of many skills, parsed and built.
 void BM_BuildWorldOfSkills(benchmark::State& state) {
   std::string text = "{\"Skills\": [";

@@ -75,9 +75,10 @@ void TCharacter::Changed() {
 }
 
 void TCharacter::DestroyClassesAndFeats() {
-  // Last first, as each entry leaves its list when destroyed.
-  while (!Classes.Empty()) delete Classes.Last();
-  while (!LearnedFeats.Empty()) delete LearnedFeats.Last();
+  // Taken out of their lists first: an entry destroyed while still listed
+  // searches its list to leave it, which grows with the square of the count.
+  Classes.FreeAll();
+  LearnedFeats.FreeAll();
 }
 
 void TCharacter::ClearItems() {
@@ -571,13 +572,12 @@ std::int32_t TCharacter::RangedAttack() const {
 
 // ---- skills, feats, languages -----------------------------------------------------------------
 
+namespace {
+constexpr int IncreasesNotFound = -1;
+}  // namespace
+
 std::int32_t TCharacter::ClassSkillPoints(const TTrainedClass* cls) const {
   if (Classes.Empty() || !cls) return 0;
-  auto levelPoints = [&](int k) -> std::int32_t {
-    if (!cls->BaseClass || k < 1 || k > TBaseClass::LevelCount) return 0;
-    return cls->BaseClass->LevelAt(k).Points.SkillPoints;
-  };
-  const bool isFirst = Classes.First() == cls;
   // The file keeps no order of levels across classes: they are taken class by
   // class in list order, after the race's own levels.
   std::int32_t before = Race ? Race->Points.Level : 0;
@@ -585,10 +585,36 @@ std::int32_t TCharacter::ClassSkillPoints(const TTrainedClass* cls) const {
     if (other == cls) break;
     before = CheckedAdd(before, Clamp(other->Level, 0, TBaseClass::LevelCount));
   }
+  int increases = IncreasesNotFound;
+  return ClassSkillPoints(cls, Classes.First() == cls, before, increases);
+}
+
+std::vector<std::int32_t> TCharacter::SkillPointsByClass() const {
+  std::vector<std::int32_t> points;
+  points.reserve(static_cast<std::size_t>(Classes.Count()));
+  std::int32_t before = Race ? Race->Points.Level : 0;
+  int increases = IncreasesNotFound;
+  const TTrainedClass* previous = nullptr;
+  for (TTrainedClass* cls : Classes) {
+    if (previous) before = CheckedAdd(before, Clamp(previous->Level, 0, TBaseClass::LevelCount));
+    points.push_back(ClassSkillPoints(cls, !previous, before, increases));
+    previous = cls;
+  }
+  return points;
+}
+
+std::int32_t TCharacter::ClassSkillPoints(const TTrainedClass* cls, bool isFirst, std::int32_t before,
+                                          int& increases) const {
+  auto levelPoints = [&](int k) -> std::int32_t {
+    if (!cls->BaseClass || k < 1 || k > TBaseClass::LevelCount) return 0;
+    return cls->BaseClass->LevelAt(k).Points.SkillPoints;
+  };
   std::int32_t points = 0;
   const int top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+  if (top >= 1 && increases == IncreasesNotFound) increases = std::min<std::int32_t>(AbilityBonusPoints(), 5);
   for (int k = 1; k <= top; ++k) {
-    const std::int32_t perLevel = CheckedAdd(IntelligenceModifierAtLevel(CheckedAdd(before, k)), levelPoints(k));
+    const std::int32_t perLevel =
+        CheckedAdd(IntelligenceModifierAtLevel(CheckedAdd(before, k), increases), levelPoints(k));
     // Only the character's very first level counts four times.
     if (isFirst && k == 1)
       points = CheckedAdd(points, std::max(1, CheckedMul(4, perLevel)));
@@ -603,7 +629,7 @@ std::int32_t TCharacter::ClassSkillPoints(const TTrainedClass* cls) const {
 
 std::int32_t TCharacter::TotalSkillPoints() const {
   std::int32_t total = 0;
-  for (TTrainedClass* cls : Classes) total = CheckedAdd(total, ClassSkillPoints(cls));
+  for (std::int32_t points : SkillPointsByClass()) total = CheckedAdd(total, points);
   return total;
 }
 
@@ -626,9 +652,12 @@ double TCharacter::RanksHeld(const TBaseSkill* skill) const {
 }
 
 std::int32_t TCharacter::IntelligenceModifierAtLevel(std::int32_t level) const {
+  return IntelligenceModifierAtLevel(level, std::min<std::int32_t>(AbilityBonusPoints(), 5));
+}
+
+std::int32_t TCharacter::IntelligenceModifierAtLevel(std::int32_t level, int increases) const {
   std::int32_t score = Abilities.Intelligence;
   // An increase counts from the level it is taken at (4, 8, ...), never earlier.
-  const int increases = std::min<std::int32_t>(AbilityBonusPoints(), 5);
   for (int i = 0; i < increases; ++i)
     if (AbilityIncreases[static_cast<std::size_t>(i)] == 3 && 4 * (i + 1) > level) score = CheckedSub(score, 1);
   return ::AbilityModifier(score);

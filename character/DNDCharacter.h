@@ -178,6 +178,8 @@ public:
 
   // ---- skills, feats, languages -----------------------------------------
   int32_t ClassSkillPoints(const TTrainedClass* cls) const;
+  // ClassSkillPoints of every class in list order, in one walk of the list.
+  std::vector<int32_t> SkillPointsByClass() const;
   int32_t TotalSkillPoints() const;
   int32_t RanksSpentInClass(const TTrainedClass* cls) const;
   int32_t RanksSpent() const;
@@ -315,6 +317,11 @@ private:
   void WritePurse(TDNDStream& stream) const;
   void ReadPurse(TDNDStream& stream);
   int32_t Load(int column) const;
+  // ClassSkillPoints of a class with `before` levels (race and earlier
+  // classes) ahead of it; `increases` is the ability increases taken, found
+  // on first need.
+  int32_t ClassSkillPoints(const TTrainedClass* cls, bool isFirst, int32_t before, int& increases) const;
+  int32_t IntelligenceModifierAtLevel(int32_t level, int increases) const;
   bool OffHandIsLightFor(const TDNDItem* offHand) const;
 
   std::unique_ptr<TDNDItem> UnarmedStrike;

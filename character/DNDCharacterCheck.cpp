@@ -131,8 +131,11 @@ std::vector<std::string> CheckCharacter(TCharacter& c) {
       out.push_back("Starting gold: not yet rolled");
   }
 
-  for (TTrainedClass* cls : c.Classes) {
-    const std::int64_t left = static_cast<std::int64_t>(c.ClassSkillPoints(cls)) - c.RanksSpentInClass(cls);
+  const std::vector<std::int32_t> skillPoints = c.SkillPointsByClass();
+  for (int i = 0; i < c.Classes.Count(); ++i) {
+    TTrainedClass* cls = c.Classes.Items(i);
+    const std::int64_t left =
+        static_cast<std::int64_t>(skillPoints[static_cast<std::size_t>(i)]) - c.RanksSpentInClass(cls);
     if (left > 0) out.push_back("Skill points: " + Plural(left, "point", "points") + " left in " + cls->GetName());
     if (left < 0)
       out.push_back("Skill points: " + Plural(-left, "point", "points") + " overspent in " + cls->GetName());

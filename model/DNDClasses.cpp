@@ -339,7 +339,29 @@ void TTrainedClass::SetLevel(std::int32_t level) {
   }
 }
 
+TExtraCasterLevels::TExtraCasterLevels(const TClassList* classes) {
+  if (!classes) return;
+  for (TTrainedClass* c : *classes) {
+    if (!c->BaseClass) continue;
+    std::int64_t& sum = FSums[Lower(c->CasterClassName)];
+    const int top = std::min<int>(c->Level, TBaseClass::LevelCount);
+    for (int i = 1; i <= top; ++i) sum += c->BaseClass->LevelAt(i).Points.ExtraCasterLevel;
+  }
+}
+
+std::int32_t TExtraCasterLevels::For(const std::string& lowerName) const {
+  const auto it = FSums.find(lowerName);
+  if (it == FSums.end()) return 0;
+  // At most 20 levels of 32-bit numbers a class: the wide sum cannot wrap.
+  if (it->second < INT32_MIN || it->second > INT32_MAX) throw EIntOverflow();
+  return static_cast<std::int32_t>(it->second);
+}
+
 void TTrainedClass::ApplyTo(TAffected& character) {
+  ApplyTo(character, TExtraCasterLevels(character.CharacterClasses()));
+}
+
+void TTrainedClass::ApplyTo(TAffected& character, const TExtraCasterLevels& extraCasterLevels) {
   TAffected::ClearEffects();
   character.Points.SetLevel(CheckedAdd(character.Points.Level, Level));
   character.Skills.AddSkills(BoughtSkills);
@@ -359,16 +381,7 @@ void TTrainedClass::ApplyTo(TAffected& character) {
   }
 
   // Levels of other classes that advance this class's spellcasting.
-  std::int32_t extra = 0;
-  const std::string myName = Lower(GetName());
-  if (const TClassList* classes = character.CharacterClasses()) {
-    for (TTrainedClass* c : *classes) {
-      if (!c->BaseClass || Lower(c->CasterClassName) != myName) continue;
-      int top = std::min<int>(c->Level, TBaseClass::LevelCount);
-      for (int i = 1; i <= top; ++i)
-        extra = CheckedAdd(extra, c->BaseClass->LevelAt(i).Points.ExtraCasterLevel);
-    }
-  }
+  const std::int32_t extra = extraCasterLevels.For(Lower(GetName()));
   if (extra > 0) {
     // The table ends at level 20; extra levels beyond it add nothing.
     int top = std::min<std::int64_t>(static_cast<std::int64_t>(Level) + extra,
@@ -438,7 +451,8 @@ TTrainedClass* TClassList::FindByClass(const TBaseClass* cls) const {
 void TClassList::ApplyAll(TAffected& character) {
   // A copy: ApplyTo does not change the list, but a listener might.
   std::vector<TPrimalDNDObject*> members = Raw();
-  for (TPrimalDNDObject* c : members) static_cast<TTrainedClass*>(c)->ApplyTo(character);
+  const TExtraCasterLevels extra(character.CharacterClasses());
+  for (TPrimalDNDObject* c : members) static_cast<TTrainedClass*>(c)->ApplyTo(character, extra);
 }
 
 void TClassList::FillStrings(std::vector<std::pair<std::string, TTrainedClass*>>& strings) const {

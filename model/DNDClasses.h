@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -131,6 +132,18 @@ public:
   void LoadFromStream(TDNDStream& stream) override;
 };
 
+// Extra caster levels by class name in lower case: what the classes that
+// name it as their caster class add to its spells per day.
+class TExtraCasterLevels {
+public:
+  explicit TExtraCasterLevels(const TClassList* classes);
+  // Raises EIntOverflow when the sum for `lowerName` does not fit.
+  std::int32_t For(const std::string& lowerName) const;
+
+private:
+  std::unordered_map<std::string, std::int64_t> FSums;
+};
+
 class TTrainedClass : public TAffected {
 public:
   // Level 1 (rolled), appended to `owner` (when given) and wired to its OnChange.
@@ -173,6 +186,9 @@ public:
   // Adds this class to the character and rebuilds its own totals, class
   // abilities and spell progression.
   void ApplyTo(TAffected& character);
+  // The same with the extra caster levels of the character's classes
+  // gathered once beforehand, for applying every class of a long list.
+  void ApplyTo(TAffected& character, const TExtraCasterLevels& extraCasterLevels);
 
   void SaveToStream(TDNDStream& stream) const override;
   void LoadFromStream(TDNDStream& stream) override;

@@ -197,6 +197,30 @@ TEST_F(CharacterTest, OnlyTheFirstClassGetsTheRaceSkillPoints) {
   human->Points.SkillPoints = 0;
 }
 
+TEST_F(CharacterTest, SkillPointsOfEveryClassInOneWalkMatchEachClassAlone) {
+  // Intelligence 13 raised at levels 4 and 8: +1 for levels 1 to 3, +2 after.
+  human->RaceFlags = rfBonusSkillPoint;
+  human->Points.SkillPoints = 4;
+  hero.SetRace(human);
+  hero.BaseEffects.Abilities.Intelligence = 13;
+  hero.AbilityIncreases = {3, 3, 0, 0, 0};
+  TTrainedClass* first = hero.AddClass(fighter);
+  first->SetLevel(3);
+  hero.AddClass(wizard)->SetLevel(2);
+  TTrainedClass* rogue = hero.AddClass(MakeClass("Rogue", 6, 0, 8));
+  rogue->SetLevel(4);
+  hero.Recalculate();
+  // Fighter: 4 x 3 + 3 + 3, 9 levels - 1, race 4; wizard levels 4 and 5:
+  // 2 x 4; rogue levels 6 to 9: 4 x 10.
+  const std::vector<std::int32_t> expected = {30, 8, 40};
+  EXPECT_EQ(hero.SkillPointsByClass(), expected);
+  for (int i = 0; i < hero.Classes.Count(); ++i)
+    EXPECT_EQ(hero.ClassSkillPoints(hero.Classes.Items(i)), expected[static_cast<std::size_t>(i)]) << i;
+  EXPECT_EQ(hero.TotalSkillPoints(), 78);
+  human->RaceFlags = 0;
+  human->Points.SkillPoints = 0;
+}
+
 TEST_F(CharacterTest, NoClassMeansNoSkillPoints) {
   hero.Recalculate();
   EXPECT_EQ(hero.TotalSkillPoints(), 0);

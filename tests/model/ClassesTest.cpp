@@ -225,6 +225,13 @@ TEST_F(ApplyTo, ExtraCasterLevelsAdvanceSpellsPerDayOnly) {
   trained->SetLevel(19);
   trained->ApplyTo(hero);
   EXPECT_EQ(trained->Points.GetArcane(1), -1 + 18 + 1);
+
+  // Applying the whole list gathers them once: a second prestige class adds its own.
+  trained->SetLevel(5);
+  auto* q = new TTrainedClass(&prestige, &hero.Classes);
+  q->CasterClassName = "Wizard";
+  hero.Classes.ApplyAll(hero);
+  EXPECT_EQ(trained->Points.GetArcane(1), -1 + 4 + 3);
 }
 
 TEST(ClassList, FindApplyAllFillStrings) {
