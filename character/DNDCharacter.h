@@ -263,6 +263,8 @@ public:
   std::string WeaponSizeText(int n);
   bool HasWeaponFinesse(const TDNDItem* item) const;
   bool IsProficientWith(const TDNDItem* item) const;
+  // Proficiency with the weapon proficiency entry of that name.
+  bool IsProficientWithWeapon(const std::string& proficiency) const;
   bool HasWeaponFocus(const TDNDItem* item) const;
   bool HasWeaponSpecialization(const TDNDItem* item) const;
   bool HasTwoWeaponFighting() const;

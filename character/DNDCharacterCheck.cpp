@@ -4,6 +4,7 @@
 #include <string>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDCharacterChoices.h"
 #include "character/UniPrestigeScript.h"
 #include "model/DNDUserInterface.h"
 
@@ -50,15 +51,34 @@ void CheckRequirementsOf(TCharacter& c, std::vector<std::string>& out) {
   TCollectingInterface collect;
   auto unmet = [&](const char* kind, const TAffected& object) {
     collect.Notice.clear();
-    if (!object.CheckRequirements(c))
-      out.push_back("Requirements: " + std::string(kind) + " " + object.GetName() + " needs " +
-                    (collect.Notice.empty() ? std::string("more than the character has") : collect.Notice));
+    if (object.CheckRequirements(c)) return false;
+    out.push_back("Requirements: " + std::string(kind) + " " + object.GetName() + " needs " +
+                  (collect.Notice.empty() ? std::string("more than the character has") : collect.Notice));
+    return true;
+  };
+  // A feat's parameter asks for more than its requirement set: the same
+  // parameter in the prerequisite, proficiency with the weapon.
+  auto parameter = [&](const TTrainedFeat& entry) {
+    for (const std::string& need : UnmetParameterRequirements(c, *entry.Feat, entry.Parameter))
+      out.push_back("Requirements: feat " + entry.GetName() + " needs " + need);
+  };
+  // A feat taken from an offer that is gone (Weapon Specialization after the
+  // fighter's 4th level went).
+  auto offered = [&](const TTrainedFeat& entry, const TBaseFeatList& offers, const std::string& by) {
+    if (!offers.Contains(entry.Feat))
+      out.push_back("Requirements: feat " + entry.GetName() + " is not offered to " + by);
   };
   for (TTrainedFeat* feat : c.LearnedFeats)
-    if (feat->Feat) unmet("feat", *feat->Feat);
+    if (feat->Feat) {
+      if (!unmet("feat", *feat->Feat)) parameter(*feat);
+      offered(*feat, c.SelectableFeats, "the character");
+    }
   for (TTrainedClass* cls : c.Classes)
     for (TTrainedFeat* feat : cls->LearnedBonusFeats)
-      if (feat->Feat) unmet("feat", *feat->Feat);
+      if (feat->Feat) {
+        if (!unmet("feat", *feat->Feat)) parameter(*feat);
+        offered(*feat, cls->BonusFeats, "the " + cls->GetName());
+      }
   for (TTrainedClass* cls : c.Classes) {
     if (!cls->BaseClass) continue;
     unmet("class", *cls->BaseClass);

@@ -1,5 +1,6 @@
 #include "character/DNDCharacterChoices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -142,6 +143,91 @@ TFeatParameterChoice FeatParameterChoice(const TCharacter& character, const TTra
   }
   for (const std::string& p : feat.Parameters) AddOnce(options, p);
   return Offer(std::move(options), false);
+}
+
+bool FeatTakesParameter(const TBaseFeat& feat, const std::string& parameter) {
+  if (parameter.empty()) return false;
+  for (const std::string& p : feat.Parameters)
+    if (p == parameter) return true;
+  if ((feat.ParameterSources & psWorldSkills) && World().FindSkill(parameter)) return true;
+  const std::int32_t weapons = psClassSimpleWeapons | psClassMartialWeapons | psClassExoticWeapons;
+  return (feat.ParameterSources & weapons) && World().FindWeapon(parameter);
+}
+
+namespace {
+
+// The weapon feats the engine knows by name, which need proficiency with
+// their weapon.
+bool NeedsProficiency(const TBaseFeat& feat) {
+  const std::string name = LowerAscii(feat.GetName());
+  for (const char* known : {"weapon focus", "weapon specialization", "improved critical", "weapon finesse"})
+    if (name.find(known) != std::string::npos) return true;
+  return false;
+}
+
+// Every learned entry, general feats first, then each class's bonus feats.
+std::vector<TTrainedFeat*> AllLearned(const TCharacter& character) {
+  std::vector<TTrainedFeat*> all;
+  for (TTrainedFeat* entry : character.LearnedFeats) all.push_back(entry);
+  for (const TTrainedClass* cls : character.Classes)
+    for (TTrainedFeat* entry : cls->LearnedBonusFeats) all.push_back(entry);
+  return all;
+}
+
+// Whether a learned entry other than those in `gone` gives `needed` as the
+// feat learned with `parameter` requires it, or the feat is granted free.
+bool PrerequisiteHeld(const TCharacter& character, const TBaseFeat* needed, const std::string& parameter,
+                      const std::vector<TTrainedFeat*>& learned, const std::vector<const TTrainedFeat*>& gone) {
+  if (character.FreeFeats.Contains(needed)) return true;
+  const bool sameParameter = FeatTakesParameter(*needed, parameter);
+  for (const TTrainedFeat* entry : learned) {
+    if (entry->Feat != needed) continue;
+    if (std::find(gone.begin(), gone.end(), entry) != gone.end()) continue;
+    if (!sameParameter || entry->Parameter == parameter) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<std::string> UnmetParameterRequirements(const TCharacter& character, const TBaseFeat& feat,
+                                                    const std::string& parameter) {
+  std::vector<std::string> unmet;
+  if (parameter.empty()) return unmet;
+  const std::vector<TTrainedFeat*> learned = AllLearned(character);
+  for (const TBaseFeat* needed : feat.Prerequisites->FreeFeats)
+    if (FeatTakesParameter(*needed, parameter) && !PrerequisiteHeld(character, needed, parameter, learned, {}))
+      unmet.push_back(NameWithParameter(needed->GetName(), parameter));
+  if (NeedsProficiency(feat) && !character.IsProficientWithWeapon(parameter))
+    unmet.push_back(NameWithParameter("Proficiency", parameter));
+  return unmet;
+}
+
+std::vector<TTrainedFeat*> FeatsNeeding(const TCharacter& character, const TTrainedFeat& entry) {
+  const std::vector<TTrainedFeat*> learned = AllLearned(character);
+  std::vector<const TTrainedFeat*> gone{&entry};
+  std::vector<TTrainedFeat*> needing;
+  // Each round may take away a prerequisite of another feat.
+  for (bool more = true; more;) {
+    more = false;
+    for (TTrainedFeat* other : learned) {
+      if (!other->Feat || std::find(gone.begin(), gone.end(), other) != gone.end()) continue;
+      const TBaseFeat& feat = *other->Feat;  // const: reading makes no requirement set
+      bool lacking = false;
+      // Only what the removal takes away: a prerequisite missing before stays the check's.
+      for (const TBaseFeat* needed : feat.Prerequisites->FreeFeats)
+        if (!PrerequisiteHeld(character, needed, other->Parameter, learned, gone) &&
+            PrerequisiteHeld(character, needed, other->Parameter, learned, {}))
+          lacking = true;
+      if (!lacking) continue;
+      gone.push_back(other);
+      more = true;
+    }
+  }
+  // In list order, whatever the round that found them.
+  for (TTrainedFeat* other : learned)
+    if (other != &entry && std::find(gone.begin(), gone.end(), other) != gone.end()) needing.push_back(other);
+  return needing;
 }
 
 // ---- languages --------------------------------------------------------------------

@@ -12,6 +12,7 @@ class TCharacter;
 class TLanguage;
 class TSpellList;
 class TTrainedClass;
+class TTrainedFeat;
 class TTrainedSkill;
 class TTrainedSpell;
 class TWorld;
@@ -70,6 +71,25 @@ struct TFeatParameterChoice {
 // offers nothing refuses the feat; each option is offered once.
 TFeatParameterChoice FeatParameterChoice(const TCharacter& character, const TTrainedClass* cls,
                                          const TBaseFeat& feat);
+
+// Whether `feat` can take `parameter`: one of its own parameters, a world
+// skill for a feat drawing on the skills, a world weapon for one drawing on
+// the class weapons.
+bool FeatTakesParameter(const TBaseFeat& feat, const std::string& parameter);
+
+// What `feat` learned with `parameter` needs beyond its requirement set, one
+// text per unmet need: a prerequisite feat that takes the same parameter must
+// be had with it ("Weapon Focus (Longsword)" for Weapon Specialization
+// (Longsword)), and Weapon Focus, Weapon Specialization, Improved Critical and
+// Weapon Finesse need proficiency with their weapon ("Proficiency (Longsword)").
+// A prerequisite granted free counts whatever the parameter.
+std::vector<std::string> UnmetParameterRequirements(const TCharacter& character, const TBaseFeat& feat,
+                                                    const std::string& parameter);
+
+// The learned feats (general and bonus) that would lack a prerequisite feat
+// once `entry` is unlearned, with those that need them in turn, in list
+// order (general feats first, then each class's bonus feats).
+std::vector<TTrainedFeat*> FeatsNeeding(const TCharacter& character, const TTrainedFeat& entry);
 
 // ---- languages --------------------------------------------------------------------
 

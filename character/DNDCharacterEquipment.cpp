@@ -294,12 +294,14 @@ bool TCharacter::HasWeaponFinesse(const TDNDItem* item) const {
 }
 
 bool TCharacter::IsProficientWith(const TDNDItem* item) const {
-  if (!item) return false;
+  return item && IsProficientWithWeapon(item->Proficiency);
+}
+
+bool TCharacter::IsProficientWithWeapon(const std::string& proficiency) const {
   for (TWeapon* weapon : FreeWeapons)
-    if (weapon->GetName() == item->Proficiency) return true;
+    if (weapon->GetName() == proficiency) return true;
   for (TBaseFeat* feat : World().Feats)
-    if (Lower(feat->GetName()).find("weapon proficiency") != std::string::npos &&
-        HasFeat(feat, item->Proficiency))
+    if (Lower(feat->GetName()).find("weapon proficiency") != std::string::npos && HasFeat(feat, proficiency))
       return true;
   return false;
 }

@@ -134,17 +134,42 @@ void TFeatsPage::FeatSelectorSelect(TPrimalDNDObject* item) {
   // Nothing learned, nothing to refresh: a refresh would also wipe the notice
   // that says why.
   if (parameter == NotLearned) return;
+  if (!ParameterRequirementsMet(feat, parameter)) return;
   Char().LearnFeat(feat, parameter);
   Recount();
   LearnedFeats->Repaint();
   Host.RefreshCharacter();
 }
 
+bool TFeatsPage::ParameterRequirementsMet(TBaseFeat* feat, const std::string& parameter) {
+  const std::vector<std::string> unmet = UnmetParameterRequirements(Char(), *feat, parameter);
+  if (unmet.empty()) return true;
+  PostNotice();
+  for (const std::string& need : unmet) PostNotice(need);
+  return false;
+}
+
+bool TFeatsPage::Unlearn(TTrainedFeat* entry) {
+  const std::vector<TTrainedFeat*> needing = FeatsNeeding(Char(), *entry);
+  if (!needing.empty()) {
+    std::string names;
+    for (const TTrainedFeat* other : needing) names += (names.empty() ? "" : ", ") + other->GetName();
+    const std::string text = entry->GetName() + " is needed by " + names + ". Remove " +
+                             (needing.size() == 1 ? "it" : "them") + " too? No keeps " + entry->GetName() + ".";
+    if (Dialogs::Question(Host.DialogParent(), ToQt(text), TQuestionKind::ConfirmYesNo) != TAnswer::Yes)
+      return false;
+    for (TTrainedFeat* other : needing) delete other;  // each leaves its list
+  }
+  delete entry;
+  return true;
+}
+
 void TFeatsPage::LearnedFeatsSelect(TPrimalDNDObject* item) {
   if (!item) return;
-  delete static_cast<TTrainedFeat*>(item);  // leaves the character's list
+  if (!Unlearn(static_cast<TTrainedFeat*>(item))) return;
   Recount();
   LearnedFeats->Repaint();
+  BonusFeatsLearned->Repaint();
   Host.RefreshCharacter();
 }
 
@@ -161,6 +186,7 @@ void TFeatsPage::BonusFeatSelectorSelect(TPrimalDNDObject* item) {
   if (!feat->CheckRequirements(Char())) return;
   const std::string parameter = ChooseFeatParameter(feat);
   if (parameter == NotLearned) return;
+  if (!ParameterRequirementsMet(feat, parameter)) return;
   Char().LearnBonusFeat(feat, parameter, c);
   Recount();
   BonusFeatsLearned->Repaint();
@@ -169,8 +195,9 @@ void TFeatsPage::BonusFeatSelectorSelect(TPrimalDNDObject* item) {
 
 void TFeatsPage::BonusFeatsLearnedSelect(TPrimalDNDObject* item) {
   if (!item) return;
-  delete static_cast<TTrainedFeat*>(item);  // leaves the class's list
+  if (!Unlearn(static_cast<TTrainedFeat*>(item))) return;
   Recount();
+  LearnedFeats->Repaint();
   BonusFeatsLearned->Repaint();
   Host.RefreshCharacter();
 }

@@ -8,6 +8,8 @@
 class TBaseFeat;
 class TDNDListBox;
 class TPrimalDNDObject;
+class TTrainedClass;
+class TTrainedFeat;
 
 class TFeatsPage : public TWizardPage {
   Q_OBJECT
@@ -47,4 +49,10 @@ public:
 
 private:
   TTrainedClass* Configured();
+  // Posts what the parameter still needs (the same parameter in a
+  // prerequisite, proficiency) and answers whether nothing is missing.
+  bool ParameterRequirementsMet(TBaseFeat* feat, const std::string& parameter);
+  // Unlearns a learned entry; when other learned feats need it, asks whether
+  // they go too, and keeps it all on No.
+  bool Unlearn(TTrainedFeat* entry);
 };

@@ -607,6 +607,109 @@ TEST_F(PublishedRules, HalflingsThrowBetter) {
   }
 }
 
+// Feats (3.0): Weapon Specialization "Prerequisites: Proficiency with weapon,
+// Weapon Focus with weapon, fighter level 4th+"; Weapon Focus and Improved
+// Critical "Proficient with weapon"; Weapon Finesse "Proficient with weapon".
+TEST_F(PublishedRules, PrerequisitesTakeTheParameter) {
+  struct Learned {
+    const char* feat;
+    const char* parameter;
+  };
+  struct Row {
+    const char* race;
+    ClassLevels cls;
+    std::vector<Learned> learned;
+    Learned wanted;
+    std::vector<std::string> unmet;
+  } rows[] = {
+      {"Human", {"Fighter", 4}, {{"Weapon Focus", "Longsword"}}, {"Weapon Specialization", "Longsword"}, {}},
+      {"Human", {"Fighter", 4}, {{"Weapon Focus", "Battleaxe"}}, {"Weapon Specialization", "Longsword"},
+       {"Weapon Focus (Longsword)"}},
+      {"Human", {"Fighter", 4}, {{"Weapon Focus", "Waraxe, dwarven"}}, {"Weapon Specialization", "Longsword"},
+       {"Weapon Focus (Longsword)"}},
+      {"Human", {"Fighter", 4}, {}, {"Weapon Focus", "Waraxe, dwarven"}, {"Proficiency (Waraxe, dwarven)"}},
+      {"Human", {"Fighter", 4}, {{"Exotic Weapon Proficiency", "Waraxe, dwarven"}}, {"Weapon Focus", "Waraxe, dwarven"}, {}},
+      {"Human", {"Wizard", 16}, {}, {"Improved Critical", "Longsword"}, {"Proficiency (Longsword)"}},
+      {"Human", {"Wizard", 16}, {}, {"Improved Critical", "Dagger"}, {}},
+      {"Human", {"Wizard", 2}, {}, {"Weapon Focus", "Crossbow, light"}, {}},
+      {"Elf", {"Wizard", 2}, {}, {"Weapon Focus", "Longsword"}, {}},
+      {"Human", {"Monk", 1}, {}, {"Weapon Focus", "Strike, unarmed"}, {}},
+      {"Human", {"Rogue", 2}, {}, {"Weapon Finesse", "Rapier"}, {}},
+      {"Human", {"Wizard", 2}, {}, {"Weapon Finesse", "Rapier"}, {"Proficiency (Rapier)"}},
+      {"Human", {"Fighter", 1}, {{"Power Attack", ""}}, {"Cleave", ""}, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.cls.name) + ": " + NameWithParameter(row.wanted.feat, row.wanted.parameter));
+    Build(row.race, {row.cls}, {13, 10, 10, 10, 10, 10});
+    for (const Learned& l : row.learned) Learn(l.feat, l.parameter);
+    TBaseFeat* wanted = World().FindFeat(row.wanted.feat);
+    ASSERT_NE(wanted, nullptr);
+    EXPECT_EQ(UnmetParameterRequirements(hero, *wanted, row.wanted.parameter), row.unmet);
+  }
+}
+
+// What `character check` (and so the Finished page) says of feats whose
+// prerequisite is gone or whose parameter is unmet.
+TEST_F(PublishedRules, CheckReportsFeatsLackingTheirPrerequisites) {
+  auto findings = [&] {
+    std::vector<std::string> requirements;
+    for (const std::string& f : CheckCharacter(hero))
+      if (f.rfind("Requirements:", 0) == 0) requirements.push_back(f);
+    return requirements;
+  };
+  Build("Human", {{"Fighter", 4}}, {13, 10, 10, 10, 10, 10});
+  Learn("Weapon Focus", "Waraxe, dwarven");
+  ASSERT_NE(hero.LearnBonusFeat(World().FindFeat("Weapon Specialization"), "Longsword", Trained("Fighter")), nullptr);
+  hero.Recalculate();
+  EXPECT_EQ(findings(), (std::vector<std::string>{
+                            "Requirements: feat Weapon Focus (Waraxe, dwarven) needs Proficiency (Waraxe, dwarven)",
+                            "Requirements: feat Weapon Specialization (Longsword) needs Weapon Focus (Longsword)"}));
+  Learn("Weapon Focus", "Longsword");
+  delete hero.HasFeat(World().FindFeat("Weapon Focus"), "Waraxe, dwarven");
+  hero.Recalculate();
+  EXPECT_EQ(findings(), std::vector<std::string>());
+  // The fighter's 4th level offered it.
+  Trained("Fighter")->SetLevel(3);
+  hero.Recalculate();
+  EXPECT_EQ(findings(), (std::vector<std::string>{
+                            "Requirements: feat Weapon Specialization (Longsword) is not offered to the Fighter"}));
+
+  // Power Attack unlearned under Cleave.
+  Build("Human", {{"Fighter", 1}}, {13, 10, 10, 10, 10, 10});
+  Learn("Power Attack");
+  Learn("Cleave");
+  EXPECT_EQ(findings(), std::vector<std::string>());
+  delete hero.HasFeat(World().FindFeat("Power Attack"), "");
+  hero.Recalculate();
+  EXPECT_EQ(findings(), (std::vector<std::string>{"Requirements: feat Cleave needs Power Attack"}));
+}
+
+// Which learned feats go with a feat unlearned: those whose prerequisite it
+// is, and theirs in turn; a feat that the same prerequisite with another
+// parameter serves is not among them.
+TEST_F(PublishedRules, FeatsNeedingAFeat) {
+  Build("Human", {{"Fighter", 8}}, {13, 10, 10, 10, 10, 10});
+  for (auto [feat, parameter] : std::vector<std::pair<const char*, const char*>>{
+           {"Power Attack", ""}, {"Cleave", ""}, {"Great Cleave", ""}, {"Weapon Focus", "Longsword"},
+           {"Weapon Focus", "Battleaxe"}, {"Weapon Specialization", "Longsword"}, {"Dodge", ""}})
+    Learn(feat, parameter);
+  auto needing = [&](const char* feat, const char* parameter) {
+    std::vector<std::string> names;
+    for (const TTrainedFeat* entry : FeatsNeeding(hero, *hero.HasFeat(World().FindFeat(feat), parameter)))
+      names.push_back(entry->GetName());
+    return names;
+  };
+  EXPECT_EQ(needing("Power Attack", ""), (std::vector<std::string>{"Cleave", "Great Cleave"}));
+  EXPECT_EQ(needing("Cleave", ""), (std::vector<std::string>{"Great Cleave"}));
+  EXPECT_EQ(needing("Weapon Focus", "Longsword"), (std::vector<std::string>{"Weapon Specialization (Longsword)"}));
+  EXPECT_EQ(needing("Weapon Focus", "Battleaxe"), std::vector<std::string>());
+  EXPECT_EQ(needing("Dodge", ""), std::vector<std::string>());
+  // The ranger's free Ambidexterity stays whatever is unlearned.
+  Build("Human", {{"Ranger", 9}}, {13, 10, 10, 10, 10, 10});
+  Learn("Power Attack");
+  EXPECT_EQ(needing("Power Attack", ""), std::vector<std::string>());
+}
+
 // ---- sheets read back ---------------------------------------------------------------------
 
 std::vector<std::string> SheetLines(TCharacter& c) {

@@ -13,6 +13,17 @@ class FeatsPageTest : public QObject {
   TCharacter& hero() { return *w->Character; }
   QStringList Learned() { return Names(&hero().LearnedFeats); }
 
+  // The row of `parameter` in the parameter window of `feat`.
+  static int ParameterRow(const char* feat, const char* parameter) {
+    const auto& p = World().FindFeat(feat)->Parameters;
+    return int(std::find(p.begin(), p.end(), parameter) - p.begin());
+  }
+
+  void LearnWithParameter(TDNDListBox* list, const char* feat, const char* parameter) {
+    Dialogs::SetNextParameter(ParameterRow(feat, parameter));
+    QVERIFY(ClickRow(list, feat));
+  }
+
   void Enter(int cleric, int wizard) {
     if (cleric > 0) AddLevels(*w, "Cleric", cleric);
     if (wizard > 0) AddLevels(*w, "Wizard", wizard);
@@ -91,16 +102,16 @@ private slots:
     QVERIFY(Dialogs::OfferedParameters().isEmpty());
     QVERIFY(Learned().isEmpty());
 
-    const int axe = [] {
+    const int staff = [] {
       const auto& p = World().FindFeat("Weapon Focus")->Parameters;
-      return int(std::find(p.begin(), p.end(), "Battleaxe") - p.begin());
+      return int(std::find(p.begin(), p.end(), "Quarterstaff") - p.begin());
     }();
-    Dialogs::SetNextParameter(axe);
+    Dialogs::SetNextParameter(staff);
     QVERIFY(ClickRow(page->FeatSelector, "Weapon Focus"));
     Dialogs::SetNextParameter(0);
     QVERIFY(ClickRow(page->FeatSelector, "Alertness"));
-    QCOMPARE(Dialogs::OfferedParameters().last(), QStringList({"Battleaxe"}));
-    QCOMPARE(Learned(), QStringList({"Weapon Focus (Battleaxe)", "Alertness (Battleaxe)"}));
+    QCOMPARE(Dialogs::OfferedParameters().last(), QStringList({"Quarterstaff"}));
+    QCOMPARE(Learned(), QStringList({"Weapon Focus (Quarterstaff)", "Alertness (Quarterstaff)"}));
     World().FindFeat("Alertness")->DrawFromFeat.clear();
   }
 
@@ -117,6 +128,60 @@ private slots:
     QCOMPARE(Dialogs::OfferedParameters().size(), 1);
     QVERIFY(Dialogs::OfferedParameters().first().contains("Whip"));
     QCOMPARE(hero().LearnedFeats.Count(), 1);
+  }
+
+  // Feats: Weapon Specialization needs Weapon Focus with the same weapon, and
+  // Weapon Focus proficiency with it. The fighter takes the specialization as
+  // a bonus feat.
+  void aPrerequisiteWithAnotherParameterRefusesTheFeat() {
+    AddLevels(*w, "Fighter", 4);
+    OpenPage(*w, 3);
+    QVERIFY(ConfigureClass(*w, "Fighter"));
+    TTrainedClass* fighter = w->ConfiguredClass;
+    LearnWithParameter(page->FeatSelector, "Weapon Focus", "Battleaxe");
+    LearnWithParameter(page->BonusFeatSelector, "Weapon Specialization", "Longsword");
+    QVERIFY(fighter->LearnedBonusFeats.Empty());
+    QCOMPARE(Notice(), QStringLiteral("Weapon Focus (Longsword)"));
+    QVERIFY(w->Hint->isVisible());
+    LearnWithParameter(page->BonusFeatSelector, "Weapon Focus", "Waraxe, dwarven");
+    QCOMPARE(Notice(), QStringLiteral("Proficiency (Waraxe, dwarven)"));
+    QVERIFY(fighter->LearnedBonusFeats.Empty());
+    LearnWithParameter(page->FeatSelector, "Weapon Focus", "Longsword");
+    LearnWithParameter(page->BonusFeatSelector, "Weapon Specialization", "Longsword");
+    QCOMPARE(Learned(), QStringList({"Weapon Focus (Battleaxe)", "Weapon Focus (Longsword)"}));
+    QCOMPARE(Names(&fighter->LearnedBonusFeats), QStringList({"Weapon Specialization (Longsword)"}));
+  }
+
+  // Unlearning a feat another learned feat needs (here a class bonus feat)
+  // asks first: No keeps both, Yes takes both away; a feat nothing needs goes
+  // without a question.
+  void unlearningAPrerequisiteAsksAboutTheFeatsNeedingIt() {
+    AddLevels(*w, "Fighter", 4);
+    OpenPage(*w, 3);
+    QVERIFY(ConfigureClass(*w, "Fighter"));
+    TTrainedClass* fighter = w->ConfiguredClass;
+    LearnWithParameter(page->FeatSelector, "Weapon Focus", "Battleaxe");
+    LearnWithParameter(page->FeatSelector, "Weapon Focus", "Longsword");
+    LearnWithParameter(page->BonusFeatSelector, "Weapon Specialization", "Longsword");
+    QCOMPARE(fighter->LearnedBonusFeats.Count(), 1);
+    const int left = page->FPFeats->text().toInt();
+    const QString question = QStringLiteral(
+        "Weapon Focus (Longsword) is needed by Weapon Specialization (Longsword). Remove it too? "
+        "No keeps Weapon Focus (Longsword).");
+    Dialogs::SetNextAnswer(TAnswer::No);
+    QVERIFY(ClickRow(page->LearnedFeats, "Weapon Focus (Longsword)"));
+    QCOMPARE(Dialogs::Shown().last(), question);
+    QCOMPARE(Learned().size(), 2);
+    QCOMPARE(fighter->LearnedBonusFeats.Count(), 1);
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    QVERIFY(ClickRow(page->LearnedFeats, "Weapon Focus (Longsword)"));
+    QCOMPARE(Learned(), QStringList({"Weapon Focus (Battleaxe)"}));
+    QVERIFY(fighter->LearnedBonusFeats.Empty());
+    QCOMPARE(page->FPFeats->text().toInt(), left + 1);
+    const int shown = Dialogs::Shown().size();
+    QVERIFY(ClickRow(page->LearnedFeats, "Weapon Focus (Battleaxe)"));
+    QVERIFY(Learned().isEmpty());
+    QCOMPARE(Dialogs::Shown().size(), shown);
   }
 
   void theBonusControlsShowOnlyWithBonusFeatsOnOffer() {
