@@ -2,11 +2,18 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
+PREFIX     ?= /usr/local
+# The tests validate the installed desktop files and file types and build the
+# Debian package: desktop-file-utils, appstream, xdg-utils (with the MIME
+# lookup of libfile-mimeinfo-perl), shared-mime-info, dpkg-dev.
 PACKAGES   := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-              libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core
+              libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core \
+              desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info dpkg-dev
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# What the program, the tool and the bundled world need, and no test.
+PROGRAM_TARGETS := tamsholt3e tamsholt3e-cli corerules
 
-.PHONY: run test build deps asan bench clean
+.PHONY: run run-targets test build configure deps asan bench clean install package icons screenshots
 
 # Installs those of the Debian packages $(1) that are not installed yet.
 define install_missing
@@ -23,12 +30,55 @@ endef
 deps:
 	$(call install_missing,$(PACKAGES))
 
-build: deps
+configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only what the program needs: no test or benchmark is built first.
+run-targets: configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
+
+run: run-targets
 	cd $(BUILD)/bin && ./tamsholt3e
+
+# The program, the tool, the core rules, the help and the desktop files under
+# PREFIX (make install PREFIX=~/.local, or PREFIX=/usr/local as root).
+install: run-targets
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the same tree under /usr: $(BUILD)/tamsholt3e_*.deb.
+package: run-targets
+	cd $(BUILD) && cpack -G DEB
+	dpkg-deb --info $(BUILD)/tamsholt3e_*.deb
+
+# Renders the PNG icons from their SVGs (kept in the repository, so a build
+# needs no SVG renderer).
+ICON_SIZES := 16 22 24 32 48 64 128 256 512
+icons:
+	$(call install_missing,librsvg2-bin)
+	cd desktop/icons && for s in $(ICON_SIZES); do \
+	  mkdir -p hicolor/$${s}x$${s}/apps hicolor/$${s}x$${s}/mimetypes; \
+	  rsvg-convert -w $$s -h $$s org.tamsholt.Tamsholt3e.svg -o hicolor/$${s}x$${s}/apps/org.tamsholt.Tamsholt3e.png; \
+	  for t in character world; do \
+	    rsvg-convert -w $$s -h $$s application-x-tamsholt3e-$$t.svg \
+	      -o hicolor/$${s}x$${s}/mimetypes/application-x-tamsholt3e-$$t.png; \
+	  done; \
+	done
+
+# The pictures the AppStream data shows: the worked example's character.
+screenshots: run-targets
+	@tmp=$$(mktemp -d) && \
+	awk '/<!-- worked example: aerin.json -->/{f=1;next} f&&/^```json/{g=1;next} g&&/^```/{exit} g{print}' \
+	  docs/character-format.md >$$tmp/aerin.json && \
+	$(BUILD)/bin/tamsholt3e-cli character build $$tmp/aerin.json -o $$tmp/aerin.tc3 && \
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bin/tamsholt3e nosplash --screenshots $$tmp/shots $$tmp/aerin.tc3 && \
+	cp $$tmp/shots/page-01.png docs/screenshots/base.png && \
+	cp $$tmp/shots/page-02.png docs/screenshots/abilities.png && \
+	cp $$tmp/shots/page-03.png docs/screenshots/skills.png && \
+	cp $$tmp/shots/page-07.png docs/screenshots/shop.png && \
+	cp $$tmp/shots/page-14.png docs/screenshots/finished.png && rm -rf $$tmp
 
 # Every test: the full build, then the core, the windows and all their tests
 # again under AddressSanitizer (leaks included) and UBSan. The window tests
@@ -42,7 +92,7 @@ test: build asan
 # far less time than with full debug information.
 asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-	  -DTAMSHOLT_CORE_ONLY=OFF -DTAMSHOLT_BENCH=OFF \
+	  -DTAMSHOLT_CORE_ONLY=OFF -DTAMSHOLT_BENCH=OFF -DTAMSHOLT_PACKAGE_TEST=OFF \
 	  -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 

@@ -8,7 +8,10 @@
 class QLabel;
 class QPushButton;
 
-inline constexpr const char* ProgramVersion = "0.2b";
+#include "TamsholtVersion.h"
+
+// The one version (cmake/Version.cmake), as tamsholt3e --version prints it.
+inline constexpr const char* ProgramVersion = TAMSHOLT_VERSION;
 
 struct TAboutTexts {
   QString Author;

@@ -1,8 +1,12 @@
 #include <QCoreApplication>
 #include "app/FrmSplashg.h"
 
+#include "TamsholtVersion.h"
+
 #include <QCloseEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
@@ -94,7 +98,19 @@ QPixmap SplashPicture() {
   return pixmap;
 }
 
+QIcon ProgramWindowIcon() {
+  // The PNGs of the icon theme, built into the program (cmake/Desktop.cmake).
+  QIcon icon;
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+    const QString file = QStringLiteral(":/icons/%1x%1/apps/org.tamsholt.Tamsholt3e.png").arg(size);
+    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  return icon;
+}
+
 QPixmap ProgramIcon(int size) {
+  const QIcon themed = ProgramWindowIcon();
+  if (!themed.isNull()) return themed.pixmap(size, size);
   QPixmap pixmap(size, size);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
@@ -143,4 +159,7 @@ void ShowSplash() {
 void ConfigureApplication() {
   QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
   QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
+  QCoreApplication::setApplicationVersion(QStringLiteral(TAMSHOLT_VERSION));
+  // Ties the windows to the desktop entry (its icon and name in task bars).
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tamsholt.Tamsholt3e"));
 }

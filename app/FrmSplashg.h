@@ -1,6 +1,7 @@
 #pragma once
 // The start-up picture and the reading of the command line.
 #include <QDialog>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,10 @@ private:
 // The splash step of the program entry: shows the splash modally and frees it.
 void ShowSplash();
 
-// The picture on the splash window (also the source of the program icon).
+// The picture on the splash window.
 QPixmap SplashPicture();
+// The program's icon (desktop/icons) at every size built into the program;
+// null where the icons are not built in (the tests).
+QIcon ProgramWindowIcon();
+// The program's icon at `size`: the built-in one, else the splash's die.
 QPixmap ProgramIcon(int size);

@@ -7,6 +7,7 @@
 #include <exception>
 #include <string>
 
+#include "TamsholtVersion.h"
 #include "app/FrmSplashg.h"
 #include "model/DNDRandom.h"
 #include "ui/FrmMain.h"
@@ -29,9 +30,6 @@ public:
     return false;
   }
 };
-#ifndef TAMSHOLT_VERSION
-#define TAMSHOLT_VERSION "0"
-#endif
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
@@ -92,7 +90,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   ConfigureApplication();
-  QApplication::setWindowIcon(QIcon(ProgramIcon(64)));
+  const QIcon icon = ProgramWindowIcon();
+  QApplication::setWindowIcon(icon.isNull() ? QIcon(ProgramIcon(64)) : icon);
   QApplication::setFont(VerdanaFont(11));
 
   const TStartOptions options = ParseStartOptions(app.arguments().mid(1));

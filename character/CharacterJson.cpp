@@ -934,6 +934,7 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
     if (!campaign.empty()) {
       TCharacter probe;
       probe.CampaignsFolder = character.CampaignsFolder;
+      probe.FallbackCampaignsFolders = character.FallbackCampaignsFolders;
       probe.CampaignFile = campaign;
       const std::string worldPath = probe.CampaignPath();
       std::error_code ec;

@@ -77,9 +77,12 @@ public:
   std::string History;
   std::string Goals;
 
-  // Folder that holds the campaign worlds ("campaigns" beside the program).
-  // A character file's campaign name is only ever looked up inside it.
+  // Folder that holds the campaign worlds ("campaigns" beside the program,
+  // or the user's own). A character file's campaign name is only ever looked
+  // up inside it, then inside each fallback folder (the bundled worlds of an
+  // installed program), in order.
   std::string CampaignsFolder = "campaigns";
+  std::vector<std::string> FallbackCampaignsFolders;
 
   // ---- editing ----------------------------------------------------------
   void Reset();
@@ -131,8 +134,10 @@ public:
   // (CampaignFile := the file name part of the world's FileName).
   void TakeCampaignFromWorld();
   // Path of the campaign world the character names: CampaignsFolder plus the
-  // name without any folder part.
+  // name without any folder part, or the first fallback folder that holds a
+  // file of that name; CampaignsFolder's when none does.
   std::string CampaignPath() const;
+  std::string CampaignPathOf(const std::string& campaign) const;
 
   // ---- levels and abilities ---------------------------------------------
   int32_t ClassLevelTotal() const;

@@ -29,10 +29,23 @@ std::string DamagedMessage(const std::string& fileName, const std::string& why) 
 
 }  // namespace
 
-std::string TCharacter::CampaignPath() const {
-  std::string folder = CampaignsFolder.empty() ? std::string(".") : CampaignsFolder;
-  if (folder.back() != '/') folder += '/';
-  return folder + charfile::PlainFileName(CampaignFile);
+std::string TCharacter::CampaignPath() const { return CampaignPathOf(CampaignFile); }
+
+std::string TCharacter::CampaignPathOf(const std::string& campaign) const {
+  const std::string name = charfile::PlainFileName(campaign);
+  auto inside = [&name](std::string folder) {
+    if (folder.empty()) folder = ".";
+    if (folder.back() != '/') folder += '/';
+    return folder + name;
+  };
+  const std::string first = inside(CampaignsFolder);
+  std::error_code ec;
+  if (name.empty() || std::filesystem::is_regular_file(first, ec)) return first;
+  for (const std::string& folder : FallbackCampaignsFolders) {
+    const std::string path = inside(folder);
+    if (std::filesystem::is_regular_file(path, ec)) return path;
+  }
+  return first;
 }
 
 void TCharacter::TakeCampaignFromWorld() { CampaignFile = charfile::PlainFileName(World().FileName); }
@@ -182,9 +195,7 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
 
   // The world is looked up inside the campaigns folder only, whatever folder
   // parts the file names.
-  std::string folder = CampaignsFolder.empty() ? std::string(".") : CampaignsFolder;
-  if (folder.back() != '/') folder += '/';
-  const std::string path = folder + charfile::PlainFileName(campaign);
+  const std::string path = CampaignPathOf(campaign);
   std::error_code ec;
   if (charfile::PlainFileName(campaign).empty() || !std::filesystem::is_regular_file(path, ec)) {
     CampaignFile = campaign;

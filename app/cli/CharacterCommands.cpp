@@ -21,16 +21,28 @@ int Fail(const std::string& verb, const std::string& reason) {
   return 1;
 }
 
-void CharacterUsage() {
-  std::fprintf(stderr,
-               "usage: tamsholt3e-cli character dump FILE.tc3 [-o OUT.json] [--campaigns DIR]\n"
-               "       tamsholt3e-cli character build IN.json [-o OUT.tc3] [--campaigns DIR] [--allow-missing]\n"
-               "       tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]\n"
-               "       tamsholt3e-cli character check FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]\n"
-               "--allow-missing: a race, class, feat ... the world lacks becomes an empty entry\n"
-               "(as the character file does) instead of an error. The format: docs/character-format.md\n");
+const std::vector<TVerbUsage>& CharacterVerbs() {
+  static const std::vector<TVerbUsage> verbs = {
+      {"dump", "tamsholt3e-cli character dump FILE.tc3 [-o OUT.json] [--campaigns DIR]"},
+      {"build", "tamsholt3e-cli character build IN.json [-o OUT.tc3] [--campaigns DIR] [--allow-missing]"},
+      {"show", "tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]"},
+      {"check", "tamsholt3e-cli character check FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]"},
+  };
+  return verbs;
 }
 
+void CharacterUsage(std::FILE* out = stderr, const std::string& verb = std::string()) {
+  PrintVerbUsage(out, CharacterVerbs(), verb,
+                 "--allow-missing: a race, class, feat ... the world lacks becomes an empty entry\n"
+                 "(as the character file does) instead of an error. The format: docs/character-format.md\n");
+}
+
+// A wrong option or a missing input: what is wrong, then the verb's usage.
+int UsageFail(const std::string& verb, const std::string& reason) {
+  std::fprintf(stderr, "tamsholt3e-cli: character %s: %s\n", verb.c_str(), reason.c_str());
+  CharacterUsage(stderr, verb);
+  return UsageStatus;
+}
 
 int WriteOutput(const std::string& verb, const std::optional<std::string>& output, const std::string& bytes) {
   if (!output) {
@@ -45,16 +57,18 @@ int WriteOutput(const std::string& verb, const std::optional<std::string>& outpu
 int Dump(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, true, true, o, error)) return Fail("dump", error);
+  if (!ParseCliOptions(args, 1, true, true, o, error)) return UsageFail("dump", error);
   if (!CheckInputFile(o.Input, error)) return Fail("dump", error);
   std::string bytes;
   if (!ReadWholeFile(o.Input, bytes)) return Fail("dump", "cannot read " + o.Input);
   TCharacter stored;
   stored.CampaignsFolder = o.Campaigns;
+  stored.FallbackCampaignsFolders = o.FallbackCampaigns;
   if (!stored.LoadFromBytes(bytes, o.Input)) return 1;  // the reader has said why
   // The same character refreshed: totals equal to its totals are left out.
   TCharacter refreshed;
   refreshed.CampaignsFolder = o.Campaigns;
+  refreshed.FallbackCampaignsFolders = o.FallbackCampaigns;
   bool ok = refreshed.LoadFromBytes(bytes, o.Input);
   if (ok) {
     try {
@@ -69,11 +83,12 @@ int Dump(const CliArgs& args) {
 int Build(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, true, true, o, error, true)) return Fail("build", error);
+  if (!ParseCliOptions(args, 1, true, true, o, error, true)) return UsageFail("build", error);
   if (!CheckInputFile(o.Input, error)) return Fail("build", error);
   if (IsCharacterFile(o.Input)) return Fail("build", o.Input + " is a character file already");
   TCharacter character;
   character.CampaignsFolder = o.Campaigns;
+  character.FallbackCampaignsFolders = o.FallbackCampaigns;
   if (!LoadCharacterInput(o.Input, character, error, {o.AllowMissing})) return Fail("build", error);
   std::string out = o.Output ? *o.Output : std::filesystem::path(o.Input).replace_extension(".tc3").string();
   if (!character.SaveToFile(out)) return 1;
@@ -139,10 +154,11 @@ void AddSpellLines(TCharacter& c, Add add) {
 int Show(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, false, true, o, error, true)) return Fail("show", error);
+  if (!ParseCliOptions(args, 1, false, true, o, error, true)) return UsageFail("show", error);
   if (!CheckInputFile(o.Input, error)) return Fail("show", error);
   TCharacter c;
   c.CampaignsFolder = o.Campaigns;
+  c.FallbackCampaignsFolders = o.FallbackCampaigns;
   if (!LoadCharacterInput(o.Input, c, error, {o.AllowMissing})) return Fail("show", error);
   std::vector<std::pair<std::string, std::string>> lines;
   try {
@@ -203,10 +219,11 @@ int Show(const CliArgs& args) {
 int Check(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, false, true, o, error, true)) return Fail("check", error);
+  if (!ParseCliOptions(args, 1, false, true, o, error, true)) return UsageFail("check", error);
   if (!CheckInputFile(o.Input, error)) return Fail("check", error);
   TCharacter c;
   c.CampaignsFolder = o.Campaigns;
+  c.FallbackCampaignsFolders = o.FallbackCampaigns;
   if (!LoadCharacterInput(o.Input, c, error, {o.AllowMissing})) return Fail("check", error);
   std::vector<std::string> findings;
   try {
@@ -228,9 +245,13 @@ int Check(const CliArgs& args) {
 int RunCharacterCommand(const CliArgs& args) {
   if (args.empty()) {
     CharacterUsage();
-    return 2;
+    return UsageStatus;
   }
   const std::string& verb = args[0];
+  if (AsksForHelp(args, 0) && (verb == "--help" || verb == "-h" || IsVerb(CharacterVerbs(), verb))) {
+    CharacterUsage(stdout, verb);
+    return 0;
+  }
   if (verb == "dump") return Dump(args);
   if (verb == "build") return Build(args);
   if (verb == "show") return Show(args);
@@ -238,5 +259,5 @@ int RunCharacterCommand(const CliArgs& args) {
   std::fprintf(stderr, "tamsholt3e-cli: character: %s\n",
                UnknownWord("verb", verb, {"dump", "build", "show", "check"}).c_str());
   CharacterUsage();
-  return 2;
+  return UsageStatus;
 }

@@ -2,6 +2,7 @@
 // Each verb group of tamsholt3e-cli lives in its own file.
 // Arguments exclude the program name and the group word. The result is the exit status.
 #include <cstddef>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,7 +18,10 @@ int RunSheetCommand(const CliArgs& args);
 struct CliOptions {
   std::string Input;
   std::optional<std::string> Output;
-  std::string Campaigns;  // the campaigns folder beside the tool unless given
+  // "--campaigns DIR", else the program's own (model/DNDUserFolders.h) with
+  // the bundled worlds as the fallback.
+  std::string Campaigns;
+  std::vector<std::string> FallbackCampaigns;
   bool AllowMissing = false;  // "--allow-missing": names the world lacks become empty entries
 };
 
@@ -31,6 +35,26 @@ bool CheckInputFile(const std::string& path, std::string& error);
 
 // `unknown verb "shwo"; did you mean "show"?`
 std::string UnknownWord(const char* what, const std::string& word, const std::vector<std::string>& known);
+
+// Exit status of a wrong command, verb or option.
+inline constexpr int UsageStatus = 2;
+
+// One verb's usage lines, as `--help` prints them.
+struct TVerbUsage {
+  std::string Verb;
+  std::string Line;  // "tamsholt3e-cli world dump FILE.tw3 [-o OUT.json]"
+};
+
+// True when "--help" or "-h" stands among args[first..]: the verb prints its
+// usage to standard output and succeeds, whatever else is given.
+bool AsksForHelp(const CliArgs& args, std::size_t first);
+
+bool IsVerb(const std::vector<TVerbUsage>& verbs, const std::string& word);
+
+// The usage of `verb`, or of every verb when it is empty or unknown, then
+// `footer` (may be empty).
+void PrintVerbUsage(std::FILE* out, const std::vector<TVerbUsage>& verbs, const std::string& verb,
+                    const char* footer = "");
 
 // Folder of the running executable (campaigns/ and friends sit beside it).
 std::string ExecutableDir();

@@ -8,10 +8,13 @@
 #include <cstring>
 
 #include "character/CharacterJson.h"
+#include "model/DNDUserFolders.h"
 
 bool ParseCliOptions(const CliArgs& args, std::size_t first, bool allowOutput, bool allowCampaigns,
                      CliOptions& options, std::string& error, bool allowMissing) {
-  options.Campaigns = ExecutableDir() + "/campaigns";
+  const TUserFolders folders = FindUserFolders(ExecutableDir());
+  options.Campaigns = folders.Campaigns();
+  options.FallbackCampaigns = folders.FallbackCampaignFolders();
   for (std::size_t i = first; i < args.size(); ++i) {
     const std::string& a = args[i];
     if ((a == "-o" && allowOutput) || (a == "--campaigns" && allowCampaigns)) {
@@ -21,8 +24,10 @@ bool ParseCliOptions(const CliArgs& args, std::size_t first, bool allowOutput, b
       }
       if (a == "-o")
         options.Output = args[++i];
-      else
+      else {
         options.Campaigns = args[++i];
+        options.FallbackCampaigns.clear();
+      }
     } else if (a == "--allow-missing" && allowMissing) {
       options.AllowMissing = true;
     } else if (!a.empty() && a[0] == '-') {
@@ -77,4 +82,28 @@ std::string UnknownWord(const char* what, const std::string& word, const std::ve
   const std::vector<std::string> close = ClosestNames(word, known);
   if (!close.empty()) text += "; did you mean \"" + close[0] + "\"?";
   return text;
+}
+
+bool AsksForHelp(const CliArgs& args, std::size_t first) {
+  for (std::size_t i = first; i < args.size(); ++i)
+    if (args[i] == "--help" || args[i] == "-h") return true;
+  return false;
+}
+
+bool IsVerb(const std::vector<TVerbUsage>& verbs, const std::string& word) {
+  for (const TVerbUsage& usage : verbs)
+    if (usage.Verb == word) return true;
+  return false;
+}
+
+void PrintVerbUsage(std::FILE* out, const std::vector<TVerbUsage>& verbs, const std::string& verb,
+                    const char* footer) {
+  const bool known = IsVerb(verbs, verb);
+  bool first = true;
+  for (const TVerbUsage& usage : verbs) {
+    if (known && usage.Verb != verb) continue;
+    std::fprintf(out, "%s%s\n", first ? "usage: " : "       ", usage.Line.c_str());
+    first = false;
+  }
+  std::fputs(footer, out);
 }

@@ -13,10 +13,14 @@
 
 namespace {
 
-int Usage() {
-  std::fprintf(stderr,
+void SheetUsage(std::FILE* out) {
+  std::fprintf(out,
                "usage: tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR] [--allow-missing]\n");
-  return 2;
+}
+
+int Usage() {
+  SheetUsage(stderr);
+  return UsageStatus;
 }
 
 // A character file, or a JSON character (its world read from the campaigns
@@ -35,6 +39,10 @@ bool LoadCharacter(TCharacter& character, const std::string& path, bool allowMis
 }  // namespace
 
 int RunSheetCommand(const CliArgs& args) {
+  if (AsksForHelp(args, 0)) {
+    SheetUsage(stdout);
+    return 0;
+  }
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(args, 0, true, true, options, error, true)) {
@@ -47,6 +55,7 @@ int RunSheetCommand(const CliArgs& args) {
 
   TCharacter character;
   character.CampaignsFolder = campaigns;
+  character.FallbackCampaignsFolders = options.FallbackCampaigns;
   // The loader and the layout report their refusals through the console.
   if (!LoadCharacter(character, input, options.AllowMissing)) return 1;
 

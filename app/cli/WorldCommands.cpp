@@ -21,15 +21,26 @@ int Fail(const std::string& verb, const std::string& reason) {
   return 1;
 }
 
-void WorldUsage() {
-  std::fprintf(stderr,
-               "usage: tamsholt3e-cli world dump FILE.tw3 [-o OUT.json]\n"
-               "       tamsholt3e-cli world build IN [-o OUT.tw3]   (IN: a .json file or a folder)\n"
-               "       tamsholt3e-cli world check FILE.tw3|IN\n"
-               "       tamsholt3e-cli world info FILE.tw3|IN\n");
+const std::vector<TVerbUsage>& WorldVerbs() {
+  static const std::vector<TVerbUsage> verbs = {
+      {"dump", "tamsholt3e-cli world dump FILE.tw3 [-o OUT.json]"},
+      {"build", "tamsholt3e-cli world build IN [-o OUT.tw3]   (IN: a .json file or a folder)"},
+      {"check", "tamsholt3e-cli world check FILE.tw3|IN"},
+      {"info", "tamsholt3e-cli world info FILE.tw3|IN"},
+  };
+  return verbs;
 }
 
+void WorldUsage(std::FILE* out = stderr, const std::string& verb = std::string()) {
+  PrintVerbUsage(out, WorldVerbs(), verb);
+}
 
+// A wrong option or a missing input: what is wrong, then the verb's usage.
+int UsageFail(const std::string& verb, const std::string& reason) {
+  std::fprintf(stderr, "tamsholt3e-cli: world %s: %s\n", verb.c_str(), reason.c_str());
+  WorldUsage(stderr, verb);
+  return UsageStatus;
+}
 
 // A folder of JSON files, or one file that can be read.
 bool CheckWorldInput(const std::string& path, std::string& error) {
@@ -48,7 +59,7 @@ std::string DefaultWorldOutput(const std::string& input) {
 int Dump(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, true, false, o, error)) return Fail("dump", error);
+  if (!ParseCliOptions(args, 1, true, false, o, error)) return UsageFail("dump", error);
   if (!CheckInputFile(o.Input, error)) return Fail("dump", error);
   TWorld world;
   ReadWorldFileRecords(o.Input, world);
@@ -64,7 +75,7 @@ int Dump(const CliArgs& args) {
 int Build(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, true, false, o, error)) return Fail("build", error);
+  if (!ParseCliOptions(args, 1, true, false, o, error)) return UsageFail("build", error);
   if (!CheckWorldInput(o.Input, error)) return Fail("build", error);
   TWorld world;
   JsonToWorld(ReadWorldJsonSources(o.Input), world);
@@ -80,7 +91,7 @@ int Build(const CliArgs& args) {
 int Check(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, false, false, o, error)) return Fail("check", error);
+  if (!ParseCliOptions(args, 1, false, false, o, error)) return UsageFail("check", error);
   if (!CheckWorldInput(o.Input, error)) return Fail("check", error);
   TWorld world;
   ReadWorldInput(o.Input, world);
@@ -95,7 +106,7 @@ int Check(const CliArgs& args) {
 int Info(const CliArgs& args) {
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, false, false, o, error)) return Fail("info", error);
+  if (!ParseCliOptions(args, 1, false, false, o, error)) return UsageFail("info", error);
   if (!CheckWorldInput(o.Input, error)) return Fail("info", error);
   TWorld world;
   ReadWorldInput(o.Input, world);
@@ -122,9 +133,13 @@ int Info(const CliArgs& args) {
 int RunWorldCommand(const CliArgs& args) {
   if (args.empty()) {
     WorldUsage();
-    return 2;
+    return UsageStatus;
   }
   const std::string& verb = args[0];
+  if (AsksForHelp(args, 0) && (verb == "--help" || verb == "-h" || IsVerb(WorldVerbs(), verb))) {
+    WorldUsage(stdout, verb);
+    return 0;
+  }
   try {
     if (verb == "dump") return Dump(args);
     if (verb == "build") return Build(args);
@@ -136,5 +151,5 @@ int RunWorldCommand(const CliArgs& args) {
   std::fprintf(stderr, "tamsholt3e-cli: world: %s\n",
                UnknownWord("verb", verb, {"dump", "build", "check", "info"}).c_str());
   WorldUsage();
-  return 2;
+  return UsageStatus;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "TamsholtVersion.h"
 #include "app/cli/CliCommands.h"
 #include "model/DNDRandom.h"
 
@@ -18,16 +19,23 @@ void Usage(std::FILE* out = stderr) {
   std::fprintf(out,
       "usage: tamsholt3e-cli world dump|build|check|info ...\n"
       "       tamsholt3e-cli character dump|build|show|check ...\n"
-      "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n");
+      "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n"
+      "       tamsholt3e-cli --help | --version\n"
+      "Each command and verb takes --help. Without --campaigns the worlds are looked\n"
+      "for in the user's campaigns folder, then among the bundled ones.\n");
 }
 }  // namespace
 
 int main(int argc, char** argv) {
   RandomizeFromClock();
-  if (argc < 2) { Usage(); return 2; }
+  if (argc < 2) { Usage(); return UsageStatus; }
   const std::string group = argv[1];
   if (group == "--help" || group == "-h") {
     Usage(stdout);
+    return 0;
+  }
+  if (group == "--version") {
+    std::printf("Tamsholt 3e %s\n", TAMSHOLT_VERSION);
     return 0;
   }
   CliArgs args(argv + 2, argv + argc);
@@ -41,5 +49,5 @@ int main(int argc, char** argv) {
   }
   std::fprintf(stderr, "tamsholt3e-cli: %s\n", UnknownWord("command", group, {"world", "character", "sheet"}).c_str());
   Usage();
-  return 2;
+  return UsageStatus;
 }

@@ -196,6 +196,47 @@ TEST_F(FileTest, AMissingWorldIsNamedWithItsFullPath) {
   EXPECT_EQ(World().FileName, homePath);
 }
 
+// An installed program looks in the user's campaigns folder first, then
+// among the bundled worlds; a world in neither is named by the user's path.
+TEST_F(FileTest, AWorldIsLookedForInTheUsersFolderFirstThenInTheFallbacks) {
+  TempFolder bundled;
+  TWorld other;
+  other.FindOrCreateRace("Dwarf");
+  ASSERT_TRUE(other.SaveToFile(bundled / "deep.tw3"));
+  TCharacter maker;
+  maker.CampaignFile = "deep.tw3";
+  maker.Race = other.FindRace("Dwarf");
+  const std::string bytes = maker.SaveToBytes();
+
+  TCharacter loaded;
+  Load(loaded);
+  loaded.FallbackCampaignsFolders = {(*campaigns / "no-such-folder"), bundled.Path.string()};
+  EXPECT_EQ(loaded.CampaignPathOf("deep.tw3"), bundled / "deep.tw3");
+  ASSERT_TRUE(loaded.LoadFromBytes(bytes, "dwarf.tc3"));
+  EXPECT_EQ(World().FileName, bundled / "deep.tw3");
+
+  // The user's own copy wins over the bundled one.
+  TWorld own;
+  own.FindOrCreateRace("Dwarf");
+  ASSERT_TRUE(own.SaveToFile(*campaigns / "deep.tw3"));
+  TCharacter again;
+  Load(again);
+  again.FallbackCampaignsFolders = {bundled.Path.string()};
+  ASSERT_TRUE(again.LoadFromBytes(bytes, "dwarf.tc3"));
+  EXPECT_EQ(World().FileName, *campaigns / "deep.tw3");
+
+  ui.messages.clear();
+  TCharacter lost;
+  Load(lost);
+  lost.FallbackCampaignsFolders = {bundled.Path.string()};
+  lost.CampaignFile = "gone.tw3";
+  EXPECT_EQ(lost.CampaignPath(), *campaigns / "gone.tw3");
+  maker.CampaignFile = "gone.tw3";
+  EXPECT_FALSE(lost.LoadFromBytes(maker.SaveToBytes(), "gone.tc3"));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].rfind("Cannot find " + (*campaigns / "gone.tw3") + ". I need", 0), 0u) << ui.messages[0];
+}
+
 TEST_F(FileTest, TheCampaignNameIsOnlyEverAFileInTheCampaignsFolder) {
   // A world outside the campaigns folder must not be reached.
   TempFolder outside;

@@ -468,7 +468,7 @@ TEST_F(CharacterTools, BadWordsAndInputsAreNamed) {
   const bool root = ::geteuid() == 0;  // root reads a file without permissions
   const Case cases[] = {
       {"character shwo a.json", 2, "tamsholt3e-cli: character: unknown verb \"shwo\"; did you mean \"show\"?\n"},
-      {"character show a.json --campaign x", 1,
+      {"character show a.json --campaign x", 2,
        "tamsholt3e-cli: character show: unknown option \"--campaign\"; did you mean \"--campaigns\"?\n"},
       {"wrold info x", 2, "tamsholt3e-cli: unknown command \"wrold\"; did you mean \"world\"?\n"},
       {"world chek x", 2, "tamsholt3e-cli: world: unknown verb \"chek\"; did you mean \"check\"?\n"},
