@@ -1,12 +1,18 @@
 #include "model/DNDFile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <random>
 
+#include <ctime>
+
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,12 +80,118 @@ bool FollowLinks(std::string& path, std::string& error) {
   return false;
 }
 
+std::string FileNameOf(const std::string& path) {
+  const std::size_t cut = path.find_last_of('/');
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
 // A short name beside the target: a long target name must still leave room.
 std::string TemporaryName(const std::string& folder) {
   static std::random_device rd;
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "/.ts%08x.tmp", static_cast<unsigned>(rd()));
   return folder + buffer;
+}
+
+// Whether `name` is one TemporaryName makes: ".ts", eight lower-case hex
+// digits, ".tmp".
+bool IsTemporaryName(const char* name) {
+  if (std::strlen(name) != 15 || std::strncmp(name, ".ts", 3) != 0 || std::strcmp(name + 11, ".tmp") != 0)
+    return false;
+  for (int i = 3; i < 11; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) && (name[i] < 'a' || name[i] > 'f')) return false;
+  return true;
+}
+
+// Older than this, a temporary file of ours belongs to no save still
+// running: a save writes its file, then only flushes, names and renames it.
+constexpr std::time_t StaleTemporaryAge = 60;  // seconds
+
+// A save killed between naming its temporary file and the rename leaves a
+// whole copy behind; the next save into the folder removes such leftovers.
+void RemoveStaleTemporaries(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    struct stat info {};
+    if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || now - info.st_mtime < StaleTemporaryAge) continue;
+    ::unlinkat(::dirfd(dir), entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
+// How long a save waits for a program to read a named pipe: to open it, and
+// then for each part it takes. A pipe nobody reads must not hang the save.
+constexpr int PipeWaitMs = 2000;
+constexpr int PipeRetryMs = 20;
+
+// Keeps SIGPIPE from ending the program while it writes to a pipe whose
+// reader went away; the write then fails with EPIPE instead.
+class TPipeSignalBlock {
+public:
+  TPipeSignalBlock() {
+    sigemptyset(&FPipe);
+    sigaddset(&FPipe, SIGPIPE);
+    sigset_t pending;
+    FWasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &FPipe, &FOld);
+  }
+  ~TPipeSignalBlock() {
+    if (FRaised && !FWasPending) {
+      // Taken back, so that it does not strike once it is unblocked.
+      const timespec none{};
+      while (sigtimedwait(&FPipe, nullptr, &none) < 0 && errno == EINTR) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &FOld, nullptr);
+  }
+  TPipeSignalBlock(const TPipeSignalBlock&) = delete;
+  TPipeSignalBlock& operator=(const TPipeSignalBlock&) = delete;
+  void Raised() { FRaised = true; }
+
+private:
+  sigset_t FPipe;
+  sigset_t FOld;
+  bool FWasPending = false;
+  bool FRaised = false;
+};
+
+// Writes into a named pipe opened without blocking: waits for room while its
+// reader takes the data, but no longer than PipeWaitMs without progress.
+bool WriteToPipe(int fd, const std::string& bytes, const std::string& noReader, std::string& error) {
+  TPipeSignalBlock block;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n >= 0) {
+      done += static_cast<std::size_t>(n);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EPIPE) {
+      block.Raised();
+      error = noReader;
+      return false;
+    }
+    if (errno != EAGAIN) {
+      error = std::strerror(errno);
+      return false;
+    }
+    pollfd room{fd, POLLOUT, 0};
+    const int ready = ::poll(&room, 1, PipeWaitMs);
+    if (ready < 0 && errno != EINTR) {
+      error = std::strerror(errno);
+      return false;
+    }
+    if (ready == 0) {
+      error = noReader;
+      return false;
+    }
+  }
+  return true;
 }
 
 // Writes into an existing device, pipe or standard output as it stands.
@@ -96,8 +208,41 @@ bool WriteDirectly(const std::string& path, const struct stat& info, const std::
     error = std::strerror(errno);
     return false;
   }
-  TFd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
-  if (fd.Fd < 0 || !WriteAll(fd.Fd, bytes) || fd.Close() != 0) {
+  const std::string noReader = "no program is reading " + FileNameOf(path);
+  // Without blocking: opening a pipe for writing waits for a reader, for
+  // ever when none comes, and then fails at once instead (ENXIO).
+  TFd fd;
+  for (int waited = 0;; waited += PipeRetryMs) {
+    fd.Fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const bool noneYet = errno == ENXIO && S_ISFIFO(info.st_mode);
+    if (fd.Fd >= 0 || (!noneYet && errno != EINTR)) break;
+    if (waited >= PipeWaitMs) {
+      error = noReader;
+      return false;
+    }
+    ::usleep(PipeRetryMs * 1000);
+  }
+  struct stat opened {};
+  if (fd.Fd < 0 || ::fstat(fd.Fd, &opened) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  if ((opened.st_mode & S_IFMT) != (info.st_mode & S_IFMT)) {
+    // Something else took its place; a file is never written in place.
+    error = "changed while it was being saved";
+    return false;
+  }
+  if (S_ISFIFO(opened.st_mode)) {
+    if (!WriteToPipe(fd.Fd, bytes, noReader, error)) return false;
+  } else {
+    // A device waits as it always does.
+    const int flags = ::fcntl(fd.Fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Fd, F_SETFL, flags & ~O_NONBLOCK) != 0 || !WriteAll(fd.Fd, bytes)) {
+      error = std::strerror(errno);
+      return false;
+    }
+  }
+  if (fd.Close() != 0) {
     error = std::strerror(errno);
     return false;
   }
@@ -182,6 +327,7 @@ bool WriteFileSafely(const std::string& path, const std::string& bytes, std::str
   const bool exists = ::stat(target.c_str(), &info) == 0;
   const std::string folder = Folder(target);
 
+  RemoveStaleTemporaries(folder);
   std::string temp;
   TFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   const bool unnamed = fd.Fd >= 0;

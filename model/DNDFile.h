@@ -14,7 +14,11 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* why
 // target (a short named temporary file where the file system has no unnamed
 // ones). A symbolic link is written through to its target, the old file's
 // permissions are kept, and a device, a pipe or standard output is written
-// directly. With `flushToDisk` the data and then the folder entry are on
-// disk before the call returns. On failure `error` says why.
+// directly. A named pipe gets a few seconds for a program to come and read
+// it, and as long again whenever its reader stops taking the data; then the
+// save fails with "no program is reading " and the file's name. Each save
+// into a folder first removes the temporary files an earlier, killed save
+// there left behind. With `flushToDisk` the data and then the folder entry
+// are on disk before the call returns. On failure `error` says why.
 bool WriteFileSafely(const std::string& path, const std::string& bytes, std::string& error,
                      bool flushToDisk = true);

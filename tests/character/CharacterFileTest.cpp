@@ -490,7 +490,9 @@ TEST_F(FileTest, AFolderOrAPipeIsNamedForWhatItIs) {
   Load(loaded);
   EXPECT_FALSE(loaded.LoadFromFile(inner));
   EXPECT_FALSE(loaded.LoadFromFile(pipe));  // returns at once: nobody writes to the pipe
+  EXPECT_FALSE(loaded.SaveToFile(pipe));    // returns soon: nobody reads it
   EXPECT_EQ(ui.messages, (std::vector<std::string>{
                              "The character file " + inner + " is a folder, not a file.",
-                             "The character file " + pipe + " is a named pipe, not a file."}));
+                             "The character file " + pipe + " is a named pipe, not a file.",
+                             "Cannot save the character to " + pipe + ": no program is reading pipe.tc3."}));
 }

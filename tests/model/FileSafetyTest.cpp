@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -136,6 +138,107 @@ TEST_F(FileSafety, DevicesAndPipesAreWrittenDirectly) {
   EXPECT_FALSE(WriteFileSafely(Path("folder.tc3"), "x", error));
   EXPECT_EQ(error, "is a folder, not a file");
   EXPECT_TRUE(fs::is_directory(Path("folder.tc3")));
+}
+
+// Runs `save` in a child process that an alarm ends should it hang, and
+// answers whether it returned true with the error `expected`.
+testing::AssertionResult SavesInTime(const std::function<bool(std::string&)>& save, const std::string& expected) {
+  const pid_t child = ::fork();
+  if (child < 0) return testing::AssertionFailure() << "no fork";
+  if (child == 0) {
+    ::alarm(30);
+    std::string error;
+    const bool ok = save(error);
+    ::_exit(!ok && error == expected ? 0 : 1);
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return testing::AssertionFailure() << "no child";
+  if (WIFSIGNALED(status)) return testing::AssertionFailure() << "ended by signal " << WTERMSIG(status);
+  if (WEXITSTATUS(status) != 0) return testing::AssertionFailure() << "did not fail with \"" << expected << "\"";
+  return testing::AssertionSuccess();
+}
+
+TEST_F(FileSafety, APipeNobodyReadsFailsInsteadOfWaitingForEver) {
+  const std::string pipe = Path("p.tc3");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_TRUE(SavesInTime([&](std::string& error) { return WriteFileSafely(pipe, "hero", error); },
+                          "no program is reading p.tc3"));
+  // Through a link, the pipe's own name.
+  fs::create_symlink("p.tc3", Path("link.tc3"));
+  EXPECT_TRUE(SavesInTime([&](std::string& error) { return WriteFileSafely(Path("link.tc3"), "hero", error); },
+                          "no program is reading link.tc3"));
+  EXPECT_TRUE(fs::is_fifo(pipe));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"link.tc3", "p.tc3"}));
+}
+
+TEST_F(FileSafety, APipeIsWrittenWhenItsReaderComesALittleLater) {
+  const std::string pipe = Path("late.tc3");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string received;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    received = Read(pipe);
+  });
+  std::string error;
+  const std::string big(1 << 20, 'h');  // many times what the pipe holds
+  const bool ok = WriteFileSafely(pipe, big, error);
+  reader.join();
+  EXPECT_TRUE(ok) << error;
+  EXPECT_EQ(received.size(), big.size());
+  EXPECT_TRUE(received == big);
+}
+
+TEST_F(FileSafety, AReaderThatStopsReadingEndsTheSaveNotTheProgram) {
+  struct Case {
+    const char* name;
+    bool closes;  // else it keeps the pipe open without reading on
+  };
+  for (const Case c : {Case{"closes.tc3", true}, Case{"stalls.tc3", false}}) {
+    SCOPED_TRACE(c.name);
+    const std::string pipe = Path(c.name);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    int fd = -1;
+    std::thread reader([&] {
+      fd = ::open(pipe.c_str(), O_RDONLY);
+      char head[16];
+      EXPECT_EQ(::read(fd, head, sizeof head), 16);
+      if (c.closes) ::close(fd);
+    });
+    std::string error;
+    // A reader that went away raises SIGPIPE, which would end this test.
+    EXPECT_FALSE(WriteFileSafely(pipe, std::string(1 << 20, 'x'), error));
+    EXPECT_EQ(error, std::string("no program is reading ") + c.name);
+    reader.join();
+    if (!c.closes) ::close(fd);
+    sigset_t pending;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_EQ(::sigismember(&pending, SIGPIPE), 0);
+  }
+}
+
+TEST_F(FileSafety, ASaveRemovesWhatAKilledSaveLeftInItsFolder) {
+  // What a save killed between naming its temporary file and the rename leaves.
+  const std::vector<std::string> stale = {".ts0123abcd.tmp", ".tsffffffff.tmp"};
+  // Not ours or not stale: another program's names, a save still running.
+  const std::vector<std::string> kept = {".ts0123ABCD.tmp", ".ts0123abc.tmp", ".ts0123abcde.tmp", "ts0123abcd.tmp",
+                                         ".ts0123abcd.tmp~", "notes.tmp", ".ts89abcdef.tmp"};
+  for (const std::string& name : stale) Write(Path(name), "a whole copy");
+  for (const std::string& name : kept) Write(Path(name), "someone else's");
+  fs::create_directories(Path(".ts11111111.tmp"));  // a folder is never ours
+  const auto hourAgo = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const std::string& name : stale) fs::last_write_time(Path(name), hourAgo);
+  for (const std::string& name : kept)
+    if (name != ".ts89abcdef.tmp") fs::last_write_time(Path(name), hourAgo);
+  fs::last_write_time(Path(".ts11111111.tmp"), hourAgo);
+
+  std::string error;
+  ASSERT_TRUE(WriteFileSafely(Path("hero.tc3"), "hero", error)) << error;
+  std::vector<std::string> expected = kept;
+  expected.push_back(".ts11111111.tmp");
+  expected.push_back("hero.tc3");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_EQ(Read(Path("hero.tc3")), "hero");
 }
 
 TEST_F(FileSafety, StandardOutputIsWrittenWhereItStands) {
