@@ -21,8 +21,8 @@
 namespace {
 bool haveCoreRules = false;
 
-// A 20th-level wizard with a few feats and known spells, on page `index`.
-bool MakeWizard(TMain& w, int index) {
+// A 20th-level wizard with a few feats and known spells, on `page`.
+bool MakeWizard(TMain& w, TPageId page) {
   TBaseClass* wizard = World().FindClass("Wizard");
   if (!wizard) return false;
   w.Character->BaseEffects.Abilities.Intelligence = 18;
@@ -37,10 +37,10 @@ bool MakeWizard(TMain& w, int index) {
     if (++known == 30) break;
   }
   w.RefreshCharacter();
-  w.ShowPage(index);
-  if (index == 9) {
+  w.ShowPage(page);
+  if (page == TPageId::Spells) {
     // The longest list of choices: 1st-level spells.
-    auto* spells = static_cast<TSpellsPage*>(w.Page(9));
+    auto* spells = static_cast<TSpellsPage*>(w.Page(TPageId::Spells));
     spells->SpellLevelSelector->setCurrentIndex(1);
     spells->SpellLevelSelectorChange();
   }
@@ -48,7 +48,7 @@ bool MakeWizard(TMain& w, int index) {
   return w.Character->CharacterLevel() >= 20;
 }
 
-void RefreshAndRepaint(benchmark::State& state, int index) {
+void RefreshAndRepaint(benchmark::State& state, TPageId shown) {
   if (!haveCoreRules) {
     state.SkipWithError("core rules world not built");
     return;
@@ -56,7 +56,7 @@ void RefreshAndRepaint(benchmark::State& state, int index) {
   TMain w;
   w.show();
   QCoreApplication::processEvents();
-  if (!MakeWizard(w, index)) {
+  if (!MakeWizard(w, shown)) {
     state.SkipWithError("no wizard in the core rules world");
     return;
   }
@@ -68,10 +68,10 @@ void RefreshAndRepaint(benchmark::State& state, int index) {
   w.Character->Modified = false;  // closes without the save question
 }
 
-void BM_FeatsPageRefresh(benchmark::State& state) { RefreshAndRepaint(state, 3); }
+void BM_FeatsPageRefresh(benchmark::State& state) { RefreshAndRepaint(state, TPageId::Feats); }
 BENCHMARK(BM_FeatsPageRefresh)->Unit(benchmark::kMillisecond);
 
-void BM_SpellsPageRefresh(benchmark::State& state) { RefreshAndRepaint(state, 9); }
+void BM_SpellsPageRefresh(benchmark::State& state) { RefreshAndRepaint(state, TPageId::Spells); }
 BENCHMARK(BM_SpellsPageRefresh)->Unit(benchmark::kMillisecond);
 }  // namespace
 

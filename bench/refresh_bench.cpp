@@ -70,7 +70,7 @@ void BM_RefreshAndRepaintShownPage(benchmark::State& state) {
     state.SkipWithError("the core rules world has fewer than two classes of ten levels");
     return;
   }
-  w.ShowPage(static_cast<int>(state.range(0)));
+  w.ShowPage(TPageId(state.range(0)));
   QWidget* page = w.Pages->currentWidget();
   QCoreApplication::processEvents();
   for (auto _ : state) {

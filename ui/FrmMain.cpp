@@ -209,7 +209,7 @@ void TMain::BuildFrame(QWidget* client) {
     BtnNav[i] = b;
     connect(b, &QToolButton::clicked, this, [this, i] {
       Hint->hide();
-      ShowPage(i);
+      ShowPage(TPageId(i));
     });
     y += 25;
   }
@@ -257,7 +257,8 @@ void TMain::BuildFrame(QWidget* client) {
 }
 
 template <class P>
-P* TMain::AddPage(int index) {
+P* TMain::AddPage(TPageId id) {
+  const int index = static_cast<int>(id);
   auto* page = new P(*this);
   page->setObjectName(QString::fromLatin1(PageInfo[index].Caption));
   Pages->addWidget(page);
@@ -266,32 +267,34 @@ P* TMain::AddPage(int index) {
 }
 
 void TMain::BuildPages() {
-  BasePage = AddPage<TBasePage>(0);
-  AbilitiesPage = AddPage<TAbilitiesPage>(1);
-  SkillsPage = AddPage<TSkillsPage>(2);
-  FeatsPage = AddPage<TFeatsPage>(3);
-  SpeechPage = AddPage<TSpeechPage>(4);
-  ClassPage = AddPage<TClassPage>(5);
-  ShopPage = AddPage<TShopPage>(6);
-  EquipPage = AddPage<TEquipPage>(7);
-  MagicPage = AddPage<TMagicPage>(8);
-  SpellsPage = AddPage<TSpellsPage>(9);
-  AppearancePage = AddPage<TAppearancePage>(10);
-  HistoryPage = AddPage<THistoryPage>(11);
-  GoalsPage = AddPage<TGoalsPage>(12);
-  FinishedPage = AddPage<TFinishedPage>(13);
+  BasePage = AddPage<TBasePage>(TPageId::Base);
+  AbilitiesPage = AddPage<TAbilitiesPage>(TPageId::Abilities);
+  SkillsPage = AddPage<TSkillsPage>(TPageId::Skills);
+  FeatsPage = AddPage<TFeatsPage>(TPageId::Feats);
+  SpeechPage = AddPage<TSpeechPage>(TPageId::Speech);
+  ClassPage = AddPage<TClassPage>(TPageId::Class);
+  ShopPage = AddPage<TShopPage>(TPageId::Shop);
+  EquipPage = AddPage<TEquipPage>(TPageId::Equip);
+  MagicPage = AddPage<TMagicPage>(TPageId::Magic);
+  SpellsPage = AddPage<TSpellsPage>(TPageId::Spells);
+  AppearancePage = AddPage<TAppearancePage>(TPageId::Appearance);
+  HistoryPage = AddPage<THistoryPage>(TPageId::History);
+  GoalsPage = AddPage<TGoalsPage>(TPageId::Goals);
+  FinishedPage = AddPage<TFinishedPage>(TPageId::Finished);
   connect(Pages, &QStackedWidget::currentChanged, this, [this](int i) { PagesPageChanged(i); });
 }
 
-TWizardPage* TMain::Page(int index) {
+TWizardPage* TMain::Page(TPageId page) {
+  const int index = static_cast<int>(page);
   return index >= 0 && index < PageCount ? PageWidgets[index] : nullptr;
 }
 
 // ---- navigation ------------------------------------------------------------------------
 
-int TMain::CurrentPage() const { return Pages->currentIndex(); }
+TPageId TMain::CurrentPage() const { return TPageId(Pages->currentIndex()); }
 
-void TMain::ShowPage(int index) {
+void TMain::ShowPage(TPageId page) {
+  const int index = static_cast<int>(page);
   if (index < 0 || index >= PageCount) return;
   if (Pages->currentIndex() == index)
     PagesPageChanged(index);  // the entry action runs on every showing
@@ -300,11 +303,13 @@ void TMain::ShowPage(int index) {
 }
 
 void TMain::PrevBtnClick() {
-  if (CurrentPage() > 0) ShowPage(CurrentPage() - 1);
+  const int index = Pages->currentIndex();
+  if (index > 0) ShowPage(TPageId(index - 1));
 }
 
 void TMain::NextBtnClick() {
-  if (CurrentPage() < PageCount - 1) ShowPage(CurrentPage() + 1);
+  const int index = Pages->currentIndex();
+  if (index < PageCount - 1) ShowPage(TPageId(index + 1));
 }
 
 void TMain::PagesPageChanged(int index) {
@@ -467,10 +472,10 @@ void TMain::closeEvent(QCloseEvent* event) {
 
 int TMain::SaveScreenshots(const QString& dir) {
   QDir().mkpath(dir);
-  int before = CurrentPage();
+  const TPageId before = CurrentPage();
   int result = 0;
   for (int i = 0; i < PageCount; ++i) {
-    ShowPage(i);
+    ShowPage(TPageId(i));
     QCoreApplication::processEvents();
     QPixmap shot = grab();
     QString file = QDir(dir).filePath(QStringLiteral("page-%1.png").arg(i + 1, 2, 10, QChar('0')));

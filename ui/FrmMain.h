@@ -45,7 +45,7 @@ class TMain : public QMainWindow, public TUserInterface, public TPageHost {
   Q_OBJECT
 
 public:
-  static constexpr int PageCount = 14;
+  static constexpr int PageCount = WizardPageCount;
   static constexpr int ClientWidth = 589;
   static constexpr int ClientHeight = 492;
 
@@ -66,13 +66,13 @@ public:
   TCharacter& PageCharacter() override { return *Character; }
   TTrainedClass* CurrentClass() override;
   void RefreshCharacter() override;
-  bool& UpdatingFlag() override { return Updating; }
+  bool Updating() const override { return Filling || RefreshHolding(); }
   void RefreshClassSelector() override;
   void ShowStatus(const QString& text) override;
   QWidget* DialogParent() override { return this; }
-  // Shows page `index` (0 .. 13) and runs its entry action.
-  void ShowPage(int index) override;
-  TWizardPage* Page(int index) override;
+  // Shows `page` and runs its entry action.
+  void ShowPage(TPageId page) override;
+  TWizardPage* Page(TPageId page) override;
   void RunGuarded(const std::function<void()>& command) override;
 
   // ---- window routines --------------------------------------------------------
@@ -84,7 +84,7 @@ public:
   void ShowCampaignStatus();
   // Writes a new syllable name into RandomNameText.
   void BuildRandomName();
-  int CurrentPage() const;
+  TPageId CurrentPage() const;
 
   // ---- file commands (also the menu actions) --------------------------------------
   void NewCharacter1Click();
@@ -107,7 +107,6 @@ public:
 
   // ---- state ----------------------------------------------------------------------
   TCharacter* Character = nullptr;  // owned; created once, reset, never replaced
-  bool Updating = false;
   QString CurrentFile;
   bool SaveCancelled = false;
   int PreviewLeft = 0;
@@ -177,7 +176,7 @@ private:
   void BuildFrame(QWidget* client);
   void BuildPages();
   template <class P>
-  P* AddPage(int index);
+  P* AddPage(TPageId id);
   void LoadSettings();
   void SaveSettings();
   void LoadStartCampaign();
@@ -198,4 +197,7 @@ private:
   bool IsMenuShortcut(const QKeySequence& keys) const;
 
   bool FirstShow = true;
+  // While the window is built or a refresh fills the pages: refreshes asked
+  // for meanwhile are dropped.
+  bool Filling = false;
 };

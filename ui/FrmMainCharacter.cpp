@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
@@ -37,17 +38,6 @@ namespace {
 const QString CharacterFilter = QStringLiteral("Tamsholt Character(*.tc3)");
 const QString WorldFilter = QStringLiteral("Tamsholt Campaign World(*.tw3)");
 const QString SheetFilter = QStringLiteral("Textfile(*.txt)");
-
-// Sets a flag for the length of a scope.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool& flag) : Flag(flag), Old(flag) { Flag = true; }
-  ~TFlagGuard() { Flag = Old; }
-
-private:
-  bool& Flag;
-  bool Old;
-};
 }  // namespace
 
 template <class F>
@@ -98,19 +88,21 @@ void TMain::FormCreate() {
       for (TWizardPage* page : PageWidgets) page->WorldLoaded();
   };
   LoadStartCampaign();
-  Updating = true;
-  ShowPage(0);
-  BtnNav[0]->setChecked(true);
-  Character = new TCharacter;
-  Character->CampaignsFolder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("campaigns")));
-  Character->OnChange = [this] { RefreshCharacter(); };
-  Guarded([this] {
-    for (TWizardPage* page : PageWidgets) page->WorldLoaded();
-    if (BasePage->RaceSelector->count() > 0) BasePage->RaceSelector->setCurrentIndex(0);
-    BasePage->RaceSelectorChange();
-    BasePage->AlignmentChange();
-  });
-  Updating = false;
+  {
+    // No refresh while the character and the pages are set up.
+    const QScopedValueRollback<bool> building(Filling, true);
+    ShowPage(TPageId::Base);
+    BtnNav[0]->setChecked(true);
+    Character = new TCharacter;
+    Character->CampaignsFolder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("campaigns")));
+    Character->OnChange = [this] { RefreshCharacter(); };
+    Guarded([this] {
+      for (TWizardPage* page : PageWidgets) page->WorldLoaded();
+      if (BasePage->RaceSelector->count() > 0) BasePage->RaceSelector->setCurrentIndex(0);
+      BasePage->RaceSelectorChange();
+      BasePage->AlignmentChange();
+    });
+  }
   Guarded([this] { AbilitiesPage->NewCharacter(); });
   RefreshClassSelector();
 }
@@ -175,7 +167,7 @@ void TMain::StartNewCharacter() {
     Character->Reset();
     BuildRandomName();
     Character->SetName(FromQt(RandomNameText));
-    ShowPage(0);
+    ShowPage(TPageId::Base);
     for (TWizardPage* page : PageWidgets) page->NewCharacter();
     RefreshClassSelector();
   });
@@ -183,10 +175,10 @@ void TMain::StartNewCharacter() {
 }
 
 void TMain::RefreshCharacter() {
-  if (Updating || !Character || TCharacter::Recalculating()) return;
+  if (Filling || !Character || TCharacter::Recalculating() || RefreshHeld()) return;
   Character->Modified = true;
   {
-    TFlagGuard updating(Updating);
+    const QScopedValueRollback<bool> filling(Filling, true);
     Guarded([this] {
       Character->Recalculate();
       if (ClassSelector->currentIndex() < 0 && ClassSelector->count() > 0)
@@ -397,11 +389,12 @@ void TMain::Export1Click() {
   };
   const bool modified = Character->Modified;
   {
-    // Laying out the sheet recalculates; no refresh may show its half-built totals.
-    TFlagGuard updating(Updating);
+    // Laying out the sheet recalculates; no refresh may show its half-built
+    // totals, one follows it.
+    TRefreshDeferral deferral(*this);
     Guarded([&] { BuildCharacterSheet(*Character, output); });
+    RefreshCharacter();
   }
-  RefreshCharacter();
   Character->Modified = modified;  // an export changes nothing
 }
 

@@ -77,7 +77,7 @@ TAbilitiesPage::TAbilitiesPage(TPageHost& host, QWidget* parent)
     box->setKeyboardTracking(false);
     box->setAccessibleName(QString::fromLatin1(AbilityLabels[static_cast<std::size_t>(i)]));
     connect(box, &QSpinBox::valueChanged, this, [this, i] {
-      if (!Host.UpdatingFlag()) Host.RunGuarded([this, i] { UDClick(i); });
+      if (!Host.Updating()) Host.RunGuarded([this, i] { UDClick(i); });
     });
     Base[static_cast<std::size_t>(i)] = box;
     Modified[static_cast<std::size_t>(i)] = SunkenBox(this, 156, y, 44, 24);
@@ -293,16 +293,8 @@ void TAbilitiesPage::Button3Click() {
 void TAbilitiesPage::Button2Click() { WriteScores({8, 8, 8, 8, 8, 8}); }
 
 void TAbilitiesPage::WriteScores(const std::array<int, 6>& scores) {
-  bool& updating = Host.UpdatingFlag();
-  const bool was = updating;
-  updating = true;
-  try {
-    for (int i = 0; i < 6; ++i) Char().BaseEffects.Abilities.Set(i, scores[static_cast<std::size_t>(i)]);
-  } catch (...) {
-    updating = was;
-    throw;
-  }
-  updating = was;
+  TRefreshDeferral deferral(Host);
+  for (int i = 0; i < 6; ++i) Char().BaseEffects.Abilities.Set(i, scores[static_cast<std::size_t>(i)]);
   Host.RefreshCharacter();
 }
 

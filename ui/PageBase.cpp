@@ -19,19 +19,6 @@
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
-namespace {
-// Sets the host's Updating flag for the length of a scope.
-class TUpdating {
-public:
-  explicit TUpdating(bool& flag) : Flag(flag), Old(flag) { Flag = true; }
-  ~TUpdating() { Flag = Old; }
-
-private:
-  bool& Flag;
-  bool Old;
-};
-}  // namespace
-
 TBasePage::TBasePage(TPageHost& host, QWidget* parent) : TWizardPage(host, QString(), parent) {
   // Row 1: name and gender; row 2: race and alignment; each with its dice.
   MakePageLabel(this, QStringLiteral("Name"), 0, 6, 70, 18, true);
@@ -213,14 +200,12 @@ void TBasePage::ClassesChanged() {
 
 void TBasePage::AvailableClassesSelect(TBaseClass* cls) {
   if (!cls) return;
-  TAddClassResult result;
-  {
-    // One refresh at the end, after the class selector knows the new class.
-    TUpdating updating(Host.UpdatingFlag());
-    result = AddClassLevel(Char(), cls, [this](const std::vector<std::string>& choices, std::string& chosen) {
-      return TBaseClassSelect::Choose(Host.DialogParent(), choices, chosen);
-    });
-  }
+  // One refresh at the end, after the class selector knows the new class.
+  TRefreshDeferral deferral(Host);
+  const TAddClassResult result =
+      AddClassLevel(Char(), cls, [this](const std::vector<std::string>& choices, std::string& chosen) {
+        return TBaseClassSelect::Choose(Host.DialogParent(), choices, chosen);
+      });
   if (result == TAddClassResult::Added || result == TAddClassResult::Raised) ClassesChanged();
 }
 
@@ -237,13 +222,9 @@ void TBasePage::ClassesAfterIncrease(TPrimalDNDObject*) { Host.RefreshCharacter(
 void TBasePage::ClassesDecrease(TPrimalDNDObject* item) {
   auto* cls = static_cast<TTrainedClass*>(item);
   if (cls->Level != 1) return;
-  bool removed = false;
-  {
-    // The pages still hold the class's lists until the selector is rebuilt.
-    TUpdating updating(Host.UpdatingFlag());
-    removed = Char().RemoveClass(cls);
-  }
-  if (removed) ClassesChanged();
+  // The pages still hold the class's lists until the selector is rebuilt.
+  TRefreshDeferral deferral(Host);
+  if (Char().RemoveClass(cls)) ClassesChanged();
 }
 
 void TBasePage::ClassesAfterDecrease(TPrimalDNDObject*) { Host.RefreshCharacter(); }

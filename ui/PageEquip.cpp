@@ -115,7 +115,7 @@ void TEquipPage::ShowCharacter() {
 }
 
 void TEquipPage::EnterPage() {
-  if (auto* shop = dynamic_cast<TShopPage*>(Host.Page(6))) shop->RebuildShopList();
+  if (auto* shop = dynamic_cast<TShopPage*>(Host.Page(TPageId::Shop))) shop->RebuildShopList();
   BindLists();
   RepaintLists();
 }

@@ -58,23 +58,24 @@ void TFinishedPage::ShowFindings() {
   FinishedText->setAlignment(finished ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
 }
 
-int TFinishedPage::PageOfFinding(const QString& line) {
+std::optional<TPageId> TFinishedPage::PageOfFinding(const QString& line) {
+  using enum TPageId;
   struct TPlace {
     const char* Prefix;
-    int Page;
+    TPageId Page;
   };
   static const TPlace places[] = {
-      {"Race:", 0},        {"Alignment:", 0},     {"Class:", 5},   {"Levels:", 5},
-      {"Hit points:", 5},  {"Requirements: class", 5}, {"Starting gold:", 6},
-      {"Skill points:", 2}, {"Ranks:", 2},         {"Feats:", 3},   {"Bonus feats:", 3}, {"Class abilities:", 5},
-      {"Requirements: feat", 3}, {"Languages:", 4}, {"Known spells:", 9}};
+      {"Race:", Base},         {"Alignment:", Base},           {"Class:", Class},
+      {"Levels:", Class},      {"Hit points:", Class},         {"Requirements: class", Class},
+      {"Starting gold:", Shop}, {"Skill points:", Skills},     {"Ranks:", Skills},
+      {"Feats:", Feats},       {"Bonus feats:", Feats},        {"Class abilities:", Class},
+      {"Requirements: feat", Feats}, {"Languages:", Speech},   {"Known spells:", Spells}};
   for (const TPlace& p : places)
     if (line.startsWith(QLatin1String(p.Prefix))) return p.Page;
-  return -1;
+  return std::nullopt;
 }
 
 void TFinishedPage::TodoListDblClick(QListWidgetItem* item) {
   if (!item) return;
-  const int page = PageOfFinding(item->text());
-  if (page >= 0) Host.ShowPage(page);
+  if (const std::optional<TPageId> page = PageOfFinding(item->text())) Host.ShowPage(*page);
 }

@@ -2,6 +2,7 @@
 // Page 13: what is still to do before the character is finished (the list
 // `character check` prints), or the closing words when nothing is left.
 #include <QStringList>
+#include <optional>
 
 #include "ui/WizardPage.h"
 
@@ -21,8 +22,8 @@ public:
   void ShowFindings();
   // A double click on a line opens the page where it is put right.
   void TodoListDblClick(QListWidgetItem* item);
-  // The page a finding is put right on (0 .. 13).
-  static int PageOfFinding(const QString& line);
+  // The page a finding is put right on; none for an unknown line.
+  static std::optional<TPageId> PageOfFinding(const QString& line);
 
   QLabel* FinishedText = nullptr;
   QLabel* TodoTitle = nullptr;

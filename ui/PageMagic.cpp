@@ -12,7 +12,6 @@
 #include "world/DNDWorld.h"
 
 namespace {
-constexpr int SpellsPageIndex = 9;
 
 QComboBox* MakeSelector(QWidget* parent, int y, const QString& hint) {
   auto* box = new QComboBox(parent);
@@ -139,7 +138,7 @@ void TMagicPage::StoreSpecialisation() {
 }
 
 void TMagicPage::RebuildSpellFilters() {
-  if (auto* spells = qobject_cast<TSpellsPage*>(Host.Page(SpellsPageIndex))) spells->RebuildFilters();
+  if (auto* spells = qobject_cast<TSpellsPage*>(Host.Page(TPageId::Spells))) spells->RebuildFilters();
 }
 
 void TMagicPage::SelDomain1Change() {

@@ -6,9 +6,29 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QToolButton>
+#include <exception>
 
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowHelpers.h"
+
+TRefreshDeferral::TRefreshDeferral(TPageHost& host)
+    : Host(&host), Exceptions(std::uncaught_exceptions()) {
+  ++Host->RefreshHolds;
+}
+
+TRefreshDeferral::~TRefreshDeferral() { End(std::uncaught_exceptions() == Exceptions); }
+
+void TRefreshDeferral::Release() { End(true); }
+
+void TRefreshDeferral::End(bool refresh) {
+  if (!Host) return;
+  TPageHost* host = Host;
+  Host = nullptr;
+  if (--host->RefreshHolds > 0) return;
+  const bool wanted = host->RefreshWanted;
+  host->RefreshWanted = false;
+  if (wanted && refresh) host->RefreshCharacter();
+}
 
 TWizardPage::TWizardPage(TPageHost& host, const QString& title, QWidget* parent)
     : QWidget(parent), Host(host) {

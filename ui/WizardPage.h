@@ -12,6 +12,14 @@ class TCharacter;
 class TTrainedClass;
 class TWizardPage;
 
+// The wizard's pages, in navigation order.
+enum class TPageId {
+  Base, Abilities, Skills, Feats, Speech, Class, Shop, Equip,
+  Magic, Spells,
+  Appearance, History, Goals, Finished
+};
+inline constexpr int WizardPageCount = static_cast<int>(TPageId::Finished) + 1;
+
 // What the frame offers its pages.
 class TPageHost {
 public:
@@ -19,23 +27,59 @@ public:
   virtual TCharacter& PageCharacter() = 0;
   // The class the "Multiclass:" selector configures; none without classes.
   virtual TTrainedClass* CurrentClass() = 0;
-  // The one refresh routine; does nothing while Updating is set.
+  // The one refresh routine. While a TRefreshDeferral holds it, a refresh
+  // only is noted, and runs once when the last deferral ends.
   virtual void RefreshCharacter() = 0;
-  // Set by handlers that change several values in a row; they refresh
-  // themselves afterwards.
-  virtual bool& UpdatingFlag() = 0;
+  // While the pages are being filled or a deferral holds the refresh: a
+  // control's signal then comes from the program, not from the player.
+  virtual bool Updating() const = 0;
   // Rebuilds the class selector (and with it the configured class and the
   // alignments) after classes were added or removed.
   virtual void RefreshClassSelector() = 0;
   // The status panel under the pages, for the mouse-over texts.
   virtual void ShowStatus(const QString& text) = 0;
   virtual QWidget* DialogParent() = 0;
-  virtual void ShowPage(int index) = 0;
-  // Another page, for the few actions that cross pages (0 .. 13).
-  virtual TWizardPage* Page(int index) = 0;
+  virtual void ShowPage(TPageId page) = 0;
+  // Another page, for the few actions that cross pages.
+  virtual TWizardPage* Page(TPageId page) = 0;
   // Runs a command; a rules error is shown as a message instead of ending
   // the program.
   virtual void RunGuarded(const std::function<void()>& command) = 0;
+
+protected:
+  // For RefreshCharacter: true, with the refresh noted, while a deferral
+  // holds it.
+  bool RefreshHeld() {
+    if (RefreshHolds == 0) return false;
+    RefreshWanted = true;
+    return true;
+  }
+  bool RefreshHolding() const { return RefreshHolds > 0; }
+
+private:
+  friend class TRefreshDeferral;
+  int RefreshHolds = 0;
+  bool RefreshWanted = false;
+};
+
+// Holds the host's refresh for the length of a scope, as QSignalBlocker holds
+// signals: the refreshes asked for meanwhile become one, at the end of the
+// outermost deferral. A scope left by an exception refreshes nothing; whoever
+// handles the error shows the character again.
+class TRefreshDeferral {
+public:
+  explicit TRefreshDeferral(TPageHost& host);
+  ~TRefreshDeferral();
+  TRefreshDeferral(const TRefreshDeferral&) = delete;
+  TRefreshDeferral& operator=(const TRefreshDeferral&) = delete;
+
+  // Ends the hold before the scope does, with its refresh.
+  void Release();
+
+private:
+  void End(bool refresh);
+  TPageHost* Host;
+  int Exceptions;
 };
 
 class TWizardPage : public QWidget {
@@ -45,7 +89,7 @@ public:
   // `title` is the bold heading at the page's top left; empty for none.
   TWizardPage(TPageHost& host, const QString& title, QWidget* parent = nullptr);
 
-  // Every refresh: show the character's values. Runs with Updating set.
+  // Every refresh: show the character's values. Runs while Updating().
   virtual void ShowCharacter() {}
   // The page's entry action, each time it is shown.
   virtual void EnterPage() {}

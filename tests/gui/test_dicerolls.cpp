@@ -64,7 +64,7 @@ private slots:
     }
     // The main window still takes clicks while the roller is open.
     QTest::mouseClick(w.NextBtn, Qt::LeftButton);
-    QCOMPARE(w.CurrentPage(), 1);
+    QCOMPARE(w.CurrentPage(), TPageId::Abilities);
   }
 
   void eachButtonRollsItsOwnDieIntoItsOwnBox() {

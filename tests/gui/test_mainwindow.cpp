@@ -232,28 +232,28 @@ private slots:
   void navigationKeepsButtonsAndPageInStep() {
     TMain w;
     w.show();
-    QCOMPARE(w.CurrentPage(), 0);
+    QCOMPARE(w.CurrentPage(), TPageId::Base);
     QVERIFY(w.BtnNav[0]->isChecked());
     QVERIFY(!w.PrevBtn->isEnabled());
     QVERIFY(w.NextBtn->isEnabled());
     for (int i = 1; i < TMain::PageCount; ++i) {
       w.NextBtn->click();
-      QCOMPARE(w.CurrentPage(), i);
+      QCOMPARE(w.CurrentPage(), TPageId(i));
       QVERIFY(w.BtnNav[i]->isChecked());
       QVERIFY(w.PrevBtn->isEnabled());
       QCOMPARE(w.NextBtn->isEnabled(), i != TMain::PageCount - 1);
     }
     w.NextBtn->click();  // disabled on the last page: nothing happens
-    QCOMPARE(w.CurrentPage(), 13);
+    QCOMPARE(w.CurrentPage(), TPageId::Finished);
     w.PrevBtn->click();
-    QCOMPARE(w.CurrentPage(), 12);
+    QCOMPARE(w.CurrentPage(), TPageId::Goals);
     QVERIFY(w.BtnNav[12]->isChecked());
     QVERIFY(!w.BtnNav[13]->isChecked());
     w.BtnNav[0]->click();
-    QCOMPARE(w.CurrentPage(), 0);
+    QCOMPARE(w.CurrentPage(), TPageId::Base);
     QVERIFY(!w.PrevBtn->isEnabled());
     w.BtnNav[9]->click();
-    QCOMPARE(w.CurrentPage(), 9);
+    QCOMPARE(w.CurrentPage(), TPageId::Spells);
     QVERIFY(w.PrevBtn->isEnabled() && w.NextBtn->isEnabled());
     int checked = 0;
     for (QToolButton* b : w.BtnNav) checked += b->isChecked();
@@ -448,17 +448,19 @@ private slots:
     QVERIFY(Dialogs::Shown().last().contains("Please remove 1 character level(s)"));
   }
 
-  void refreshIsIgnoredWhileUpdating() {
+  void refreshIsHeldUntilTheDeferralEnds() {
     TMain w;
     UseSmallWorld(w);
     w.Character->SetName("Before");
     w.RefreshCharacter();
-    w.Updating = true;
-    w.Character->SetName("After");
-    w.RefreshCharacter();
-    QCOMPARE(w.BasePage->Name->text(), QStringLiteral("Before"));
-    w.Updating = false;
-    w.RefreshCharacter();
+    {
+      TRefreshDeferral deferral(w);
+      QVERIFY(w.Updating());
+      w.Character->SetName("After");
+      w.RefreshCharacter();
+      QCOMPARE(w.BasePage->Name->text(), QStringLiteral("Before"));
+    }
+    QVERIFY(!w.Updating());
     QCOMPARE(w.BasePage->Name->text(), QStringLiteral("After"));
   }
 
@@ -466,17 +468,17 @@ private slots:
     TMain w;
     UseSmallWorld(w);
     w.show();
-    w.ShowPage(8);
+    w.ShowPage(TPageId::Magic);
     QVERIFY(w.MagicPage->SpecializationPanel->isHidden());
     QVERIFY(w.MagicPage->DomainPanel->isHidden());
     AddLevels(w, "Wizard", 1);
-    w.ShowPage(7);
-    w.ShowPage(8);
+    w.ShowPage(TPageId::Equip);
+    w.ShowPage(TPageId::Magic);
     QVERIFY(w.MagicPage->SpecializationPanel->isVisible());
     QVERIFY(w.MagicPage->DomainPanel->isHidden());
-    w.ShowPage(3);
+    w.ShowPage(TPageId::Feats);
     QCOMPARE(w.FeatsPage->FeatPointsLeft, w.Character->FeatAllowance() - w.Character->LearnedFeatCount());
-    w.ShowPage(2);
+    w.ShowPage(TPageId::Skills);
     QCOMPARE(w.SkillsPage->TotalSkillPoints, w.Character->TotalSkillPoints());
   }
 
@@ -494,7 +496,7 @@ private slots:
     w.RefreshClassSelector();
     w.RefreshCharacter();
     QCOMPARE(trained->KnownSpells.Count(), 0);
-    w.ShowPage(9);
+    w.ShowPage(TPageId::Spells);
     QVERIFY(trained->KnownSpells.Count() > 0);
     w.Character->Modified = false;
   }
@@ -516,7 +518,7 @@ private slots:
     QVERIFY(w.Character->GetName() != "Mira" && !w.Character->GetName().empty());
     QVERIFY(w.CurrentFile.isEmpty());
     QCOMPARE(w.HistoryPage->HistoryTxt->toPlainText(), QStringLiteral("Born in a barn."));
-    QCOMPARE(w.CurrentPage(), 0);
+    QCOMPARE(w.CurrentPage(), TPageId::Base);
     // A character not marked modified is left alone, without a question.
     w.Character->Modified = false;
     const int asked = Dialogs::Shown().size();
@@ -779,7 +781,7 @@ private slots:
       QVERIFY(!img.isNull());
       QCOMPARE(img.size(), w.size());
     }
-    QCOMPARE(w.CurrentPage(), 0);
+    QCOMPARE(w.CurrentPage(), TPageId::Base);
   }
 };
 

@@ -28,7 +28,7 @@ private slots:
     w.show();
     QTest::mouseClick(w.BtnNav[10], Qt::LeftButton);
     TAppearancePage* page = w.AppearancePage;
-    QCOMPARE(w.CurrentPage(), 10);
+    QCOMPARE(w.CurrentPage(), TPageId::Appearance);
     QCOMPARE(page->Title->text(), QStringLiteral("Character Appearance, Traits & Disadvantages"));
     QCOMPARE(page->DiceBtn->toolTip(), QStringLiteral("Add a random trait"));
     QCOMPARE(page->PersonalityTraits->size(), QSize(505, 345));

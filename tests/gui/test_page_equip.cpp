@@ -39,7 +39,7 @@ class EquipPageTest : public QObject {
       for (const QString& name : armours) QVERIFY2(ClickRow(shop->AvailableItems, name), qPrintable(name));
     }
     QTest::mouseClick(w->BtnNav[7], Qt::LeftButton);
-    QCOMPARE(w->CurrentPage(), 7);
+    QCOMPARE(w->CurrentPage(), TPageId::Equip);
   }
 
   void Equip(const QString& name) { QVERIFY2(ClickRow(equip->CharInventory2, name), qPrintable(name)); }

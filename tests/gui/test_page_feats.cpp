@@ -28,7 +28,7 @@ class FeatsPageTest : public QObject {
     if (cleric > 0) AddLevels(*w, "Cleric", cleric);
     if (wizard > 0) AddLevels(*w, "Wizard", wizard);
     OpenPage(*w, 3);
-    QCOMPARE(w->CurrentPage(), 3);
+    QCOMPARE(w->CurrentPage(), TPageId::Feats);
   }
 
 private slots:

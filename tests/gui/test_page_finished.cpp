@@ -61,7 +61,7 @@ private slots:
 
   void aNewCharacterListsWhatIsLeftAsTheCheckDoes() {
     OpenPage(*w, 13);
-    QCOMPARE(w->CurrentPage(), 13);
+    QCOMPARE(w->CurrentPage(), TPageId::Finished);
     QVERIFY(page->TodoList->isVisible());
     QVERIFY(!Listed().isEmpty());
     QCOMPARE(Listed(), Checked());
@@ -92,7 +92,7 @@ private slots:
     QVERIFY(page->TodoTitle->isVisible());
     // The line leads to the page where it is done; the feat is learned there.
     DoubleClickLine("Feats: 1 left to choose");
-    QCOMPARE(w->CurrentPage(), 3);
+    QCOMPARE(w->CurrentPage(), TPageId::Feats);
     QVERIFY(ClickRow(w->FeatsPage->FeatSelector, "Rapid Shot"));
     QVERIFY(w->Character->HasFeat(World().FindFeat("Rapid Shot"), ""));
 
@@ -111,7 +111,7 @@ private slots:
     QVERIFY(page->TodoList->isVisible());
     KeepPicture(page, "finished-todo");
     DoubleClickLine("Skill points: 1 point overspent in Ranger");
-    QCOMPARE(w->CurrentPage(), 2);
+    QCOMPARE(w->CurrentPage(), TPageId::Skills);
   }
 
   void everyFindingLeadsToAPage() {
@@ -122,7 +122,7 @@ private slots:
                              "Class abilities: 1 left to choose in Rogue",
                              "Requirements: feat Cleave needs Power Attack", "Requirements: class Assassin needs Hide(8)",
                              "Languages: 1 more than allowed", "Known spells: Sorcerer level 1 has 3, at most 2"})
-      QVERIFY2(TFinishedPage::PageOfFinding(QString::fromLatin1(line)) >= 0, line);
+      QVERIFY2(TFinishedPage::PageOfFinding(QString::fromLatin1(line)).has_value(), line);
   }
 };
 

@@ -26,7 +26,7 @@ class ShopPageTest : public QObject {
 
   void EnterShop() {
     QTest::mouseClick(w->BtnNav[6], Qt::LeftButton);
-    QCOMPARE(w->CurrentPage(), 6);
+    QCOMPARE(w->CurrentPage(), TPageId::Shop);
   }
 
   QString Coins() const {

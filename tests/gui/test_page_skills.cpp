@@ -26,7 +26,7 @@ class SkillsPageTest : public QObject {
     MakeClericWizard(*w);
     QVERIFY(ConfigureClass(*w, "Wizard"));
     OpenPage(*w, 2);
-    QCOMPARE(w->CurrentPage(), 2);
+    QCOMPARE(w->CurrentPage(), TPageId::Skills);
   }
 
 private slots:

@@ -21,7 +21,7 @@ private slots:
     hero().BaseEffects.Abilities.Intelligence = 14;  // +2: four languages
     w->RefreshCharacter();
     OpenPage(*w, 4);
-    QCOMPARE(w->CurrentPage(), 4);
+    QCOMPARE(w->CurrentPage(), TPageId::Speech);
     // The first race's own languages are known from the start.
     QVERIFY(hero().Race);
     QVERIFY(!hero().Race->FreeLanguages.Empty());
