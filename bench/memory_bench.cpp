@@ -46,7 +46,7 @@ std::string HostileWorldFile(int classes) {
   }
   std::string error;
   TDNDStream s;
-  s.SetWorld(w);
+  s.SetLookup(w);
   s.WriteString(TWorld::Magic);
   s.WriteVersion(1);
   w.SaveToStream(s);

@@ -157,7 +157,7 @@ void BM_SaveWorldToMemory(benchmark::State& state) {
   LargeWorldFile& f = Large();
   for (auto _ : state) {
     TDNDStream s;
-    s.SetWorld(f.World);
+    s.SetLookup(f.World);
     f.World.SaveToStream(s);
     benchmark::DoNotOptimize(s.Data().data());
   }
@@ -168,7 +168,7 @@ void BM_SaveWorldToMemory(benchmark::State& state) {
 void BM_SaveFilePartOnly(benchmark::State& state) {
   LargeWorldFile& f = Large();
   TDNDStream s;
-  s.SetWorld(f.World);
+  s.SetLookup(f.World);
   s.WriteString(TWorld::Magic);
   s.WriteVersion(1);
   f.World.SaveToStream(s);

@@ -917,45 +917,42 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
     error = "cannot load " + path;
     return false;
   }
-  // A refused character leaves the loaded world as it was: another world it
-  // names is swapped back out, and entries its names created are taken back.
-  std::unique_ptr<TWorld> previousWorld;
-  std::optional<charfile::TListMarks> marks;
+  // A refused character leaves the loaded world as it was, and the character reset.
   auto refuse = [&](const std::string& why) {
     error = why;
-    if (previousWorld) World().SwapContents(*previousWorld);
-    else if (marks) marks->Rollback();
     character.Reset();
     return false;
   };
   try {
     const TWorldJsonSource source = ParseWorldJson(text, path);
     const std::string campaign = CampaignFileOfJson(source.Document, path);
+    std::string worldPath;
     if (!campaign.empty()) {
       TCharacter probe;
       probe.CampaignsFolder = character.CampaignsFolder;
       probe.FallbackCampaignsFolders = character.FallbackCampaignsFolders;
       probe.CampaignFile = campaign;
-      const std::string worldPath = probe.CampaignPath();
+      worldPath = probe.CampaignPath();
       std::error_code ec;
       if (charfile::PlainFileName(campaign).empty() || !std::filesystem::is_regular_file(worldPath, ec)) {
         error = "Cannot find " + worldPath + ", the campaign world " + path + " names";
         return false;
       }
-      if (World().FileName != worldPath) {
-        auto other = std::make_unique<TWorld>();
-        other->CurrentGroup = World().CurrentGroup;
-        if (!other->LoadFromFile(worldPath)) {
-          error = "cannot load the campaign world " + worldPath;
-          return false;
-        }
-        World().SwapContents(*other);
-        previousWorld = std::move(other);
-      }
     }
-    if (!previousWorld) marks.emplace(World());
-    character.Reset();
-    JsonToCharacter(source.Document, character, path, options);
+    const bool read = charfile::ReadWithWorld(worldPath, [&] {
+      try {
+        character.Reset();
+        JsonToCharacter(source.Document, character, path, options);
+      } catch (...) {
+        // Before the entries its names made are taken back.
+        character.Reset();
+        throw;
+      }
+    });
+    if (!read) {
+      error = "cannot load the campaign world " + worldPath;
+      return false;
+    }
   } catch (const EWorldJsonError& e) {
     return refuse(e.what());
   } catch (const DNDException& e) {
@@ -964,6 +961,5 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
     // A number too large for the parser, for one.
     return refuse(path + ": " + e.what());
   }
-  if (previousWorld && World().OnLoaded) World().OnLoaded();
   return true;
 }

@@ -132,7 +132,7 @@ void TCharacter::ReadBody(TDNDStream& s) {
   // itself to meet requirements.
   Prerequisites.Clear();
   const std::string race = s.ReadString();
-  Race = race.empty() ? nullptr : s.GetWorld().FindOrCreateRace(race);
+  Race = race.empty() ? nullptr : LookUp<TBaseRace>(s.Lookup(), race);
   s.ReadString();  // reserved reference, always empty
   Classes.LoadFromStream(s);
   BaseEffects.LoadFromStream(s);
@@ -206,53 +206,29 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
     return false;
   }
 
-  // A character from another world is read against that world, loaded aside
-  // and put in place only when the whole character has been read.
-  // Before the other world and the trial character, so that it ends after
-  // them: a refused file gives back every object its names made.
-  TCatalogueRollback made;
-  std::unique_ptr<TWorld> otherWorld;
-  TWorld* target = &World();
-  // The same file under another spelling of its path needs no reload.
-  std::error_code same;
-  if (World().FileName != path && !std::filesystem::equivalent(World().FileName, path, same)) {
-    otherWorld = std::make_unique<TWorld>();
-    otherWorld->CurrentGroup = World().CurrentGroup;
-    if (!otherWorld->LoadFromFile(path)) return false;  // the world has said why
-    target = otherWorld.get();
-  }
-
   // First a trial read into a scratch character, so that a damaged file
-  // leaves this one untouched.
-  charfile::TListMarks marks(*target);
+  // leaves this one untouched; then the same bytes against the same world,
+  // which succeeds as the trial did.
   try {
-    TDNDStream s(bytes, fileName);
-    s.SetWorld(*target);
-    s.ReadString();
-    s.ReadString();
-    TCharacter trial;
-    trial.ReadBody(s);
+    if (!charfile::ReadWithWorld(path, [&] {
+          TDNDStream trialStream(bytes, fileName);
+          trialStream.ReadString();
+          trialStream.ReadString();
+          TCharacter trial;
+          trial.ReadBody(trialStream);
+          TDNDStream s(bytes, fileName);
+          s.ReadString();
+          CampaignFile = s.ReadString();
+          ReadBody(s);
+        }))
+      return false;  // the world has said why
   } catch (const EDNDReadError& e) {
-    if (!otherWorld) marks.Rollback();
     UserInterface().ShowError(DamagedMessage(fileName, e.What + " at byte " + std::to_string(e.Offset)));
     return false;
   } catch (const DNDException& e) {
-    if (!otherWorld) marks.Rollback();
     UserInterface().ShowError(DamagedMessage(fileName, e.Message()));
     return false;
   }
-
-  if (otherWorld) {
-    World().SwapContents(*otherWorld);
-    if (World().OnLoaded) World().OnLoaded();
-  }
-  // The same bytes against the same world: this read succeeds as the trial did.
-  TDNDStream s(bytes, fileName);
-  s.SetWorld(World());
-  s.ReadString();
-  CampaignFile = s.ReadString();
-  ReadBody(s);
-  made.Keep();
   Changed();
   return true;
 }

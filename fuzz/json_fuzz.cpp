@@ -49,7 +49,7 @@ void BuildWorld(const std::vector<TWorldJsonSource>& sources) {
     fuzz::Violation(std::string("the dump of a built world does not build: ") + e.what());
   }
   TDNDStream out;
-  out.SetWorld(world);
+  out.SetLookup(world);
   out.WriteString(TWorld::Magic);
   out.WriteVersion(1);
   world.SaveToStream(out);

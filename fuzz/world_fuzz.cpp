@@ -33,7 +33,7 @@ void ResetGlobalWorld() {
 
 std::string SaveBytes(TWorld& world) {
   TDNDStream s;
-  s.SetWorld(world);
+  s.SetLookup(world);
   s.WriteString(TWorld::Magic);
   s.WriteVersion(1);
   world.SaveToStream(s);

@@ -1,7 +1,6 @@
 #include "model/DNDItems.h"
 
 #include "model/DNDStream.h"
-#include "world/DNDWorld.h"
 
 const std::array<const char*, 8> ItemTypeNames = {
     "Weapon ",  "Armor ",  "Adventuring gear",        "Class tools",
@@ -158,7 +157,7 @@ void TItemList::SaveToStream(TDNDStream& s) const {
 void TItemList::LoadFromStream(TDNDStream& s) {
   // Name and an affected record: far more than 100 bytes.
   std::int32_t count = s.ReadCount("item count", 100);
-  const bool catalogue = this == &s.GetWorld().Items;
+  const bool catalogue = s.Lookup().IsMasterList(*this);
   if (catalogue)
     Clear();
   else

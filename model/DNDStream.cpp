@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "model/DNDFile.h"
-#include "world/DNDWorld.h"
+#include "model/DNDClasses.h"
+#include "model/DNDSpells.h"
+#include "model/DNDWeapons.h"
 
 EDNDReadError::EDNDReadError(const std::string& fileName, const std::string& what,
                              std::size_t offset)
@@ -24,10 +26,10 @@ EDNDFileError::EDNDFileError(const std::string& path, const std::string& reason)
     : DNDException(IsNotAFileReason(reason) ? path + " " + reason : "Cannot open file " + path),
       Reason(reason) {}
 
-TDNDStream::TDNDStream() : FWorld(&World()) {}
+TDNDStream::TDNDStream() : FLookup(&DefaultNameLookup()) {}
 
 TDNDStream::TDNDStream(std::string bytes, std::string fileName)
-    : FData(std::move(bytes)), FSize(FData.size()), FFileName(std::move(fileName)), FWorld(&World()) {}
+    : FData(std::move(bytes)), FSize(FData.size()), FFileName(std::move(fileName)), FLookup(&DefaultNameLookup()) {}
 
 TDNDStream TDNDStream::OpenRead(const std::string& path) {
   std::string data;
@@ -107,10 +109,10 @@ void TDNDStream::WriteReference(const TPrimalDNDObject* object) {
   WriteString(object ? object->GetName() : std::string());
 }
 
-std::size_t TDNDStream::MadeSoFar() const { return FWorld->MadeBytes(); }
+std::size_t TDNDStream::MadeSoFar() const { return FLookup->MadeBytes(); }
 
 void TDNDStream::ChargeMade(std::size_t before) {
-  const std::size_t made = FWorld->MadeBytes() - before;
+  const std::size_t made = FLookup->MadeBytes() - before;
   if (made == 0) return;
   FMade += made;
   if (FMade > MadeLimit())
@@ -122,7 +124,7 @@ TBaseClass* TDNDStream::ReadClassReference() {
   std::string name = ReadString();
   if (name.empty()) return nullptr;
   const std::size_t before = MadeSoFar();
-  TBaseClass* found = FWorld->FindOrCreateClass(name);
+  TBaseClass* found = LookUp<TBaseClass>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
@@ -130,49 +132,49 @@ TBaseClass* TDNDStream::ReadClassReference() {
 TBaseSkill* TDNDStream::ReadSkillReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TBaseSkill* found = FWorld->FindOrCreateSkill(name);
+  TBaseSkill* found = LookUp<TBaseSkill>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
 TBaseFeat* TDNDStream::ReadFeatReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TBaseFeat* found = FWorld->FindOrCreateFeat(name);
+  TBaseFeat* found = LookUp<TBaseFeat>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
 TBaseSpell* TDNDStream::ReadSpellReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TBaseSpell* found = FWorld->FindOrCreateSpell(name);
+  TBaseSpell* found = LookUp<TBaseSpell>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
 TBaseRace* TDNDStream::ReadRaceReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TBaseRace* found = FWorld->FindOrCreateRace(name);
+  TBaseRace* found = LookUp<TBaseRace>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
 TLanguage* TDNDStream::ReadLanguageReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TLanguage* found = FWorld->FindOrCreateLanguage(name);
+  TLanguage* found = LookUp<TLanguage>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
 TDomain* TDNDStream::ReadDomainReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TDomain* found = FWorld->FindOrCreateDomain(name);
+  TDomain* found = LookUp<TDomain>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
 TWeapon* TDNDStream::ReadWeaponReference() {
   std::string name = ReadString();
   const std::size_t before = MadeSoFar();
-  TWeapon* found = FWorld->FindOrCreateWeapon(name);
+  TWeapon* found = LookUp<TWeapon>(*FLookup, name);
   ChargeMade(before);
   return found;
 }
@@ -195,26 +197,6 @@ void TDNDObject::LoadFromStream(TDNDStream& stream) {
   Description = stream.ReadString();
 }
 
-namespace {
-TBaseSkill* LookUp(TWorld& w, const std::string& n, TBaseSkill*) { return w.FindOrCreateSkill(n); }
-TBaseFeat* LookUp(TWorld& w, const std::string& n, TBaseFeat*) { return w.FindOrCreateFeat(n); }
-TLanguage* LookUp(TWorld& w, const std::string& n, TLanguage*) { return w.FindOrCreateLanguage(n); }
-TDomain* LookUp(TWorld& w, const std::string& n, TDomain*) { return w.FindOrCreateDomain(n); }
-TBaseRace* LookUp(TWorld& w, const std::string& n, TBaseRace*) { return w.FindOrCreateRace(n); }
-TBaseClass* LookUp(TWorld& w, const std::string& n, TBaseClass*) { return w.FindOrCreateClass(n); }
-TBaseSpell* LookUp(TWorld& w, const std::string& n, TBaseSpell*) { return w.FindOrCreateSpell(n); }
-TWeapon* LookUp(TWorld& w, const std::string& n, TWeapon*) { return w.FindOrCreateWeapon(n); }
-
-const TPrimalDNDList& Master(TWorld& w, TBaseSkill*) { return w.Skills; }
-const TPrimalDNDList& Master(TWorld& w, TBaseFeat*) { return w.Feats; }
-const TPrimalDNDList& Master(TWorld& w, TLanguage*) { return w.Languages; }
-const TPrimalDNDList& Master(TWorld& w, TDomain*) { return w.Domains; }
-const TPrimalDNDList& Master(TWorld& w, TBaseRace*) { return w.Races; }
-const TPrimalDNDList& Master(TWorld& w, TBaseClass*) { return w.Classes; }
-const TPrimalDNDList& Master(TWorld& w, TBaseSpell*) { return w.Spells; }
-const TPrimalDNDList& Master(TWorld& w, TWeapon*) { return w.Weapons; }
-}  // namespace
-
 template <class T>
 void TCatalogueListOf<T>::SaveToStream(TDNDStream& stream, bool withRecords) const {
   stream.WriteInteger(this->Count());
@@ -227,14 +209,14 @@ void TCatalogueListOf<T>::SaveToStream(TDNDStream& stream, bool withRecords) con
 template <class T>
 void TCatalogueListOf<T>::LoadFromStream(TDNDStream& stream, bool withRecords) {
   std::int32_t count = stream.ReadCount("name list count", 4);
-  TWorld& world = stream.GetWorld();
-  const bool isMaster = this == &Master(world, static_cast<T*>(nullptr));
+  TNameLookup& lookup = stream.Lookup();
+  const bool isMaster = lookup.IsMasterList(*this);
   this->Clear();
   if (!isMaster) this->FItems.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     std::string name = stream.ReadString();
     const std::size_t before = stream.MadeSoFar();
-    T* object = LookUp(world, name, static_cast<T*>(nullptr));
+    T* object = LookUp<T>(lookup, name);
     if (!withRecords) stream.ChargeMade(before);
     if (withRecords) object->LoadFromStream(stream);
     if (!isMaster) this->Add(object);

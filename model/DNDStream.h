@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DNDLookup.h"
 #include "model/DNDObjects.h"
 
 // A read that would go past the end, a negative or impossible count or
@@ -61,10 +62,10 @@ public:
 
   std::int32_t Version = 0;
 
-  // The world every reference and name list is resolved against (the
-  // global world unless set).
-  TWorld& GetWorld() const { return *FWorld; }
-  void SetWorld(TWorld& world) { FWorld = &world; }
+  // What every reference and name list is resolved against (the program's
+  // world unless set).
+  TNameLookup& Lookup() const { return *FLookup; }
+  void SetLookup(TNameLookup& lookup) { FLookup = &lookup; }
 
   const std::string& FileName() const { return FFileName; }
   // Written bytes (writing) or the whole data (reading).
@@ -168,7 +169,7 @@ public:
   // that a small file cannot make the program take unbounded memory.
   std::size_t MadeLimit() const { return 8 * FSize + 64 * 1024; }
   std::size_t MadeSoFar() const;
-  // Charges what the world made since `before` (a MadeSoFar value).
+  // Charges what the lookup made since `before` (a MadeSoFar value).
   void ChargeMade(std::size_t before);
 
   // Raises EDNDReadError for the current position.
@@ -220,5 +221,5 @@ private:
   mutable bool FShown = false;
   std::string FFileName;
   std::size_t FPosition = 0;
-  TWorld* FWorld;
+  TNameLookup* FLookup;
 };

@@ -110,6 +110,30 @@ TDomain* TWorld::FindOrCreateDomain(const std::string& n) { return FindOrCreate<
 TWeapon* TWorld::FindOrCreateWeapon(const std::string& n) { return FindOrCreate<TWeapon>(Weapons, WeaponIndex, n); }
 TDNDItem* TWorld::FindOrCreateItem(const std::string& n) { return FindOrCreate<TDNDItem>(Items, ItemIndex, n); }
 
+TPrimalDNDObject* TWorld::FindOrCreate(TCatalogueKind kind, const std::string& name) {
+  switch (kind) {
+    case TCatalogueKind::Race: return FindOrCreateRace(name);
+    case TCatalogueKind::Class: return FindOrCreateClass(name);
+    case TCatalogueKind::Skill: return FindOrCreateSkill(name);
+    case TCatalogueKind::Feat: return FindOrCreateFeat(name);
+    case TCatalogueKind::Language: return FindOrCreateLanguage(name);
+    case TCatalogueKind::Spell: return FindOrCreateSpell(name);
+    case TCatalogueKind::Domain: return FindOrCreateDomain(name);
+    case TCatalogueKind::Weapon: return FindOrCreateWeapon(name);
+    case TCatalogueKind::Item: return FindOrCreateItem(name);
+  }
+  return nullptr;
+}
+
+bool TWorld::IsMasterList(const TPrimalDNDList& list) const {
+  for (const TPrimalDNDList* master : std::initializer_list<const TPrimalDNDList*>{
+           &Races, &Classes, &Skills, &Feats, &Languages, &Spells, &Domains, &Weapons, &Items})
+    if (&list == master) return true;
+  return false;
+}
+
+TNameLookup& DefaultNameLookup() { return World(); }
+
 TPrimalDNDObject* TWorld::FindNone(const std::string&) const { return nullptr; }
 
 TBaseRace* TWorld::FindRace(const std::string& n) { return static_cast<TBaseRace*>(Find(Races, RaceIndex, n)); }

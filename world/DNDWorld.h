@@ -8,12 +8,13 @@
 
 #include "model/DNDClasses.h"
 #include "model/DNDItems.h"
+#include "model/DNDLookup.h"
 #include "model/DNDObjects.h"
 #include "model/DNDSpells.h"
 #include "model/DNDStream.h"
 #include "model/DNDWeapons.h"
 
-class TWorld {
+class TWorld : public TNameLookup {
 public:
   static constexpr const char* Magic = "TamsholtWorldfilev1.00";
 
@@ -55,10 +56,14 @@ public:
   TDomain* FindOrCreateDomain(const std::string& name);
   TWeapon* FindOrCreateWeapon(const std::string& name);
   TDNDItem* FindOrCreateItem(const std::string& name);
+  // The lookups the record readers are handed.
+  TPrimalDNDObject* FindOrCreate(TCatalogueKind kind, const std::string& name) override;
+  bool IsMasterList(const TPrimalDNDList& list) const override;
+
   // Answers none for every name.
   TPrimalDNDObject* FindNone(const std::string& name) const;
   // Bytes of the objects the find-or-create lookups have made so far.
-  std::size_t MadeBytes() const { return FMadeBytes; }
+  std::size_t MadeBytes() const override { return FMadeBytes; }
 
   // The first entry of that name, or none; creates nothing.
   TBaseRace* FindRace(const std::string& name);

@@ -21,19 +21,19 @@
 
 namespace {
 
-// Swaps the stream's world for the duration of one read and puts it back.
+// Hands the stream a world for the duration of one read and puts the old lookup back.
 class TStreamWorldScope {
 public:
-  TStreamWorldScope(TDNDStream& stream, TWorld& world) : FStream(stream), FOld(stream.GetWorld()) {
-    FStream.SetWorld(world);
+  TStreamWorldScope(TDNDStream& stream, TWorld& world) : FStream(stream), FOld(stream.Lookup()) {
+    FStream.SetLookup(world);
   }
-  ~TStreamWorldScope() { FStream.SetWorld(FOld); }
+  ~TStreamWorldScope() { FStream.SetLookup(FOld); }
   TStreamWorldScope(const TStreamWorldScope&) = delete;
   TStreamWorldScope& operator=(const TStreamWorldScope&) = delete;
 
 private:
   TDNDStream& FStream;
-  TWorld& FOld;
+  TNameLookup& FOld;
 };
 
 // The whole file; only a regular file is read.
@@ -149,7 +149,7 @@ void TWorld::LoadFromStream(TDNDStream& s) {
 
 bool TWorld::SaveToFile(const std::string& path) {
   TDNDStream s;
-  s.SetWorld(*this);
+  s.SetLookup(*this);
   s.WriteString(Magic);
   s.WriteVersion(1);
   SaveToStream(s);

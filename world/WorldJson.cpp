@@ -875,8 +875,8 @@ void JsonToWorld(const std::vector<TWorldJsonSource>& sources, TWorld& world) {
 
 void ReadWorldRecords(TDNDStream& s, TWorld& world) {
   TWorld scratch;
-  TWorld& old = s.GetWorld();
-  s.SetWorld(scratch);
+  TNameLookup& old = s.Lookup();
+  s.SetLookup(scratch);
   try {
     ReadRecordSection<TLanguage>(s, world.Languages);
     ReadRecordSection<TBaseSkill>(s, world.Skills);
@@ -900,10 +900,10 @@ void ReadWorldRecords(TDNDStream& s, TWorld& world) {
     s.ReadStringList(world.ResourceGroups);
     if (!s.AtEnd()) s.Fail("unexpected data after the last section");
   } catch (...) {
-    s.SetWorld(old);
+    s.SetLookup(old);
     throw;
   }
-  s.SetWorld(old);
+  s.SetLookup(old);
 }
 
 bool IsWorldFile(const std::string& path) {

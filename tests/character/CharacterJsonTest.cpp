@@ -359,3 +359,36 @@ TEST_F(JsonTest, ARefusedJsonCharacterLeavesTheLoadedWorldAlone) {
   EXPECT_TRUE(LoadCharacterInput(folder / "good.json", loaded, error)) << error;
   EXPECT_EQ(World().FileName, *campaigns / "other.tw3");
 }
+
+// Both readers take a world file named under another spelling of its path
+// for the loaded world: nothing is reloaded, so entries not yet saved stay,
+// and a refused file takes back only what its own names made.
+TEST_F(JsonTest, BothReadersKnowTheLoadedWorldUnderAnySpelling) {
+  TempFolder folder;
+  hero.CampaignFile = "home.tw3";
+  const std::string bytes = hero.SaveToBytes();
+  std::ofstream(folder / "hero.tc3", std::ios::binary) << bytes;
+  std::ofstream(folder / "hero.json", std::ios::binary) << R"({"CampaignFile": "home.tw3", "Name": "Ilse"})";
+  std::ofstream(folder / "bad.tc3", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+  std::ofstream(folder / "bad.json", std::ios::binary)
+      << R"({"CampaignFile": "home.tw3", "Race": "Gnome", "Nmae": "typo"})";
+  World().FindOrCreateLanguage("Unsaved Tongue");  // in the loaded world only
+  const int languages = World().Languages.Count();
+  const std::string home = World().FileName;
+  for (const char* spelling : {"", "/.", "/../" }) {
+    std::string campaignsFolder = hero.CampaignsFolder + spelling;
+    if (std::string(spelling) == "/../") campaignsFolder += campaigns->Path.filename().string();
+    for (const char* file : {"hero.tc3", "hero.json", "bad.tc3", "bad.json"}) {
+      const bool good = std::string(file).rfind("hero", 0) == 0;
+      RecordingUserInterface ui;
+      TCharacter loaded;
+      loaded.CampaignsFolder = campaignsFolder;
+      std::string error;
+      EXPECT_EQ(LoadCharacterInput(folder / file, loaded, error), good) << file << " in " << campaignsFolder << ": " << error;
+      EXPECT_EQ(World().FileName, home) << file << " in " << campaignsFolder;
+      EXPECT_EQ(World().Languages.Count(), languages) << file << " in " << campaignsFolder;
+      EXPECT_NE(World().FindLanguage("Unsaved Tongue"), nullptr) << file << " in " << campaignsFolder;
+      EXPECT_EQ(World().FindRace("Gnome"), nullptr) << file << " in " << campaignsFolder;
+    }
+  }
+}

@@ -323,7 +323,7 @@ TEST(ClassRecord, RoundTripAndShortLevelCount) {
   TBaseClass target;
   target.LevelAt(2).Points.SetToHit(0, 9);
   TDNDStream in(bytes);
-  in.SetWorld(w);
+  in.SetLookup(w);
   target.LoadFromStream(in);
   EXPECT_TRUE(in.AtEnd());
   EXPECT_EQ(target.LevelAt(1).Points.GetToHit(0), 3);

@@ -30,7 +30,7 @@ void RoundTrip(const Source& source, Target& target, TWorld& world) {
   TDNDStream out;
   source.SaveToStream(out);
   TDNDStream in(out.Data(), "roundtrip");
-  in.SetWorld(world);
+  in.SetLookup(world);
   target.LoadFromStream(in);
   EXPECT_TRUE(in.AtEnd()) << "record not read to its end";
 }

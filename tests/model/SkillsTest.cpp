@@ -82,7 +82,7 @@ TEST(SkillRecord, CatalogueSkillStoresNoInheritedPart) {
   EXPECT_EQ(out.Data().size(), 4u + 1 + 1 + (4 + 4 + 5 + 4 + 5) + (4 + 4 + 4));
   TBaseSkill back;
   TDNDStream in(out.Data());
-  in.SetWorld(w);
+  in.SetLookup(w);
   back.LoadFromStream(in);
   EXPECT_EQ(back.GetDescription(), "");
   EXPECT_EQ(back.Abilities.Strength, 0);

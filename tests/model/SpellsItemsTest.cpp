@@ -319,7 +319,7 @@ TEST(ItemList, WorldCatalogueKeepsDroppedItemsAlive) {
   TWorld target;
   TDNDItem* old = target.FindOrCreateItem("Old");
   TDNDStream in(out.Data());
-  in.SetWorld(target);
+  in.SetLookup(target);
   target.Items.LoadFromStream(in);
   ASSERT_EQ(target.Items.Count(), 2);
   EXPECT_EQ(target.Items.Items(1)->GetName(), "Torch");

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "ModelFixtures.h"
 #include "model/DNDClasses.h"
@@ -15,6 +18,78 @@
 #include "world/DNDWorld.h"
 
 namespace {
+
+// A lookup that is no world: it keeps what it is asked for, so that a test
+// sees the model reading only through the lookup it was handed.
+class TRecordingLookup : public TNameLookup {
+public:
+  TPrimalDNDObject* FindOrCreate(TCatalogueKind kind, const std::string& name) override {
+    Asked.emplace_back(kind, name);
+    for (auto& [k, object] : Made)
+      if (k == kind && object->GetName() == name) return object.get();
+    std::unique_ptr<TPrimalDNDObject> object;
+    if (kind == TCatalogueKind::Feat) object = std::make_unique<TBaseFeat>();
+    else if (kind == TCatalogueKind::Skill) object = std::make_unique<TBaseSkill>();
+    else if (kind == TCatalogueKind::Race) object = std::make_unique<TBaseRace>();
+    else ADD_FAILURE() << "unexpected kind " << static_cast<int>(kind);
+    object->SetName(name);
+    Made.emplace_back(kind, std::move(object));
+    return Made.back().second.get();
+  }
+  bool IsMasterList(const TPrimalDNDList& list) const override { return &list == Master; }
+  std::size_t MadeBytes() const override { return 100 * Made.size(); }
+
+  std::vector<std::pair<TCatalogueKind, std::string>> Asked;
+  std::vector<std::pair<TCatalogueKind, std::unique_ptr<TPrimalDNDObject>>> Made;
+  const TPrimalDNDList* Master = nullptr;
+};
+
+TEST(Stream, ReadsResolveThroughTheLookupItIsHanded) {
+  TDNDStream out;
+  out.WriteString("Elf");
+  out.WriteString("Hide");
+  TBaseFeatList feats;
+  TBaseFeat dodge, mobility;
+  dodge.SetName("Dodge");
+  mobility.SetName("Mobility");
+  feats.Add(&dodge);
+  feats.Add(&mobility);
+  feats.Add(&dodge);
+  feats.SaveToStream(out);
+
+  TRecordingLookup lookup;
+  const std::size_t worldFeats = static_cast<std::size_t>(World().Feats.Count());
+  TDNDStream in(out.Data());
+  in.SetLookup(lookup);
+  EXPECT_EQ(&in.Lookup(), &lookup);
+  TBaseRace* elf = in.ReadRaceReference();
+  TBaseSkill* hide = in.ReadSkillReference();
+  TBaseFeatList read;
+  read.LoadFromStream(in);
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(elf->GetName(), "Elf");
+  EXPECT_EQ(hide->GetName(), "Hide");
+  ASSERT_EQ(read.Count(), 3);
+  EXPECT_EQ(read.Items(0), read.Items(2));
+  EXPECT_EQ(read.Items(1)->GetName(), "Mobility");
+  using K = TCatalogueKind;
+  const std::vector<std::pair<K, std::string>> asked = {
+      {K::Race, "Elf"}, {K::Skill, "Hide"}, {K::Feat, "Dodge"}, {K::Feat, "Mobility"}, {K::Feat, "Dodge"}};
+  EXPECT_EQ(lookup.Asked, asked);
+  EXPECT_EQ(static_cast<std::size_t>(World().Feats.Count()), worldFeats);  // the program's world untouched
+
+  // A list the lookup calls its master list takes no references: its
+  // members are the looked-up entries themselves, not added again.
+  TBaseFeatList master;
+  lookup.Master = &master;
+  TDNDStream again(out.Data());
+  again.SetLookup(lookup);
+  again.ReadString();
+  again.ReadString();
+  master.LoadFromStream(again);
+  EXPECT_EQ(master.Count(), 0);
+  read.Clear();
+}
 
 TEST(Stream, IntegerIsFourBytesLittleEndian) {
   TDNDStream out;
@@ -81,7 +156,7 @@ TEST(Stream, ReferencesResolveInTheStreamsWorld) {
   out.WriteReference(nullptr);
   out.WriteString("Swim");
   TDNDStream in(out.Data());
-  in.SetWorld(w);
+  in.SetLookup(w);
   EXPECT_EQ(in.ReadSkillReference(), climb);
   EXPECT_EQ(in.ReadClassReference(), nullptr);  // empty class name: none, nothing created
   EXPECT_EQ(w.Classes.Count(), 0);
@@ -107,7 +182,7 @@ TEST(NameList, KnownNamesAreFoundUnknownCreated) {
 
   TBaseFeatList target;
   TDNDStream in(out.Data());
-  in.SetWorld(w);
+  in.SetLookup(w);
   target.LoadFromStream(in);
   ASSERT_EQ(target.Count(), 2);
   EXPECT_EQ(target.Items(0), dodge);
@@ -117,7 +192,7 @@ TEST(NameList, KnownNamesAreFoundUnknownCreated) {
 
   // Read again: same objects, nothing more created.
   TDNDStream again(out.Data());
-  again.SetWorld(w);
+  again.SetLookup(w);
   target.LoadFromStream(again);
   EXPECT_EQ(target.Count(), 2);
   EXPECT_EQ(w.Feats.Count(), 2);
@@ -137,7 +212,7 @@ TEST(NameList, MasterListIsRebuiltByTheLookupsWithRecords) {
   TWorld target;
   TWeapon* old = target.FindOrCreateWeapon("Old");
   TDNDStream in(out.Data());
-  in.SetWorld(target);
+  in.SetLookup(target);
   target.Weapons.LoadFromStream(in, true);
   ASSERT_EQ(target.Weapons.Count(), 2);  // no double entries from appending
   EXPECT_EQ(target.Weapons.Items(0)->GetName(), "Club");
@@ -236,7 +311,7 @@ void ExpectEveryTruncationFails(TWorld& w, const std::string& record, std::size_
        cut += (cut + 64 < record.size() ? stride : 1)) {
     T object;
     TDNDStream in(record.substr(0, cut), "cut.tw3");
-    in.SetWorld(w);
+    in.SetLookup(w);
     try {
       object.LoadFromStream(in);
       ADD_FAILURE() << "no error for a record cut at " << cut;
@@ -255,7 +330,7 @@ TEST(DamagedInput, EveryTruncationIsAReadError) {
   {
     TBaseClass whole;
     TDNDStream in(cls, "bard.tw3");
-    in.SetWorld(w);
+    in.SetLookup(w);
     whole.LoadFromStream(in);
     EXPECT_TRUE(in.AtEnd());
     EXPECT_EQ(whole.HitDie, 6);
@@ -282,7 +357,7 @@ TEST(DamagedInput, ExtremeNumbersAnywhereInARecord) {
       bytes.replace(at, 4, patch);
       TBaseFeat target;
       TDNDStream in(bytes, "patched");
-      in.SetWorld(w);
+      in.SetLookup(w);
       try {
         target.LoadFromStream(in);
       } catch (const DNDException&) {
@@ -337,7 +412,7 @@ TEST(DamagedInput, ImpossibleCountsAndLengths) {
   expectError(cases[1].name, [&] { TDNDStream in(cases[1].bytes); in.ReadString(); });
   expectError(cases[2].name, [&] {
     TDNDStream in(cases[2].bytes);
-    in.SetWorld(w);
+    in.SetLookup(w);
     TBaseFeatList l;
     l.LoadFromStream(in);
   });
@@ -349,7 +424,7 @@ TEST(DamagedInput, ImpossibleCountsAndLengths) {
   for (int i : {4, 5})
     expectError(cases[i].name, [&] {
       TDNDStream in(cases[i].bytes);
-      in.SetWorld(w);
+      in.SetLookup(w);
       TSkillList l;
       l.LoadFromStream(in);
     });
@@ -395,7 +470,7 @@ TEST(DamagedInput, OutOfRangeTableSizes) {
   out.WriteInteger(21);
   out.WriteString(std::string(21 * 400, '\0'));
   TDNDStream in(out.Data());
-  in.SetWorld(w);
+  in.SetLookup(w);
   TBaseClass target;
   EXPECT_THROW(target.LoadFromStream(in), EDNDReadError);
 }

@@ -365,7 +365,7 @@ TEST(WorldFile, LoadFromStreamReadsTheSectionsOrNothing) {
   EXPECT_EQ(w.Skills.Items(0)->GetName(), "Swim");
   EXPECT_EQ(w.FileName, "old.tw3");
   // The stream still resolves against the world it had.
-  EXPECT_EQ(&in.GetWorld(), &World());
+  EXPECT_EQ(&in.Lookup(), &World());
 }
 
 TEST(WorldFile, GoodLoadAfterRefusedOneReplacesEverything) {

@@ -55,7 +55,7 @@ inline void BuildWorld(const std::string& json, TWorld& world) {
 // The bytes the world file of `world` holds.
 inline std::string WorldBytes(TWorld& world) {
   TDNDStream s;
-  s.SetWorld(world);
+  s.SetLookup(world);
   s.WriteString(TWorld::Magic);
   s.WriteVersion(1);
   world.SaveToStream(s);
