@@ -5,10 +5,12 @@ JOBS       ?= $(shell nproc)
 PREFIX     ?= /usr/local
 # The tests validate the installed desktop files and file types and build the
 # Debian package: desktop-file-utils, appstream, xdg-utils (with the MIME
-# lookup of libfile-mimeinfo-perl), shared-mime-info, dpkg-dev.
+# lookup of libfile-mimeinfo-perl), shared-mime-info, dpkg-dev; they read
+# printed sheets back with poppler-utils (pdftotext, pdfinfo).
 PACKAGES   := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
               libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core \
-              desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info dpkg-dev
+              desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info dpkg-dev \
+              poppler-utils
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # What the program, the tool and the bundled world need, and no test.
 PROGRAM_TARGETS := tamsholt3e tamsholt3e-cli corerules

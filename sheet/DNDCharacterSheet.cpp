@@ -1,37 +1,20 @@
 #include "sheet/DNDCharacterSheet.h"
 
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
-#include "character/DNDCharacter.h"
 #include "model/DNDUserInterface.h"
 #include "sheet/DNDOutput.h"
 #include "sheet/DNDSheetFormat.h"
-#include "world/DNDWorld.h"
+#include "sheet/DNDSheetValues.h"
 
 namespace {
 
-template <class T>
-std::vector<T*> Members(const TDNDListOf<T>& list) {
-  std::vector<T*> members;
-  members.reserve(static_cast<std::size_t>(list.Count()));
-  for (T* member : list) members.push_back(member);
-  return members;
-}
-
 const char* const kSkillHeader = "Skill               Key  Total Abil Rank Misc";
 const char* const kSkillFiller = "___________________ ____ _____=____+____+____";
-const char* const kAbilityKeys[] = {"str", "dex", "con", "int", "wis", "cha"};
-
-std::string KeyText(int32_t keyAbility) {
-  // Any other index counts as Charisma, as the modifier does.
-  return kAbilityKeys[keyAbility >= 0 && keyAbility < 6 ? keyAbility : 5];
-}
 
 class TSheetBuilder {
 public:
-  TSheetBuilder(TCharacter& character, TDNDOutput& output) : C(character), O(output) {}
+  TSheetBuilder(const TSheetValues& values, TDNDOutput& output) : V(values), O(output) {}
 
   void Build() {
     MainPage();
@@ -42,10 +25,10 @@ public:
   }
 
 private:
-  TCharacter& C;
+  const TSheetValues& V;
   TDNDOutput& O;
   int R = 0;
-  // World index of the last skill on page 1 when the rest goes on a page of its own.
+  // Index of the last skill on page 1 when the rest goes on a page of its own.
   int OverflowIndex = -1;
 
   // Names of any length must not break the export: what would run past the
@@ -82,26 +65,26 @@ private:
   void Identity() {
     Line(1);
     Text(2, 2, "Character:");
-    Text(13, 2, C.GetName());
+    Text(13, 2, V.Name);
     Text(40, 2, "Alignment:");
-    Text(51, 2, AlignmentName(C.Alignment));
+    Text(51, 2, V.Alignment);
     Text(40, 3, "    Speed:");
-    Text(51, 3, std::to_string(C.MovementSpeed()) + " feet");
+    Text(51, 3, std::to_string(V.Speed) + " feet");
     Line(4);
     Text(2, 3, "Race:");
-    Text(13, 3, C.Race->GetName());
+    Text(13, 3, V.Race);
     Text(49, 5, "Class:");
     int k = 0;
-    for (TTrainedClass* cls : C.Classes) {
-      Text(58 + 14 * (k / 6), 5 + k % 6, std::to_string(cls->Level) + " " + cls->GetName());
+    for (const TSheetClassLevel& cls : V.Classes) {
+      Text(58 + 14 * (k / 6), 5 + k % 6, std::to_string(cls.Level) + " " + cls.Name);
       ++k;
     }
     static const char* const kLabels[] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
     for (int i = 0; i < 6; ++i) Text(2, 6 + i, kLabels[i]);
     Text(7, 5, "Score");
-    for (int i = 0; i < 6; ++i) Text(7, 6 + i, std::to_string(C.AbilityScore(i)));
+    for (int i = 0; i < 6; ++i) Text(7, 6 + i, std::to_string(V.Scores[i]));
     Text(13, 5, "Mod");
-    for (int i = 0; i < 6; ++i) Text(13, 6 + i, Signed(C.AbilityModifier(i)));
+    for (int i = 0; i < 6; ++i) Text(13, 6 + i, Signed(V.Modifiers[i]));
     O.AddVerticalLine(17, 5, 11);
     Line(12);
   }
@@ -110,31 +93,35 @@ private:
     Text(23, 5, "Total  Base Abil Misc Size Armor");
     static const char* const kLabels[] = {"ac", "hp", "fort", "ref ", "will", "init"};
     for (int i = 0; i < 6; ++i) Text(18, 6 + i, kLabels[i]);
-    const int32_t totals[] = {C.TotalArmorClass(), C.HitPointsTotal(), C.FortitudeSave(),
-                              C.ReflexSave(),      C.WillSave(),       C.InitiativeBonus()};
+    const auto& ac = V.ArmorClass;
+    const auto& hp = V.HitPoints;
+    const int32_t totals[] = {ac.Total,          hp.Total,          V.Saves[0].Total,
+                              V.Saves[1].Total, V.Saves[2].Total, V.Initiative.Total};
     for (int i = 0; i < 6; ++i) Text(24, 6 + i, Pad3(totals[i]));
     for (int i = 0; i < 6; ++i) Text(30, 6 + i, "=");
-    const std::string bases[] = {Pad3(C.Race->Points.ArmorClass), Pad3(C.HitPointsBase()),
-                                 Pad3(C.Saves.Fortitude),         Pad3(C.Saves.Reflex),
-                                 Pad3(C.Saves.Willpower),         "  0"};
+    const std::string bases[] = {Pad3(ac.Base),         Pad3(hp.Base),
+                                 Pad3(V.Saves[0].Base), Pad3(V.Saves[1].Base),
+                                 Pad3(V.Saves[2].Base), "  0"};
     for (int i = 0; i < 6; ++i) Text(31, 6 + i, bases[i]);
     for (int i = 0; i < 6; ++i) Text(35, 6 + i, "+");
-    const int32_t abilities[] = {C.DexterityToAC(),     C.HitPointsFromConstitution(),
-                                 C.AbilityModifier(2), C.AbilityModifier(1),
-                                 C.AbilityModifier(4), C.AbilityModifier(1)};
+    const int32_t abilities[] = {ac.Dex,
+                                 hp.Con,
+                                 V.Saves[0].Ability,
+                                 V.Saves[1].Ability,
+                                 V.Saves[2].Ability,
+                                 V.Initiative.Dex};
     for (int i = 0; i < 6; ++i) Text(36, 6 + i, Pad3(abilities[i]));
     for (int row : {6, 7, 8, 9, 10, 11}) Text(40, row, "+");
-    const int32_t charisma = C.SaveBonusFromCharisma();
     // Misc carries whatever else the totals hold, so every row adds up.
-    Text(41, 6, Pad3(C.ArmorClassMisc()));
-    Text(41, 7, Pad3(C.HitPointsMisc()));
-    for (int row : {8, 9, 10}) Text(41, row, Pad3(charisma));
-    Text(41, 11, Pad3(C.InitiativeMisc()));
+    Text(41, 6, Pad3(ac.Misc));
+    Text(41, 7, Pad3(hp.Misc));
+    for (int i = 0; i < 3; ++i) Text(41, 8 + i, Pad3(V.Saves[i].Misc));
+    Text(41, 11, Pad3(V.Initiative.Misc));
     Text(45, 6, "+");
-    Text(46, 6, Pad3(C.SizeModifier()));
+    Text(46, 6, Pad3(ac.Size));
     Text(50, 6, "+");
-    std::string armor = Pad3(C.ArmorAC());
-    if (C.ShieldAC() != 0) armor += "/" + std::to_string(C.ShieldAC());
+    std::string armor = Pad3(ac.Armor);
+    if (ac.Shield != 0) armor += "/" + std::to_string(ac.Shield);
     Text(51, 6, armor);
     O.AddVerticalLine(56, 5, 11);
   }
@@ -142,68 +129,40 @@ private:
   // The rows of one skill, from row R + offset on: one per trained entry (two
   // when the name is too long), or one untrained row. The continuation page
   // leaves the "+" out of trained rows.
-  void SkillRows(TBaseSkill* skill, int offset, bool trainedPlusSigns) {
-    const std::string star = C.CrossClassForAll(skill) ? "*" : "";
-    const std::string key = KeyText(skill->KeyAbility);
-    const std::string keyModifier = Pad3(C.SkillKeyModifier(skill));
-    bool trained = false;
-    for (TTrainedSkill* entry : C.Skills) {
-      if (entry->Skill != skill) continue;
-      trained = true;
+  void SkillRows(const TSheetSkillGroup& group, int offset, bool trainedPlusSigns) {
+    for (const TSheetSkill& skill : group.Rows) {
       const int row = R + offset;
-      if (!star.empty()) Text(1, row, star);
-      const std::string name = entry->GetName();
-      Text(2, row, name.size() <= 18 ? name : skill->GetName().substr(0, 18));
-      Text(22, row, key);
-      Text(28, row, PadReal3(C.TrainedSkillTotal(entry)));
-      Text(33, row, keyModifier);
-      Text(38, row, PadReal3(entry->Ranks));
-      Text(43, row, PadReal3(C.SkillMisc(skill, entry->Parameter)));
+      if (skill.CrossClass) Text(1, row, "*");
+      const bool twoRows = skill.Trained && skill.Name.size() > 18;
+      Text(2, row, twoRows ? skill.SkillName.substr(0, 18) : skill.Name);
+      Text(22, row, skill.Key);
+      Text(28, row, PadReal3(skill.Total));
+      Text(33, row, Pad3(skill.KeyModifier));
+      Text(38, row, PadReal3(skill.Ranks));
+      Text(43, row, PadReal3(skill.Misc));
       Text(32, row, "=");
-      if (trainedPlusSigns) {
+      if (trainedPlusSigns || !skill.Trained) {
         Text(37, row, "+");
         Text(42, row, "+");
       }
       ++R;
-      if (name.size() > 18) {
+      if (twoRows) {
         // Cut before the column line at 49 so it cannot run into the feats.
-        Text(2, R + offset, entry->Parameter.substr(0, 47));
+        Text(2, R + offset, skill.Parameter.substr(0, 47));
         ++R;
       }
     }
-    if (trained) return;
-    const int row = R + offset;
-    if (!star.empty()) Text(1, row, star);
-    Text(2, row, skill->GetName());
-    Text(22, row, key);
-    Text(28, row, PadReal3(C.UntrainedSkillTotal(skill)));
-    Text(33, row, keyModifier);
-    Text(38, row, PadReal3(0));
-    Text(43, row, PadReal3(C.SkillMisc(skill)));
-    Text(32, row, "=");
-    Text(37, row, "+");
-    Text(42, row, "+");
-    ++R;
-  }
-
-  // Index of the next skill after `index` that the sheet lists, or -1.
-  int NextSheetSkill(const std::vector<TBaseSkill*>& skills, int index) const {
-    for (int i = index + 1; i < static_cast<int>(skills.size()); ++i)
-      if (C.SkillOnSheet(skills[i])) return i;
-    return -1;
   }
 
   void Skills() {
     Text(2, 14, kSkillHeader);
-    const int32_t left = C.TotalSkillPoints() - C.RanksSpent();
-    if (left > 0) Text(8, 14, "(Left: " + std::to_string(left) + ")");
+    if (V.SkillPointsLeft > 0) Text(8, 14, "(Left: " + std::to_string(V.SkillPointsLeft) + ")");
     R = 0;
-    const std::vector<TBaseSkill*> skills = Members(World().Skills);
-    for (int i = 0; i < static_cast<int>(skills.size()); ++i) {
-      if (!C.SkillOnSheet(skills[i])) continue;
-      SkillRows(skills[i], 16, true);
+    const int count = static_cast<int>(V.Skills.size());
+    for (int i = 0; i < count; ++i) {
+      SkillRows(V.Skills[i], 16, true);
       // Only when something is still to come does it need a page of its own.
-      if (R > 31 && NextSheetSkill(skills, i) >= 0) {
+      if (R > 31 && i + 1 < count) {
         UserInterface().ShowMessage(
             "Too many skills to fit on the main character sheet! Adding a seperate sheet.");
         OverflowIndex = i;
@@ -217,45 +176,38 @@ private:
     Text(1, 49, "================================================");
     Text(2, 50, "BAB           | Attack   Total  BAB Abil Size ");
     Text(2, 51, "              |");
-    Text(2, 51, C.BaseAttackText());
+    Text(2, 51, V.BaseAttackText);
     Text(2, 52, "              | Melee         =    +    +    ");
-    Text(29, 52, Pad3(C.MeleeAttack()));
-    Text(34, 52, Pad3(C.BaseAttack(0)));
-    Text(39, 52, Pad3(C.AbilityModifier(0)));
-    Text(44, 52, Pad3(C.SizeModifier()));
+    Text(29, 52, Pad3(V.Melee));
+    Text(34, 52, Pad3(V.BaseAttack));
+    Text(39, 52, Pad3(V.Modifiers[0]));
+    Text(44, 52, Pad3(V.SizeModifier));
     Text(2, 53, "              | Range         =    +    +    ");
-    Text(29, 53, Pad3(C.RangedAttack()));
-    Text(34, 53, Pad3(C.BaseAttack(0)));
-    Text(39, 53, Pad3(C.AbilityModifier(1)));
-    Text(44, 53, Pad3(C.SizeModifier()));
+    Text(29, 53, Pad3(V.Ranged));
+    Text(34, 53, Pad3(V.BaseAttack));
+    Text(39, 53, Pad3(V.Modifiers[1]));
+    Text(44, 53, Pad3(V.SizeModifier));
     O.AddVerticalLine(49, 14, 55);
   }
 
   void FeatsAndLanguages() {
     Text(51, 14, "Feats");
-    const int64_t free = static_cast<int64_t>(C.FeatAllowance()) - C.LearnedFeatCount();
-    int64_t bonus = 0;
-    for (TTrainedClass* cls : C.Classes)
-      bonus += static_cast<int64_t>(C.BonusFeatAllowance(cls)) - C.BonusFeatsLearned(cls);
-    if (bonus > 0)
-      Text(58, 14, "(Left: " + std::to_string(free) + " + " + std::to_string(bonus) + ")");
-    else if (free > 0)
-      Text(58, 14, "(Left: " + std::to_string(free) + ")");
+    if (V.BonusFeatsLeft > 0)
+      Text(58, 14,
+           "(Left: " + std::to_string(V.FeatsLeft) + " + " + std::to_string(V.BonusFeatsLeft) + ")");
+    else if (V.FeatsLeft > 0)
+      Text(58, 14, "(Left: " + std::to_string(V.FeatsLeft) + ")");
     R = 0;
-    auto feat = [&](const std::string& name) {
-      Text(51, R + 16, name);
+    for (const std::string& feat : V.Feats) {
+      Text(51, R + 16, feat);
       ++R;
-    };
-    for (TTrainedFeat* entry : C.LearnedFeats) feat(entry->GetName());
-    for (TTrainedClass* cls : C.Classes)
-      for (TTrainedFeat* entry : cls->LearnedBonusFeats) feat(entry->GetName());
-    for (TBaseFeat* free : C.FreeFeats) feat(free->GetName());
+    }
     for (; R < 24; ++R) Text(51, R + 16, "____________________________");
     Text(51, R + 18, "Languages");
     R += 4;
     int i = 0;
-    for (TLanguage* language : C.FreeLanguages) {
-      Text(51 + 15 * (i % 2), R + 16, language->GetName());
+    for (const std::string& language : V.Languages) {
+      Text(51 + 15 * (i % 2), R + 16, language);
       if (i % 2 == 1) ++R;
       ++i;
     }
@@ -268,21 +220,17 @@ private:
     Text(2, 49, "(* Cross Class)");
     Text(2, 55, "Weapon                   Total Attacks  Damage  Critical  Range  Weight  Size");
     R = 2;
-    for (int n = -1; n <= 2; ++n) {
-      TDNDItem* weapon = C.EquippedWeapon(n);
-      if (!weapon) continue;
+    for (const TSheetWeapon& weapon : V.Weapons) {
       const int row = R + 54;
-      if (n == 0 || n == 1) {
-        if (C.DualWield) Text(1, row, "*");
-        if (C.TwoHandedWield) Text(1, row, "#");
-      }
-      Text(2, row, weapon->GetName());
-      Text(27, row, C.WeaponAttackText(n));
-      Text(42, row, C.WeaponDamageText(n));
-      Text(50, row, C.WeaponCriticalText(n));
-      Text(60, row, C.WeaponRangeText(n));
-      Text(67, row, C.WeaponWeightText(n));
-      Text(75, row, C.WeaponSizeText(n).substr(0, 3));
+      if (weapon.DualWieldMark) Text(1, row, "*");
+      if (weapon.TwoHandedMark) Text(1, row, "#");
+      Text(2, row, weapon.Name);
+      Text(27, row, weapon.Attack);
+      Text(42, row, weapon.Damage);
+      Text(50, row, weapon.Critical);
+      Text(60, row, weapon.Range);
+      Text(67, row, weapon.Weight);
+      Text(75, row, weapon.Size.substr(0, 3));
       ++R;
     }
     Text(1, 60, "=(* Dual Wielding)==(# Twohanded Wield)========================================");
@@ -291,14 +239,13 @@ private:
   // ---- page 2 -----------------------------------------------------------
   void ClassAbilitiesAndBelongings() {
     StartPage();
-    for (TTrainedClass* cls : C.Classes) {
+    for (const TSheetAbilityList& cls : V.ClassAbilities) {
       ++R;
-      Text(1, R, cls->GetName() + " abilities");
-      for (const TClassAbilityList* list : {&cls->ChosenAbilities, &cls->FreeAbilities})
-        for (TClassAbility* ability : *list) {
-          ++R;
-          Text(1, R, "- " + ability->GetName());
-        }
+      Text(1, R, cls.Title);
+      for (const std::string& ability : cls.Abilities) {
+        ++R;
+        Text(1, R, "- " + ability);
+      }
     }
     ++R;
     Line(R);
@@ -309,36 +256,35 @@ private:
     ++R;
     for (int row = R; row <= 50; ++row)
       Text(1, row, "[__] x ___________________________ ____ [__] x ___________________________ ____");
-    ItemColumns(C.Inventory, 8, "");
-    ItemColumns(C.CombatKits[0], 7, "*");
+    ItemColumns(V.Inventory, 8, "");
+    ItemColumns(V.Equipped, 7, "*");
     Line(51);
     Text(2, 51, "(* Equipped)");
     // What the character carries and what the load does to it, on the line
     // under the backpack.
-    Text(16, 51, " Carried: " + C.LoadText() + " ");
+    Text(16, 51, " Carried: " + V.Carried + " ");
     Text(1, 52, "Light Load: ____________   Medium Load: ____________   Heavy Load: ____________");
-    const int64_t light = C.LightLoad(), medium = C.MediumLoad(), heavy = C.HeavyLoad();
-    Text(13, 52, std::to_string(light));
-    Text(41, 52, std::to_string(light + 1) + "-" + std::to_string(medium));
-    Text(68, 52, std::to_string(medium + 1) + "-" + std::to_string(heavy));
+    Text(13, 52, std::to_string(V.LightLoad));
+    Text(41, 52, std::to_string(V.LightLoad + 1) + "-" + std::to_string(V.MediumLoad));
+    Text(68, 52, std::to_string(V.MediumLoad + 1) + "-" + std::to_string(V.HeavyLoad));
     Line(53);
     Text(1, 54, "Pouch:");
     for (int row = 56; row <= 59; ++row)
       Text(1, row, "_______ __________  _______ __________  _______ __________  _______ ___________");
     Text(1, 56, "_______ Platinum__  _______ Gold______  _______ Silver____  _______ Copper_____");
-    Text(1, 56, Pad7(C.Money.Platinum));
-    Text(21, 56, Pad7(C.Money.Gold));
-    Text(41, 56, Pad7(C.Money.Silver));
-    Text(61, 56, Pad7(C.Money.Copper));
+    Text(1, 56, Pad7(V.Platinum));
+    Text(21, 56, Pad7(V.Gold));
+    Text(41, 56, Pad7(V.Silver));
+    Text(61, 56, Pad7(V.Copper));
     Line(60);
   }
 
   // Two items a row; after an odd count the next list starts on a fresh row.
-  void ItemColumns(const TItemList& items, int column, const std::string& mark) {
+  void ItemColumns(const std::vector<TSheetItem>& items, int column, const std::string& mark) {
     int j = 0;
-    for (TDNDItem* item : items) {
-      Text(column + 40 * (j % 2), R, mark + item->GetName().substr(0, 32));
-      if (item->Weight > 0) Text(36 + 40 * (j % 2), R, " " + Pad3(item->Weight));
+    for (const TSheetItem& item : items) {
+      Text(column + 40 * (j % 2), R, mark + item.Name.substr(0, 32));
+      if (item.Weight > 0) Text(36 + 40 * (j % 2), R, " " + Pad3(item.Weight));
       if (j % 2 == 1) ++R;
       ++j;
     }
@@ -349,78 +295,59 @@ private:
   void SpellPages() {
     R = 2;
     bool started = false;
-    for (TTrainedClass* cls : C.Classes) {
-      std::vector<TTrainedSpell*> spells = Members(cls->KnownSpells);
-      std::stable_sort(spells.begin(), spells.end(), [](TTrainedSpell* a, TTrainedSpell* b) {
-        return a->SpellLevel < b->SpellLevel;
-      });
+    for (const TSheetSpellClass& cls : V.Spellcasting) {
       if (R > 55) StartPage();
       int64_t lastLevel = -1;
       bool forceHeader = false;
-      for (TTrainedSpell* entry : spells) {
-        if (!started) {
-          StartPage();
-          started = true;
-        }
-        if (R > 57) {
-          StartPage();
-          forceHeader = true;
-        }
-        ++R;
-        const int64_t level = RoundedLevel(entry->SpellLevel);
-        if (level != lastLevel || forceHeader) {
-          if (R > 54) {
+      for (const TSheetSpellGroup& group : cls.Groups)
+        for (const TSheetSpell& spell : group.Spells) {
+          if (!started) {
             StartPage();
-            ++R;
+            started = true;
           }
-          forceHeader = false;
+          if (R > 57) {
+            StartPage();
+            forceHeader = true;
+          }
           ++R;
-          Text(2, R, SpellHeader(cls, level));
-          R += 2;
-          Text(2, R, "St Us");
-          Text(8, R, "Name");
-          Text(32, R, "School");
-          Text(40, R, "Save");
-          Text(54, R, "Components");
-          Text(76, R, "Page");
-          ++R;
-          lastLevel = level;
+          if (group.Slots.Level != lastLevel || forceHeader) {
+            if (R > 54) {
+              StartPage();
+              ++R;
+            }
+            forceHeader = false;
+            ++R;
+            Text(2, R, SpellHeader(cls.Name, group.Slots));
+            R += 2;
+            Text(2, R, "St Us");
+            Text(8, R, "Name");
+            Text(32, R, "School");
+            Text(40, R, "Save");
+            Text(54, R, "Components");
+            Text(76, R, "Page");
+            ++R;
+            lastLevel = group.Slots.Level;
+          }
+          SpellRow(spell);
         }
-        SpellRow(entry);
-      }
     }
   }
 
-  static int64_t RoundedLevel(double level) {
-    if (!(level > -1e9 && level < 1e9)) return level > 0 ? 1000000000 : -1000000000;
-    return static_cast<int64_t>(std::nearbyint(level));  // halves to even
-  }
-
-  std::string SpellHeader(TTrainedClass* cls, int64_t level) {
-    const bool tabled = level >= 0 && level <= 9;
-    const int L = static_cast<int>(std::clamp<int64_t>(level, -1000, 1000));
-    std::string perDay;
+  static std::string SpellHeader(const std::string& className, const TSheetSpellSlots& slots) {
     std::string known;
-    // A level the class has no slots for shows no count, nor a domain slot.
-    if (tabled && cls->Points.GetArcane(L) >= 0) {
-      perDay = C.SpellsPerDayText(cls, L);
-      perDay += C.SpellSlotExtraText(cls, L);
-    }
-    if (tabled && C.KnownSpellLimit(cls, L) >= 0)
-      known = ", known spells: " + std::to_string(C.KnownSpellLimit(cls, L));
-    return cls->GetName() + " Spells - Level " + std::to_string(level) +
-           " (DC: " + std::to_string(C.SpellDC(cls, L)) + ", castable per day: " + perDay + known +
+    if (slots.KnownLimit >= 0) known = ", known spells: " + std::to_string(slots.KnownLimit);
+    return className + " Spells - Level " + std::to_string(slots.Level) +
+           " (DC: " + std::to_string(slots.DC) + ", castable per day: " + slots.PerDay + known +
            " )";
   }
 
-  void SpellRow(TTrainedSpell* entry) {
-    const TBaseSpell* spell = entry->Spell;
+  void SpellRow(const TSheetSpell& spell) {
     Text(2, R, "__ __");
-    if (spell) {
-      Text(8, R, spell->GetName().substr(0, 25));
-      Text(34, R, spell->School.substr(0, 4));
-      Text(40, R, SaveText(spell->SaveType, spell->SaveEffect, spell->SpellResistance));
-      Text(54, R, ComponentsText(spell->Components));
+    if (spell.Known) {
+      Text(8, R, spell.Name.substr(0, 25));
+      Text(34, R, spell.School.substr(0, 4));
+      Text(40, R, spell.Save);
+      Text(54, R, spell.Components);
     }
     Text(76, R, "____");
   }
@@ -435,9 +362,9 @@ private:
       int blankRows;
       int continueRow;  // first text row after a page break
     };
-    const Box boxes[] = {{"Appearance:", &C.Personality, 11, 3},
-                         {"History:", &C.History, 21, 4},
-                         {"Goals:", &C.Goals, 11, 4}};
+    const Box boxes[] = {{"Appearance:", &V.Personality, 11, 3},
+                         {"History:", &V.History, 21, 4},
+                         {"Goals:", &V.Goals, 11, 4}};
     bool first = true;
     for (const Box& box : boxes) {
       if (first) {
@@ -481,11 +408,10 @@ private:
     R = 2;
     Text(2, 2, kSkillHeader);
     R = 4;
-    const std::vector<TBaseSkill*> skills = Members(World().Skills);
-    for (int i = OverflowIndex + 1; i < static_cast<int>(skills.size()); ++i) {
-      if (!C.SkillOnSheet(skills[i])) continue;
-      SkillRows(skills[i], 0, false);
-      if (R > 58 && NextSheetSkill(skills, i) >= 0) {
+    const int count = static_cast<int>(V.Skills.size());
+    for (int i = OverflowIndex + 1; i < count; ++i) {
+      SkillRows(V.Skills[i], 0, false);
+      if (R > 58 && i + 1 < count) {
         UserInterface().ShowMessage(
             "Woa! You skill hugger! I'm not adding a SINGLE sheet more! Bleh.");
         break;
@@ -499,21 +425,13 @@ private:
 }  // namespace
 
 bool LayOutCharacterSheet(TCharacter& character, TDNDOutput& output) {
-  if (!character.Race) {
-    UserInterface().ShowMessage("Please select a race first");
-    return false;
-  }
-  if (character.Classes.Empty()) {
-    UserInterface().ShowMessage(
-        "I refuse to generate a peasant! Please select a class first! (I'm a hero generator, not "
-        "a peasant generator! *mumble* Good for nothing roleplayers *mumble* with their unique "
-        "ideas *mumble*)");
-    return false;
-  }
-  character.Recalculate();
-  for (TTrainedClass* cls : character.Classes) character.FillAutomaticSpells(cls);
-  TSheetBuilder(character, output).Build();
+  if (!PrepareCharacterSheet(character)) return false;
+  LayOutCharacterSheet(GatherSheetValues(character), output);
   return true;
+}
+
+void LayOutCharacterSheet(const TSheetValues& values, TDNDOutput& output) {
+  TSheetBuilder(values, output).Build();
 }
 
 bool BuildCharacterSheet(TCharacter& character, TDNDTextOutput& output) {

@@ -6,6 +6,7 @@
 class TCharacter;
 class TDNDOutput;
 class TDNDTextOutput;
+struct TSheetValues;
 
 // Width to which the three free texts are wrapped on the sheet.
 inline constexpr std::size_t SheetTextWidth = 78;
@@ -14,6 +15,8 @@ inline constexpr std::size_t SheetTextWidth = 78;
 // filling its automatic spells first). Without a race or without a class it
 // shows the refusal, adds nothing and returns false.
 bool LayOutCharacterSheet(TCharacter& character, TDNDOutput& output);
+// The pages of gathered values (see DNDSheetValues.h).
+void LayOutCharacterSheet(const TSheetValues& values, TDNDOutput& output);
 
 // The export: lays the sheet out and hands it to `output.Output()`, which asks
 // for the file, writes and opens it. The output should be fresh.

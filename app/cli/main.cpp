@@ -20,6 +20,7 @@ void Usage(std::FILE* out = stderr) {
       "usage: tamsholt3e-cli world dump|build|check|info ...\n"
       "       tamsholt3e-cli character dump|build|show|check ...\n"
       "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n"
+      "                            [--pdf OUT.pdf [--paper a4|letter]]\n"
       "       tamsholt3e-cli --help | --version\n"
       "Each command and verb takes --help. Without --campaigns the worlds are looked\n"
       "for in the user's campaigns folder, then among the bundled ones.\n");
