@@ -3,13 +3,17 @@
 // linear, 16 when it grows with the square).
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDSheetFormat.h"
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
+#include "world/WorldCheck.h"
 #include "world/WorldJson.h"
 
 namespace {
@@ -72,6 +76,78 @@ void BM_GatherManyClasses(benchmark::State& state) {
   World().Clear();
 }
 BENCHMARK(BM_GatherManyClasses)->Arg(3000)->Arg(12000)->Unit(benchmark::kMillisecond);
+
+// Showing a character: one who learned many languages, read from JSON,
+// refreshed, and the languages still to learn counted.
+void BM_ShowCharacterOfManyLanguages(benchmark::State& state) {
+  RecordingUserInterface ui;
+  World().Clear();
+  TJson names = TJson::array();
+  for (int i = 0; i < state.range(0); ++i) {
+    const std::string name = "Tongue " + std::to_string(i);
+    World().FindOrCreateLanguage(name);
+    names.push_back(name);
+  }
+  const TJson document = {{"Name", "Polyglot"}, {"BaseEffects", {{"FreeLanguages", names}}}};
+  for (auto _ : state) {
+    TCharacter hero;
+    hero.Reset();
+    JsonToCharacter(document, hero, "polyglot.json");
+    hero.Recalculate();
+    benchmark::DoNotOptimize(hero.LanguageAllowance() - hero.FreeLanguages.Count());
+    hero.Reset();
+  }
+  World().Clear();
+}
+BENCHMARK(BM_ShowCharacterOfManyLanguages)->Arg(30000)->Arg(120000)->Unit(benchmark::kMillisecond);
+
+// Resident bytes of the process ("VmRSS") or its peak since the last reset ("VmHWM").
+std::size_t StatusBytes(const char* key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::string prefix = std::string(key) + ":";
+  while (std::getline(in, line))
+    if (line.rfind(prefix, 0) == 0) return std::stoull(line.substr(prefix.size())) * 1024;
+  return 0;
+}
+
+// Building a world file from JSON, as `world build` does: a world of many
+// spells, parsed, built and saved; the peak memory it takes per byte of
+// its JSON text (the build's own check of the world included).
+void BM_BuildWorldOfSpells(benchmark::State& state) {
+  RecordingUserInterface ui;
+  std::string text = "{\"Classes\": [{\"Name\": \"Wizard\"}], \"Spells\": [";
+  for (int i = 0; i < state.range(0); ++i) {
+    if (i) text += ",";
+    text += "{\"Name\": \"Spell " + std::to_string(i) +
+            "\", \"Description\": \"A spell of the growth benchmark.\", \"School\": \"Evocation\", "
+            "\"Levels\": [{\"Class\": \"Wizard\", \"Level\": " + std::to_string(i % 10) +
+            "}], \"Components\": [\"V\", \"S\"], \"Range\": \"Close\", \"Duration\": \"1 round/level\"}";
+  }
+  text += "]}";
+  const std::string path = "/tmp/tamsholt-growth-spells-" + std::to_string(state.range(0)) + ".tw3";
+  double worst = 0;
+  for (auto _ : state) {
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const std::size_t before = StatusBytes("VmRSS");
+    {
+      TWorld w;
+      // Handed over as the tool does, without a copy of the document.
+      std::vector<TWorldJsonSource> sources;
+      sources.push_back(ParseWorldJson(text, "spells.json"));
+      JsonToWorld(sources, w);
+      sources.clear();
+      if (!w.SaveToFile(path)) state.SkipWithError("save failed");
+      benchmark::DoNotOptimize(CheckWorld(w).size());
+    }
+    const std::size_t peak = StatusBytes("VmHWM");
+    worst = std::max(worst, static_cast<double>(peak > before ? peak - before : 0) / text.size());
+  }
+  std::remove(path.c_str());
+  state.counters["json_bytes"] = static_cast<double>(text.size());
+  state.counters["peak_bytes_per_json_byte"] = worst;
+}
+BENCHMARK(BM_BuildWorldOfSpells)->Arg(100000)->Arg(400000)->Iterations(2)->Unit(benchmark::kMillisecond);
 
 // Reading JSON: a world of many skills, parsed and built.
 void BM_BuildWorldOfSkills(benchmark::State& state) {

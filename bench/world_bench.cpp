@@ -1,6 +1,7 @@
 // Load and save of a large world file, against merely reading the file.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "ScaledWorld.h"
+#include "model/DNDFile.h"
 #include "model/DNDUserInterface.h"
 #include "world/DNDWorld.h"
 #include "world/WorldJson.h"
@@ -249,8 +252,51 @@ void BM_SaveCoreRules(benchmark::State& state) {
   }
 }
 
+// The floor of a load and the load itself, alternately on the same file of
+// N times the core rules: reading its bytes into a buffer used again each
+// time and touching every byte, then loading it into a world.
+void BM_LoadOverRead(benchmark::State& state) {
+  Large();  // installs the quiet user interface
+  const std::string path = scaled_world::File(static_cast<int>(state.range(0)));
+  std::string buffer;
+  TWorld w;
+  double read = 0, load = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      const std::size_t size = static_cast<std::size_t>(::lseek(fd, 0, SEEK_END));
+      ::lseek(fd, 0, SEEK_SET);
+      if (buffer.size() < size) buffer.resize(size);
+      std::size_t done = 0;
+      while (done < size) {
+        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+      }
+      ::close(fd);
+      unsigned sum = 0;
+      for (std::size_t i = 0; i < done; ++i) sum += static_cast<unsigned char>(buffer[i]);
+      benchmark::DoNotOptimize(sum);
+    }
+    auto middle = std::chrono::steady_clock::now();
+    if (!w.LoadFromFile(path)) state.SkipWithError("load failed");
+    auto end = std::chrono::steady_clock::now();
+    read += std::chrono::duration<double>(middle - start).count();
+    load += std::chrono::duration<double>(end - middle).count();
+    state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+  }
+  state.counters["read_ms"] = 1000 * read / static_cast<double>(state.iterations());
+  state.counters["load_over_read"] = load / read;
+  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(path));
+}
+
 }  // namespace
 
+// Every load keeps its objects until the program ends: few runs of the large ones.
+BENCHMARK(BM_LoadOverRead)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOverRead)->Arg(16)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadOverRead)->Arg(64)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveWorld)->Unit(benchmark::kMillisecond);
@@ -261,4 +307,10 @@ BENCHMARK(BM_LookupByName);
 BENCHMARK(BM_LoadCoreRules)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCoreRules)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  scaled_world::RemoveAll();
+  return 0;
+}
