@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 #include "character/DNDCharacterTables.h"
 #include "model/DNDRandom.h"
@@ -713,8 +714,17 @@ std::int32_t TCharacter::ClassAbilitiesChosen(const TTrainedClass* cls) const {
 
 std::int32_t TCharacter::GrantedLanguageCount() const {
   std::int32_t granted = 0;
+  const TLanguageList& learned = BaseEffects.FreeLanguages;
+  // A few learned languages: the plain search. Many: one set of them, so
+  // that the count grows with the two lengths rather than their product.
+  if (learned.Count() <= 16) {
+    for (TLanguage* language : FreeLanguages)
+      if (!learned.Contains(language)) ++granted;
+    return granted;
+  }
+  const std::unordered_set<const TPrimalDNDObject*> held(learned.Raw().begin(), learned.Raw().end());
   for (TLanguage* language : FreeLanguages)
-    if (!BaseEffects.FreeLanguages.Contains(language)) ++granted;
+    if (!held.count(language)) ++granted;
   return granted;
 }
 

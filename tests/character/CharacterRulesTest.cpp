@@ -375,6 +375,21 @@ TEST_F(CharacterTest, LanguageAllowanceAndLearnedLanguages) {
   human->FreeLanguages.Clear();
 }
 
+TEST_F(CharacterTest, GrantedLanguagesAmongManyLearnedOnes) {
+  // Enough learned languages that they are looked up as a set; the race
+  // grants Common, also learned, and Elven, not learned.
+  TWorld& w = World();
+  hero.AddLanguage(common);
+  for (int i = 0; i < 40; ++i) hero.AddLanguage(w.FindOrCreateLanguage("Tongue " + std::to_string(i)));
+  human->FreeLanguages.Add(common);
+  human->FreeLanguages.Add(elven);
+  hero.SetRace(human);
+  hero.Recalculate();
+  EXPECT_EQ(hero.FreeLanguages.Count(), 42);
+  EXPECT_EQ(hero.GrantedLanguageCount(), 1);
+  human->FreeLanguages.Clear();
+}
+
 // ---- hit points, saves, armour class, speed ---------------------------------------------------------
 
 TEST_F(CharacterTest, HitPointsUseTheStoredRollsAfterTheVeryFirstLevel) {
