@@ -78,12 +78,11 @@ void Duplicates(const char* kind, const L& list, std::vector<std::string>& out) 
 }
 
 // Names of entries that hold nothing but their name.
-std::unordered_set<std::string> NameOnly(const TJson& world, const char* catalogue) {
+template <class L>
+std::unordered_set<std::string> NameOnly(const L& list) {
   std::unordered_set<std::string> names;
-  auto it = world.find(catalogue);
-  if (it == world.end()) return names;
-  for (const TJson& entry : *it)
-    if (entry.size() == 1) names.insert(Utf8ToCp1252(entry["Name"].get<std::string>()));
+  for (const auto* member : list)
+    if (HoldsOnlyName(*member)) names.insert(member->GetName());
   return names;
 }
 
@@ -112,13 +111,12 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   }
   for (const TDNDItem* it : w.Items) refs.AddEffects(*it, "Item " + Quoted(it->GetName()));
 
-  const TJson json = WorldToJson(w);
   const std::map<std::string, std::unordered_set<std::string>> defined = {
       {"Skill", Names(w.Skills)},       {"Feat", Names(w.Feats)},
       {"Language", Names(w.Languages)}, {"Weapon", Names(w.Weapons)}};
   const std::map<std::string, std::unordered_set<std::string>> nameOnly = {
-      {"Skill", NameOnly(json, "Skills")},
-      {"Feat", NameOnly(json, "Feats")}};
+      {"Skill", NameOnly(w.Skills)},
+      {"Feat", NameOnly(w.Feats)}};
   for (const auto& key : refs.Order) {
     const std::string& kind = key.first;
     const std::string& name = key.second;

@@ -712,6 +712,23 @@ void ReadRecordSection(TDNDStream& s, L& list) {
 
 }  // namespace
 
+bool HoldsOnlyName(const TBaseSkill& s) {
+  return s.KeyAbility == 0 && !s.ArmorCheckPenalty && !s.TrainedOnly && s.Parameters.empty() &&
+         s.Synergies.Empty();
+}
+
+bool HoldsOnlyName(const TBaseFeat& f) {
+  // What surely gives a key of its own is looked at first; only a feat
+  // without any of it is written out to see.
+  if (!RawDescription(f).empty() || f.Group != 0 || f.Tag != 0 || !SameDouble(f.Value, 0.0) ||
+      !f.Skills.Empty() || !f.FreeFeats.Empty() || !f.SelectableFeats.Empty() ||
+      !f.BonusFeats.Empty() || !f.FreeLanguages.Empty() || !f.BonusLanguages.Empty() ||
+      !f.FreeWeapons.Empty() || !f.SelectableWeapons.Empty() || !f.Parameters.empty() ||
+      f.ParameterSources != 0 || !f.DrawFromFeat.empty())
+    return false;
+  return FeatJson(f).size() == 1;
+}
+
 TJson WorldToJson(const TWorld& w) {
   TJson out = TJson::object();
   if (!w.CampaignName.empty()) out["CampaignName"] = Text(w.CampaignName);

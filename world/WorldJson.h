@@ -14,6 +14,10 @@ TJson WorldToJson(const TWorld& world);
 // The same as text: two-space indentation and a final newline.
 std::string WorldToJsonText(const TWorld& world);
 
+// True when the entry's JSON form holds nothing but its name.
+bool HoldsOnlyName(const TBaseSkill& skill);
+bool HoldsOnlyName(const TBaseFeat& feat);
+
 // One parsed JSON input file.
 struct TWorldJsonSource {
   std::string FileName;

@@ -1,4 +1,5 @@
 // The world check and the world commands of tamsholt3e-cli.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -54,6 +55,63 @@ TEST(WorldCheck, ReportsEveryKindOfProblemOnce) {
       R"(Item "Spear": Proficiency names no weapon ("Spear"))",
   };
   EXPECT_EQ(CheckWorld(w), expected);
+}
+
+// An entry counts as holding nothing but its name only when no other key of
+// its JSON form would be written, whichever key that is.
+TEST(WorldCheck, AnyKeyBesideTheNameIsContent) {
+  const std::string nameOnly = " but its entry holds nothing but its name";
+  const struct {
+    const char* entry;
+    bool onlyName;
+  } feats[] = {
+      {R"({"Name": "Dodge"})", true},
+      {R"({"Name": "Dodge", "Points": {"ToHit": [0, 0, 0, 0, 0]}})", true},
+      {R"({"Name": "Dodge", "Prerequisites": {}})", true},
+      {R"({"Name": "Dodge", "Points": {"ArmorClass": 1}})", false},
+      {R"({"Name": "Dodge", "Points": {"Arcane": [0, 0, 1]}})", false},
+      {R"({"Name": "Dodge", "Abilities": {"Wisdom": 1}})", false},
+      {R"({"Name": "Dodge", "Saves": {"Reflex": 1}})", false},
+      {R"({"Name": "Dodge", "Prerequisites": {"Abilities": {"Dexterity": 13}}})", false},
+      {R"({"Name": "Dodge", "Prerequisites": {"Description": "Nimble"}})", false},
+      {R"({"Name": "Dodge", "Value": 0.5})", false},
+      {R"({"Name": "Dodge", "Tag": 2})", false},
+      {R"({"Name": "Dodge", "Description": "+1 AC"})", false},
+      {R"({"Name": "Dodge", "Parameters": ["Axe"]})", false},
+      {R"({"Name": "Dodge", "DrawFromFeat": "Dodge"})", false},
+      {R"({"Name": "Dodge", "BonusFeats": ["Mobility"]})", false},
+  };
+  for (const auto& row : feats) {
+    TWorld w;
+    BuildWorld(std::string(R"({"Feats": [)") + row.entry +
+                   R"(, {"Name": "Mobility", "FreeFeats": ["Dodge"]}]})",
+               w);
+    const std::vector<std::string> found = CheckWorld(w);
+    const bool said = std::find(found.begin(), found.end(),
+                                R"(Feat "Dodge" is referred to by Feat "Mobility")" + nameOnly) !=
+                      found.end();
+    EXPECT_EQ(said, row.onlyName) << row.entry;
+  }
+  const struct {
+    const char* entry;
+    bool onlyName;
+  } skills[] = {
+      {R"({"Name": "Jump"})", true},
+      {R"({"Name": "Jump", "KeyAbility": "DEX"})", false},
+      {R"({"Name": "Jump", "TrainedOnly": true})", false},
+      {R"({"Name": "Jump", "Parameters": ["High"]})", false},
+      {R"({"Name": "Jump", "Synergies": ["Balance"]})", false},
+  };
+  for (const auto& row : skills) {
+    TWorld w;
+    BuildWorld(std::string(R"({"Skills": [)") + row.entry +
+                   R"(], "Feats": [{"Name": "Run", "Description": "Fast", "Skills": [{"Skill": "Jump"}]}]})",
+               w);
+    const std::vector<std::string> found = CheckWorld(w);
+    const bool said = std::find(found.begin(), found.end(),
+                                R"(Skill "Jump" is referred to by Feat "Run")" + nameOnly) != found.end();
+    EXPECT_EQ(said, row.onlyName) << row.entry;
+  }
 }
 
 // Runs the command-line tool; answers its exit status and standard error.
