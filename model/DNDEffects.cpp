@@ -204,14 +204,59 @@ OTHER_POINTS_SETTER(Initiative)
 OTHER_POINTS_SETTER(ExtraCasterLevel)
 #undef OTHER_POINTS_SETTER
 
+TOtherPoints::TOtherPoints(const TOtherPoints& o)
+    : SkillPoints(o.SkillPoints),
+      Feats(o.Feats),
+      BonusFeatCount(o.BonusFeatCount),
+      ClassAbilities(o.ClassAbilities),
+      HitPoints(o.HitPoints),
+      ArmorClass(o.ArmorClass),
+      Level(o.Level),
+      Speed(o.Speed),
+      Initiative(o.Initiative),
+      ExtraCasterLevel(o.ExtraCasterLevel),
+      OnChange(o.OnChange),
+      FTables(o.FTables ? std::make_unique<TTables>(*o.FTables) : nullptr) {}
+
+TOtherPoints& TOtherPoints::operator=(const TOtherPoints& o) {
+  if (this == &o) return *this;
+  TOtherPoints copy(o);
+  SkillPoints = copy.SkillPoints;
+  Feats = copy.Feats;
+  BonusFeatCount = copy.BonusFeatCount;
+  ClassAbilities = copy.ClassAbilities;
+  HitPoints = copy.HitPoints;
+  ArmorClass = copy.ArmorClass;
+  Level = copy.Level;
+  Speed = copy.Speed;
+  Initiative = copy.Initiative;
+  ExtraCasterLevel = copy.ExtraCasterLevel;
+  OnChange = std::move(copy.OnChange);
+  FTables = std::move(copy.FTables);
+  return *this;
+}
+
+TOtherPoints::~TOtherPoints() = default;
+
+const TOtherPoints::TTables& TOtherPoints::Tables() const {
+  static const TTables empty;
+  return FTables ? *FTables : empty;
+}
+
+TOtherPoints::TTables& TOtherPoints::MadeTables() {
+  if (!FTables) FTables = std::make_unique<TTables>();
+  return *FTables;
+}
+
 #define OTHER_POINTS_TABLE(field, size)                                              \
   std::int32_t TOtherPoints::Get##field(int i) const {                               \
     if (i < 0 || i >= (size)) throw DNDException("Get" #field " out of Range");     \
-    return field[static_cast<std::size_t>(i)];                                       \
+    return Tables().field[static_cast<std::size_t>(i)];                              \
   }                                                                                  \
   void TOtherPoints::Set##field(int i, std::int32_t v) {                            \
     if (i < 0 || i >= (size)) throw DNDException("Set" #field " out of Range");     \
-    StoreAndNotify(field[static_cast<std::size_t>(i)], v,                            \
+    if (!FTables && v == 0) return; /* every entry already reads 0 */                \
+    StoreAndNotify(MadeTables().field[static_cast<std::size_t>(i)], v,               \
                    [&] { if (OnChange) OnChange(i); });                              \
   }
 OTHER_POINTS_TABLE(ToHit, AttackCount)
@@ -250,56 +295,53 @@ bool TOtherPoints::Meets(const TOtherPoints& c) const {
 }
 
 void TOtherPoints::Add(const TOtherPoints& o) {
-  // Work on a copy so that a failing sum leaves this object unchanged and
+  // Work on copies so that a failing sum leaves this object unchanged and
   // adding an object to itself doubles it.
-  TOtherPoints sum;
-  sum.SkillPoints = CheckedAdd(SkillPoints, o.SkillPoints);
-  sum.Feats = CheckedAdd(Feats, o.Feats);
-  sum.BonusFeatCount = CheckedAdd(BonusFeatCount, o.BonusFeatCount);
-  sum.ClassAbilities = CheckedAdd(ClassAbilities, o.ClassAbilities);
-  sum.HitPoints = CheckedAdd(HitPoints, o.HitPoints);
-  sum.ArmorClass = CheckedAdd(ArmorClass, o.ArmorClass);
-  sum.Level = CheckedAdd(Level, o.Level);
-  sum.Speed = CheckedAdd(Speed, o.Speed);
-  sum.Initiative = CheckedAdd(Initiative, o.Initiative);
-  sum.ExtraCasterLevel = CheckedAdd(ExtraCasterLevel, o.ExtraCasterLevel);
-  for (std::size_t i = 0; i < AttackCount; ++i) {
-    sum.ToHit[i] = CheckedAdd(ToHit[i], o.ToHit[i]);
-    sum.BareHandToHit[i] = CheckedAdd(BareHandToHit[i], o.BareHandToHit[i]);
-    sum.Damage[i] = CheckedAdd(Damage[i], o.Damage[i]);
+  const std::int32_t skillPoints = CheckedAdd(SkillPoints, o.SkillPoints);
+  const std::int32_t feats = CheckedAdd(Feats, o.Feats);
+  const std::int32_t bonusFeatCount = CheckedAdd(BonusFeatCount, o.BonusFeatCount);
+  const std::int32_t classAbilities = CheckedAdd(ClassAbilities, o.ClassAbilities);
+  const std::int32_t hitPoints = CheckedAdd(HitPoints, o.HitPoints);
+  const std::int32_t armorClass = CheckedAdd(ArmorClass, o.ArmorClass);
+  const std::int32_t level = CheckedAdd(Level, o.Level);
+  const std::int32_t speed = CheckedAdd(Speed, o.Speed);
+  const std::int32_t initiative = CheckedAdd(Initiative, o.Initiative);
+  const std::int32_t extraCasterLevel = CheckedAdd(ExtraCasterLevel, o.ExtraCasterLevel);
+  std::unique_ptr<TTables> tables;
+  if (o.FTables) {
+    const TTables& a = Tables();
+    const TTables& b = *o.FTables;
+    tables = std::make_unique<TTables>();
+    TTables& sum = *tables;
+    for (std::size_t i = 0; i < AttackCount; ++i) {
+      sum.ToHit[i] = CheckedAdd(a.ToHit[i], b.ToHit[i]);
+      sum.BareHandToHit[i] = CheckedAdd(a.BareHandToHit[i], b.BareHandToHit[i]);
+      sum.Damage[i] = CheckedAdd(a.Damage[i], b.Damage[i]);
+    }
+    for (std::size_t i = 0; i < SpellLevelCount; ++i) {
+      sum.Arcane[i] = CheckedAdd(a.Arcane[i], b.Arcane[i]);
+      sum.KnownArcane[i] = CheckedAdd(a.KnownArcane[i], b.KnownArcane[i]);
+      sum.Divine[i] = CheckedAdd(a.Divine[i], b.Divine[i]);
+    }
   }
-  for (std::size_t i = 0; i < SpellLevelCount; ++i) {
-    sum.Arcane[i] = CheckedAdd(Arcane[i], o.Arcane[i]);
-    sum.KnownArcane[i] = CheckedAdd(KnownArcane[i], o.KnownArcane[i]);
-    sum.Divine[i] = CheckedAdd(Divine[i], o.Divine[i]);
-  }
-  SkillPoints = sum.SkillPoints;
-  Feats = sum.Feats;
-  BonusFeatCount = sum.BonusFeatCount;
-  ClassAbilities = sum.ClassAbilities;
-  HitPoints = sum.HitPoints;
-  ArmorClass = sum.ArmorClass;
-  Level = sum.Level;
-  Speed = sum.Speed;
-  Initiative = sum.Initiative;
-  ExtraCasterLevel = sum.ExtraCasterLevel;
-  ToHit = sum.ToHit;
-  BareHandToHit = sum.BareHandToHit;
-  Damage = sum.Damage;
-  Arcane = sum.Arcane;
-  KnownArcane = sum.KnownArcane;
-  Divine = sum.Divine;
+  SkillPoints = skillPoints;
+  Feats = feats;
+  BonusFeatCount = bonusFeatCount;
+  ClassAbilities = classAbilities;
+  HitPoints = hitPoints;
+  ArmorClass = armorClass;
+  Level = level;
+  Speed = speed;
+  Initiative = initiative;
+  ExtraCasterLevel = extraCasterLevel;
+  // Adding tables of nothing but 0 leaves these as they are.
+  if (tables) FTables = std::move(tables);
 }
 
 void TOtherPoints::Clear() {
   SkillPoints = Feats = BonusFeatCount = ClassAbilities = HitPoints = ArmorClass = 0;
   Level = Speed = Initiative = ExtraCasterLevel = 0;
-  ToHit.fill(0);
-  Damage.fill(0);
-  BareHandToHit.fill(0);
-  Arcane.fill(0);
-  KnownArcane.fill(0);
-  Divine.fill(0);
+  FTables.reset();
 }
 
 void TOtherPoints::SaveToStream(TDNDStream& s) const {
@@ -309,16 +351,17 @@ void TOtherPoints::SaveToStream(TDNDStream& s) const {
   for (std::int32_t x : {SkillPoints, Feats, BonusFeatCount, HitPoints, ArmorClass, Level, Speed,
                          ClassAbilities, Initiative, ExtraCasterLevel})
     v[n++] = x;
+  const TTables& t = Tables();
   v[n++] = AttackCount;
   for (std::size_t i = 0; i < AttackCount; ++i) {
-    v[n++] = ToHit[i];
-    v[n++] = Damage[i];
-    v[n++] = BareHandToHit[i];
+    v[n++] = t.ToHit[i];
+    v[n++] = t.Damage[i];
+    v[n++] = t.BareHandToHit[i];
   }
   v[n++] = SpellLevelCount - 1;
   for (std::size_t i = 0; i < SpellLevelCount; ++i) {
-    v[n++] = Arcane[i];
-    v[n++] = KnownArcane[i];
+    v[n++] = t.Arcane[i];
+    v[n++] = t.KnownArcane[i];
   }
   s.WriteIntegers(v.data(), n);
 }
@@ -338,17 +381,25 @@ void TOtherPoints::LoadFromStream(TDNDStream& s) {
   std::int32_t attacks = s.ReadInteger();
   if (attacks < 0) s.FailAt("negative attack count " + std::to_string(attacks), at);
   if (attacks > AttackCount) s.FailAt("SetToHit out of Range", at);
+  // An entry read as 0 into tables not made yet changes nothing.
+  auto store = [this](std::array<std::int32_t, AttackCount> TTables::*attack,
+                      std::array<std::int32_t, SpellLevelCount> TTables::*spell, std::size_t i,
+                      std::int32_t v) {
+    if (!v && !FTables) return;
+    if (attack) (MadeTables().*attack)[i] = v;
+    else (MadeTables().*spell)[i] = v;
+  };
   for (std::size_t i = 0; i < static_cast<std::size_t>(attacks); ++i) {
-    ToHit[i] = s.ReadInteger();
-    Damage[i] = s.ReadInteger();
-    BareHandToHit[i] = s.ReadInteger();
+    store(&TTables::ToHit, nullptr, i, s.ReadInteger());
+    store(&TTables::Damage, nullptr, i, s.ReadInteger());
+    store(&TTables::BareHandToHit, nullptr, i, s.ReadInteger());
   }
   at = s.Position();
   std::int32_t highest = s.ReadInteger();
   if (highest >= SpellLevelCount) s.FailAt("SetArcane out of Range", at);
   for (std::int32_t i = 0; i <= highest; ++i) {
-    Arcane[static_cast<std::size_t>(i)] = s.ReadInteger();
-    KnownArcane[static_cast<std::size_t>(i)] = s.ReadInteger();
+    store(nullptr, &TTables::Arcane, static_cast<std::size_t>(i), s.ReadInteger());
+    store(nullptr, &TTables::KnownArcane, static_cast<std::size_t>(i), s.ReadInteger());
   }
 }
 

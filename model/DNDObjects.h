@@ -391,6 +391,11 @@ public:
   std::int32_t GetDivine(int i) const;
   void SetDivine(int i, std::int32_t v);
 
+  TOtherPoints() = default;
+  TOtherPoints(const TOtherPoints& other);
+  TOtherPoints& operator=(const TOtherPoints& other);
+  ~TOtherPoints();
+
   // Compares SkillPoints, Feats, BonusFeatCount, Speed, HitPoints,
   // ArmorClass and Level; reports nothing.
   bool Meets(const TOtherPoints& candidate) const;
@@ -403,12 +408,20 @@ public:
   void LoadFromStream(TDNDStream& stream);
 
 private:
-  std::array<std::int32_t, AttackCount> ToHit{};
-  std::array<std::int32_t, AttackCount> Damage{};
-  std::array<std::int32_t, AttackCount> BareHandToHit{};
-  std::array<std::int32_t, SpellLevelCount> Arcane{};
-  std::array<std::int32_t, SpellLevelCount> KnownArcane{};
-  std::array<std::int32_t, SpellLevelCount> Divine{};
+  struct TTables {
+    std::array<std::int32_t, AttackCount> ToHit{};
+    std::array<std::int32_t, AttackCount> Damage{};
+    std::array<std::int32_t, AttackCount> BareHandToHit{};
+    std::array<std::int32_t, SpellLevelCount> Arcane{};
+    std::array<std::int32_t, SpellLevelCount> KnownArcane{};
+    std::array<std::int32_t, SpellLevelCount> Divine{};
+  };
+  // Most effect sets (every spell, feat and item) have no attack or spell
+  // entries: the tables are made with the first entry that is not 0, and
+  // until then every entry reads 0.
+  const TTables& Tables() const;
+  TTables& MadeTables();
+  std::unique_ptr<TTables> FTables;
 };
 
 // The ten single fields of the other points, in the order of the files:

@@ -135,6 +135,49 @@ TEST(OtherPoints, TheFieldTableIsTheFileOrder) {
     EXPECT_THROW((p.*table.Get)(table.Count), DNDException) << table.Name;
 }
 
+// Entries of 0 are held by no table; copies, reads and sums must still
+// see every entry as it was set.
+TEST(OtherPoints, CopiesReadsAndSumsKeepEveryEntry) {
+  TOtherPoints p;
+  p.SetToHit(1, 3);
+  p.SetDivine(9, 4);
+  TOtherPoints q(p);
+  q.SetToHit(1, 0);
+  EXPECT_EQ(p.GetToHit(1), 3);  // the copy has tables of its own
+  EXPECT_EQ(q.GetToHit(1), 0);
+  EXPECT_EQ(q.GetDivine(9), 4);
+  p = q;
+  EXPECT_EQ(p.GetToHit(1), 0);
+  EXPECT_EQ(p.GetDivine(9), 4);
+
+  // A record of zeros read over held entries puts 0 into every one it holds.
+  TOtherPoints zeros;
+  TOtherPoints held;
+  held.SetKnownArcane(2, 5);
+  held.SetDamage(4, 6);
+  TWorld w;
+  RoundTrip(zeros, held, w);
+  EXPECT_EQ(held.GetKnownArcane(2), 0);
+  EXPECT_EQ(held.GetDamage(4), 0);
+
+  // Sums with and without tables, and the sum of a set with itself.
+  TOtherPoints none;
+  TOtherPoints some;
+  some.SetArcane(0, 2);
+  none.Add(some);
+  EXPECT_EQ(none.GetArcane(0), 2);
+  some.Add(TOtherPoints());
+  EXPECT_EQ(some.GetArcane(0), 2);
+  some.Add(some);
+  EXPECT_EQ(some.GetArcane(0), 4);
+  some.Clear();
+  EXPECT_EQ(some.GetArcane(0), 0);
+  TDNDStream a, b;
+  some.SaveToStream(a);
+  TOtherPoints().SaveToStream(b);
+  EXPECT_EQ(a.Data(), b.Data());
+}
+
 // ---- AddEffects ---------------------------------------------------------------------------
 
 TEST(AddEffects, SumsNumbersAndUnitesLists) {
