@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -25,10 +26,8 @@ void Usage(std::FILE* out = stderr) {
       "Each command and verb takes --help. Without --campaigns the worlds are looked\n"
       "for in the user's campaigns folder, then among the bundled ones.\n");
 }
-}  // namespace
 
-int main(int argc, char** argv) {
-  RandomizeFromClock();
+int Run(int argc, char** argv) {
   if (argc < 2) { Usage(); return UsageStatus; }
   const std::string group = argv[1];
   if (group == "--help" || group == "-h") {
@@ -51,4 +50,20 @@ int main(int argc, char** argv) {
   std::fprintf(stderr, "tamsholt3e-cli: %s\n", UnknownWord("command", group, {"world", "character", "sheet"}).c_str());
   Usage();
   return UsageStatus;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  RandomizeFromClock();
+  const int status = Run(argc, argv);
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizer's leak check runs at a normal exit.
+  return status;
+#else
+  // The system takes the memory back at once: destroying every object of
+  // the worlds read first would only make the tool slower to finish.
+  std::fflush(nullptr);
+  std::_Exit(status);
+#endif
 }
