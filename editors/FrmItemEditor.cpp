@@ -7,12 +7,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "character/DNDEditorRules.h"
-#include "editors/EditorLauncher.h"
 #include "editors/EditorParts.h"
 #include "model/DNDItems.h"
 #include "ui/kit/QtText.h"
@@ -48,20 +46,13 @@ QLineEdit* SmallBox(QWidget* parent) {
 }
 }  // namespace
 
-TItemEditor::TItemEditor(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("Item Editor"));
-  auto* layout = new QVBoxLayout(this);
-  pages = new QTabWidget(this);
-  layout->addWidget(pages, 1);
-
+TItemEditor::TItemEditor(QWidget* parent)
+    : TEntryEditor(parent, QStringLiteral("Item Editor"), 300, QStringLiteral("Item Affect Editor - Tamsholt 3e")) {
+  QTabWidget* pages = Pages();
   // General
-  auto* general = new QWidget(pages);
-  auto* form = new QFormLayout(general);
-  name = new QLineEdit(general);
-  name->setMinimumWidth(300);
-  form->addRow(QStringLiteral("Name"), name);
-  description = new QLineEdit(general);
-  form->addRow(QStringLiteral("Desc"), description);
+  QWidget* general = GeneralPage();
+  QFormLayout* form = GeneralForm();
+  description = AddTextRow(QStringLiteral("Desc"));
   auto* coins = new QHBoxLayout;
   const char* coinNames[] = {"Platinum", "Gold", "Silver", "Copper"};
   for (int i = 0; i < 4; ++i) {
@@ -82,10 +73,7 @@ TItemEditor::TItemEditor(QWidget* parent) : QDialog(parent) {
   wearLocation = new QComboBox(general);
   wearLocation->setEnabled(false);
   form->addRow(QStringLiteral("Wear Locations"), wearLocation);
-  baseEffects = new QPushButton(QStringLiteral("Edit Base Effects"), general);
-  connect(baseEffects, &QPushButton::clicked, this, &TItemEditor::BaseEffectsBtnClick);
-  form->addRow(QString(), baseEffects);
-  pages->addTab(general, QStringLiteral("General"));
+  AddBaseEffectsRow();
 
   // Weapon
   auto* weapon = new QWidget(pages);
@@ -158,12 +146,12 @@ TItemEditor::TItemEditor(QWidget* parent) : QDialog(parent) {
   armorForm->addRow(QString(), flags[8]);
   pages->addTab(armor, QStringLiteral("Armor"));
 
-  ok = AddOkButton(this, layout);
+  AddButtonRow();
 }
 
 void TItemEditor::SetItem(TDNDItem* i) {
   item = i;
-  name->setText(ToQt(i->GetName()));
+  SetEntry(i);
   description->setText(ToQt(i->GetDescription()));
   const auto fields = Fields(*i);
   for (int n = 0; n < NumberCount; ++n) SetBoxNumber(numbers[n], *fields[n]);
@@ -174,28 +162,19 @@ void TItemEditor::SetItem(TDNDItem* i) {
   armorFeat->clear();
   for (const std::string& feat : ArmorFeatChoices(World())) armorFeat->addItem(ToQt(feat));
   armorFeat->setEditText(ToQt(i->ArmorFeat));
-  pages->setCurrentIndex(0);
-  name->setFocus();
+  ShowFirstPage();
 }
 
-void TItemEditor::BaseEffectsBtnClick() {
-  if (item) OpenEffectsEditor(this, item, QStringLiteral("Item Affect Editor - Tamsholt 3e"));
-}
-
-void TItemEditor::done(int result) {
-  if (item) {
-    item->SetName(FromQt(name->text()));
-    item->SetDescription(FromQt(description->text()));
-    const auto fields = Fields(*item);
-    for (int n = 0; n < NumberCount; ++n) *fields[n] = BoxNumber(numbers[n], Fallbacks[n]);
-    if (type->currentIndex() >= 0) item->ItemType = type->currentIndex();
-    if (size->currentIndex() >= 0) item->Size = size->currentIndex();
-    item->Proficiency = FromQt(proficiency->text());
-    std::int32_t bits = 0;
-    for (int f = 0; f < FlagCount; ++f)
-      if (flags[f]->isChecked()) bits |= FlagBits[f];
-    item->Flags = bits;
-    item->ArmorFeat = FromQt(armorFeat->currentText());
-  }
-  QDialog::done(result);
+void TItemEditor::StoreFields() {
+  item->SetDescription(FromQt(description->text()));
+  const auto fields = Fields(*item);
+  for (int n = 0; n < NumberCount; ++n) *fields[n] = BoxNumber(numbers[n], Fallbacks[n]);
+  if (type->currentIndex() >= 0) item->ItemType = type->currentIndex();
+  if (size->currentIndex() >= 0) item->Size = size->currentIndex();
+  item->Proficiency = FromQt(proficiency->text());
+  std::int32_t bits = 0;
+  for (int f = 0; f < FlagCount; ++f)
+    if (flags[f]->isChecked()) bits |= FlagBits[f];
+  item->Flags = bits;
+  item->ArmorFeat = FromQt(armorFeat->currentText());
 }

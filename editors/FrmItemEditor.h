@@ -2,17 +2,16 @@
 // A shop item of the world: name, price, type, size and weight, and the
 // weapon and armour numbers. Stored however the window closes; Flags is
 // rebuilt from the nine boxes of the weapon and armour pages.
-#include <QDialog>
 #include <array>
+
+#include "editors/EntryEditor.h"
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
-class QTabWidget;
 class TDNDItem;
 
-class TItemEditor : public QDialog {
+class TItemEditor : public TEntryEditor {
   Q_OBJECT
 public:
   // The number boxes, in the order of the pages.
@@ -29,8 +28,6 @@ public:
   explicit TItemEditor(QWidget* parent = nullptr);
   void SetItem(TDNDItem* item);
 
-  QTabWidget* Pages() const { return pages; }
-  QLineEdit* NameBox() const { return name; }
   QLineEdit* DescriptionBox() const { return description; }
   QLineEdit* NumberBox(TNumber number) const { return numbers[number]; }
   QComboBox* TypeList() const { return type; }
@@ -39,17 +36,11 @@ public:
   QLineEdit* ProficiencyBox() const { return proficiency; }
   QCheckBox* FlagBox(int index) const { return flags[index]; }
   QComboBox* ArmorFeatList() const { return armorFeat; }
-  QPushButton* BaseEffectsButton() const { return baseEffects; }
-  QPushButton* OkButton() const { return ok; }
-
-  void done(int result) override;
 
 private:
-  void BaseEffectsBtnClick();
+  void StoreFields() override;
 
   TDNDItem* item = nullptr;
-  QTabWidget* pages;
-  QLineEdit* name;
   QLineEdit* description;
   std::array<QLineEdit*, NumberCount> numbers;
   QComboBox* type;
@@ -58,6 +49,4 @@ private:
   QLineEdit* proficiency;
   std::array<QCheckBox*, FlagCount> flags;
   QComboBox* armorFeat;
-  QPushButton* baseEffects;
-  QPushButton* ok;
 };

@@ -5,29 +5,21 @@
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "editors/EditorLauncher.h"
 #include "editors/EditorParts.h"
 #include "editors/FrmRaceAbilityEditor.h"
 #include "model/DNDClasses.h"
 #include "ui/kit/QtText.h"
 
-TRaceEditor::TRaceEditor(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("RaceEditor"));
+TRaceEditor::TRaceEditor(QWidget* parent)
+    : TEntryEditor(parent, QStringLiteral("RaceEditor"), 260, QStringLiteral("Race Base Affect Editor - Tamsholt 3e")) {
   setSizeGripEnabled(true);
-  auto* layout = new QVBoxLayout(this);
-  pages = new QTabWidget(this);
-  layout->addWidget(pages, 1);
-
-  auto* general = new QWidget(pages);
-  auto* form = new QFormLayout(general);
-  name = new QLineEdit(general);
-  name->setMinimumWidth(260);
-  form->addRow(QStringLiteral("Name"), name);
+  QTabWidget* pages = Pages();
+  QWidget* general = GeneralPage();
+  QFormLayout* form = GeneralForm();
   favoredClass = new QLineEdit(general);
   form->addRow(QStringLiteral("Favorite Class:"), favoredClass);
   size = new QComboBox(general);
@@ -38,10 +30,7 @@ TRaceEditor::TRaceEditor(QWidget* parent) : QDialog(parent) {
   levelCost = new QLineEdit(general);
   levelCost->setMaximumWidth(80);
   form->addRow(QStringLiteral("Level Cost"), levelCost);
-  baseEffects = new QPushButton(QStringLiteral("Edit Base Effects"), general);
-  connect(baseEffects, &QPushButton::clicked, this, &TRaceEditor::BaseEffectsBtnClick);
-  form->addRow(QString(), baseEffects);
-  pages->addTab(general, QStringLiteral("General"));
+  AddBaseEffectsRow();
 
   auto* abilityPage = new QWidget(pages);
   auto* abilityLayout = new QVBoxLayout(abilityPage);
@@ -58,20 +47,19 @@ TRaceEditor::TRaceEditor(QWidget* parent) : QDialog(parent) {
   menu->addSeparator();
   deleteAction = menu->addAction(QStringLiteral("&Delete"), this, &TRaceEditor::DeleteAbilityClick);
 
-  ok = AddOkButton(this, layout);
+  AddButtonRow();
 }
 
 void TRaceEditor::SetRace(TBaseRace* r) {
   race = r;
-  name->setText(ToQt(r->GetName()));
+  SetEntry(r);
   favoredClass->setText(ToQt(r->FavoredClass));
   size->setCurrentIndex(r->Size >= 0 && r->Size < size->count() ? r->Size : -1);
   bonusSkillPoint->setChecked(r->RaceFlags & rfBonusSkillPoint);
   SetBoxNumber(levelCost, r->LevelCost);
   abilities->clear();
   for (TRaceAbility* a : r->RaceAbilities) abilities->addTopLevelItem(new QTreeWidgetItem({ToQt(a->GetName())}));
-  pages->setCurrentIndex(0);
-  name->setFocus();
+  ShowFirstPage();
 }
 
 void TRaceEditor::AbilityMenuPopup(const QPoint& pos) {
@@ -111,17 +99,9 @@ void TRaceEditor::DeleteAbilityClick() {
   delete row;
 }
 
-void TRaceEditor::BaseEffectsBtnClick() {
-  if (race) OpenEffectsEditor(this, race, QStringLiteral("Race Base Affect Editor - Tamsholt 3e"));
-}
-
-void TRaceEditor::done(int result) {
-  if (race) {
-    race->SetName(FromQt(name->text()));
-    race->FavoredClass = FromQt(favoredClass->text());
-    if (size->currentIndex() >= 0) race->Size = size->currentIndex();
-    race->RaceFlags = bonusSkillPoint->isChecked() ? rfBonusSkillPoint : 0;
-    race->LevelCost = BoxNumber(levelCost, 2);
-  }
-  QDialog::done(result);
+void TRaceEditor::StoreFields() {
+  race->FavoredClass = FromQt(favoredClass->text());
+  if (size->currentIndex() >= 0) race->Size = size->currentIndex();
+  race->RaceFlags = bonusSkillPoint->isChecked() ? rfBonusSkillPoint : 0;
+  race->LevelCost = BoxNumber(levelCost, 2);
 }
