@@ -27,6 +27,7 @@ const std::vector<TVerbUsage>& CharacterVerbs() {
       {"build", "tamsholt3e-cli character build IN.json [-o OUT.tc3] [--campaigns DIR] [--allow-missing]"},
       {"show", "tamsholt3e-cli character show FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]"},
       {"check", "tamsholt3e-cli character check FILE.tc3|IN.json [--campaigns DIR] [--allow-missing]"},
+      {"generate", "tamsholt3e-cli character generate --race RACE --class CLASS[:LEVELS] ... -o OUT"},
   };
   return verbs;
 }
@@ -248,6 +249,8 @@ int RunCharacterCommand(const CliArgs& args) {
     return UsageStatus;
   }
   const std::string& verb = args[0];
+  // Its own usage says more than one line.
+  if (verb == "generate") return GenerateCharacters(args);
   if (AsksForHelp(args, 0) && (verb == "--help" || verb == "-h" || IsVerb(CharacterVerbs(), verb))) {
     CharacterUsage(stdout, verb);
     return 0;
@@ -257,7 +260,7 @@ int RunCharacterCommand(const CliArgs& args) {
   if (verb == "show") return Show(args);
   if (verb == "check") return Check(args);
   std::fprintf(stderr, "tamsholt3e-cli: character: %s\n",
-               UnknownWord("verb", verb, {"dump", "build", "show", "check"}).c_str());
+               UnknownWord("verb", verb, {"dump", "build", "show", "check", "generate"}).c_str());
   CharacterUsage();
   return UsageStatus;
 }

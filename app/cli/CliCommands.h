@@ -12,6 +12,8 @@ using CliArgs = std::vector<std::string>;
 int RunWorldCommand(const CliArgs& args);
 int RunCharacterCommand(const CliArgs& args);
 int RunSheetCommand(const CliArgs& args);
+// "character generate"; args[0] is the verb.
+int GenerateCharacters(const CliArgs& args);
 
 // The arguments every verb takes: one input, "-o OUT" and "--campaigns DIR"
 // where the verb allows them.

@@ -19,7 +19,7 @@ namespace {
 void Usage(std::FILE* out = stderr) {
   std::fprintf(out,
       "usage: tamsholt3e-cli world dump|build|check|info ...\n"
-      "       tamsholt3e-cli character dump|build|show|check ...\n"
+      "       tamsholt3e-cli character dump|build|show|check|generate ...\n"
       "       tamsholt3e-cli sheet FILE.tc3|IN.json [-o OUT.txt] [--campaigns DIR]\n"
       "                            [--pdf OUT.pdf [--paper a4|letter]]\n"
       "       tamsholt3e-cli --help | --version\n"
