@@ -494,7 +494,7 @@ void TBuilder::PreferWeapon() {
   for (auto p = Planned.rbegin(); p != Planned.rend() && PreferredWeapon.empty(); ++p)
     if (const TClassPreferences* prefs = FindClassPreferences(p->Class->GetName()); prefs && !prefs->Weapon.empty()) {
       const TDNDItem* item = World().FindItem(prefs->Weapon);
-      if (item && C.IsProficientWith(item)) PreferredWeapon = item->Proficiency;
+        if (item && item->Size <= C.RaceSize() + 1 && C.IsProficientWith(item)) PreferredWeapon = item->Proficiency;
     }
   if (!PreferredWeapon.empty()) return;
   double best = -1;
@@ -537,6 +537,8 @@ bool TBuilder::PickFeat(TBaseFeat* feat, TTrainedClass* cls, double& score, std:
       std::erase_if(options, [&held](const std::string& o) { return !o.empty() && !held.count(o); });
     }
   std::erase_if(options, [&](const std::string& o) { return !repeatable && C.HasFeat(feat, o); });
+  // The same parameter as the feat it builds on, a weapon the character can use.
+  std::erase_if(options, [&](const std::string& o) { return !UnmetParameterRequirements(C, *feat, o).empty(); });
   if (options.empty()) return false;
 
   const std::string name = Lower(feat->GetName());

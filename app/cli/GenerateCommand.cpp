@@ -21,15 +21,16 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kUsage =
-    "usage: tamsholt3e-cli character generate --race RACE --class CLASS[:LEVELS] [--class ...]\n"
-    "         [--alignment \"Lawful Good\"] [--gender male|female|neuter] [--method N] [--name NAME]\n"
-    "         [--hit-points rolled|average] [--seed N] [--count N] [--campaign FILE.tw3] -o OUT\n"
+    "usage: tamsholt3e-cli character generate --race RACE --class CLASS[:LEVELS] ... -o OUT\n"
+    "options: [--class ...] [--alignment \"Lawful Good\"] [--gender male|female|neuter] [--method N] [--name NAME]\n"
+    "         [--hit-points rolled|average] [--seed N] [--count N] [--campaign FILE.tw3]\n"
     "Builds finished characters: every point spent, feats, spells and gear chosen.\n"
     "--class: in the order taken, LEVELS 1 to 20 (1 when left out).\n"
     "--method: an ability method of the abilities page, 0 to 10 (0: 4d6 drop lowest).\n"
     "--count N: N characters, written into the folder OUT; one character: the file OUT.\n"
     "--seed: the same seed gives the same characters; without it the seed used is printed.\n"
-    "--campaign: the world (the core rules world beside the tool unless given).\n";
+    "--campaign: the world; without it the core rules world of the user's campaigns,\n"
+    "else the bundled one.\n";
 
 int Usage(const std::string& error) {
   std::fprintf(stderr, "tamsholt3e-cli: character generate: %s\n%s", Cp1252ToUtf8(error).c_str(), kUsage);
