@@ -122,6 +122,8 @@ void TMain::BuildMenus() {
   file->addSeparator();
   NewCharacter1 = file->addAction(QStringLiteral("New Character"), this,
                                   [this] { NewCharacter1Click(); });
+  RandomCharacter1 = file->addAction(QStringLiteral("Random Character..."), this,
+                                     [this] { RandomCharacter1Click(); });
   LoadCharacter1 = file->addAction(QStringLiteral("&Open..."), this,
                                    [this] { LoadCharacter1Click(); });
   LoadCharacter1->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));

@@ -88,6 +88,9 @@ public:
 
   // ---- file commands (also the menu actions) --------------------------------------
   void NewCharacter1Click();
+  // File > "Random Character...": the builder's choices, then the wizard
+  // filled with the finished character.
+  void RandomCharacter1Click();
   void LoadCharacter1Click();
   // The open without its questions and dialog: reads `file` into the window.
   // A refused file leaves the character as it was; false then.
@@ -147,6 +150,7 @@ public:
   // menu
   QAction* SelectCampaign1 = nullptr;
   QAction* NewCharacter1 = nullptr;
+  QAction* RandomCharacter1 = nullptr;
   QAction* LoadCharacter1 = nullptr;
   QAction* SaveCharacter1 = nullptr;
   QAction* SaveAs1 = nullptr;

@@ -19,6 +19,7 @@
 
 #include "character/CharacterFileIO.h"
 #include "character/DNDCharacter.h"
+#include "character/DNDCharacterBuilder.h"
 #include "editors/FrmCustomize.h"
 #include "model/DNDFile.h"
 #include "model/DNDRandom.h"
@@ -26,6 +27,7 @@
 #include "sheet/DNDOutput.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
+#include "ui/FrmRandomCharacter.h"
 #include "ui/PageAbilities.h"
 #include "ui/PageBase.h"
 #include "ui/kit/BusyCursor.h"
@@ -248,6 +250,35 @@ void TMain::NewCharacter1Click() {
                                        "will destroy your current character)"),
                         TQuestionKind::WarningOkCancel) == TAnswer::Ok)
     StartNewCharacter();
+}
+
+void TMain::RandomCharacter1Click() {
+  if (Character->Modified &&
+      Dialogs::Question(this,
+                        QStringLiteral("Are you sure you want to create a new character? (This "
+                                       "will destroy your current character)"),
+                        TQuestionKind::WarningOkCancel) != TAnswer::Ok)
+    return;
+  TRandomCharacter window(this);
+  if (window.exec() != QDialog::Accepted) return;
+  const TBuildRequest request = window.Request();
+  StartNewCharacter();
+  TBuildResult result;
+  {
+    TBusyCursor busy;
+    // One refresh at the end instead of one for every point spent.
+    TRefreshDeferral deferral(*this);
+    Guarded([&] { result = BuildCharacter(*Character, request); });
+  }
+  for (TWizardPage* page : PageWidgets) page->CharacterOpened();
+  RefreshClassSelector();
+  FillRaces();
+  RefreshCharacter();
+  if (!result.Ok()) {
+    Dialogs::Warning(this, ToQt(result.Error));
+    return;
+  }
+  ShowStatus(QStringLiteral("Random character of seed %1").arg(request.Seed));
 }
 
 void TMain::LoadCharacter1Click() {

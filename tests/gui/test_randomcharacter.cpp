@@ -1,0 +1,191 @@
+// File > "Random Character...": the dialog driven with the mouse and the
+// keyboard, and the wizard filled with a finished character the player can
+// go on editing.
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include "character/DNDCharacter.h"
+#include "character/DNDCharacterCheck.h"
+#include "model/DNDRandom.h"
+#include "support/EditorTestSupport.h"
+#include "support/GuiTestMain.h"
+#include "ui/FrmMain.h"
+#include "ui/FrmRandomCharacter.h"
+#include "ui/kit/Dialogs.h"
+#include "world/DNDWorld.h"
+
+using namespace editortest;
+
+namespace {
+
+// Opens the File menu with a click on the menu bar and clicks the entry.
+void ClickFileMenu(TMain& w, const QString& entry) {
+  QMenuBar* bar = w.menuBar();
+  QAction* file = bar->actions().first();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+  QMenu* menu = nullptr;
+  QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+  QVERIFY(QTest::qWaitForWindowExposed(menu));
+  for (QAction* a : menu->actions())
+    if (a->text() == entry) {
+      const QPoint at = menu->actionGeometry(a).center();
+      QTest::mouseMove(menu, at);
+      QTest::mouseClick(menu, Qt::LeftButton, {}, at, 50);
+      return;
+    }
+  menu->close();
+  QFAIL(qPrintable(QStringLiteral("no File entry ") + entry));
+}
+
+// Chooses the entry of a list box by its text with the keyboard.
+void ChooseText(QComboBox* list, const QString& text) {
+  const int index = list->findText(text);
+  QVERIFY2(index >= 0, qPrintable(text));
+  Choose(list, index);
+  QCOMPARE(list->currentText(), text);
+}
+
+void TypeLevels(QSpinBox* box, int levels) {
+  box->setFocus();
+  box->selectAll();
+  QTest::keyClicks(box, QString::number(levels));
+  QCOMPARE(box->value(), levels);
+}
+
+}  // namespace
+
+class RandomCharacterTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void init() {
+    Dialogs::ResetTestState();
+    Dialogs::SetTestMode(true);
+    SeedRandom(3);
+  }
+
+  void theDialogFillsTheWizardWithAFinishedCharacter() {
+    TMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A character just started: nothing to lose, nothing asked.
+    w.PageCharacter().Modified = false;
+    bool answered = false;
+    WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
+      ChooseText(d->RaceSelect, QStringLiteral("Dwarf"));
+      ChooseText(d->ClassSelect[0], QStringLiteral("Fighter"));
+      TypeLevels(d->LevelEdit[0], 7);
+      ChooseText(d->ClassSelect[1], QStringLiteral("Cleric"));
+      TypeLevels(d->LevelEdit[1], 2);
+      ChooseText(d->AlignmentSelect, QStringLiteral("Lawful Good"));
+      ChooseText(d->GenderSelect, QStringLiteral("Female"));
+      ChooseText(d->HitPointsSelect, QStringLiteral("Average"));
+      Type(d->NameEdit, QStringLiteral("Brunna"));
+      Type(d->SeedEdit, QStringLiteral("42"));
+      KeepPicture(d, QStringLiteral("random-character"));
+      QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+      answered = true;
+    });
+    ClickFileMenu(w, QStringLiteral("Random Character..."));
+    QTRY_VERIFY(answered);
+
+    TCharacter& c = w.PageCharacter();
+    QCOMPARE(QString::fromStdString(c.GetName()), QStringLiteral("Brunna"));
+    QVERIFY(c.Race && c.Race->GetName() == "Dwarf");
+    QCOMPARE(c.Classes.Count(), 2);
+    QCOMPARE(c.Classes.Items(0)->Level, 7);
+    QCOMPARE(c.Classes.Items(1)->Level, 2);
+    QCOMPARE(c.Alignment, AlignmentCode(0));
+    QCOMPARE(c.Gender, 1);
+    c.Recalculate();
+    QCOMPARE(CheckCharacter(c), std::vector<std::string>());
+    // A new character: saving asks for a file, nothing overwrites the last one.
+    QVERIFY(c.Modified);
+    QVERIFY(Dialogs::Shown().isEmpty());
+    // The pages show it: the class selector holds both classes.
+    auto* selector = w.findChild<QComboBox*>(QStringLiteral("ClassSelector"));
+    if (selector) QCOMPARE(selector->count(), 2);
+
+    // The same choices and seed make the same character; the player's edits
+    // before are asked about first.
+    const std::string first = c.SaveToBytes();
+    c.Modified = true;
+    Dialogs::SetNextAnswer(TAnswer::Ok);
+    answered = false;
+    WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
+      ChooseText(d->RaceSelect, QStringLiteral("Dwarf"));
+      ChooseText(d->ClassSelect[0], QStringLiteral("Fighter"));
+      TypeLevels(d->LevelEdit[0], 7);
+      ChooseText(d->ClassSelect[1], QStringLiteral("Cleric"));
+      TypeLevels(d->LevelEdit[1], 2);
+      ChooseText(d->AlignmentSelect, QStringLiteral("Lawful Good"));
+      ChooseText(d->GenderSelect, QStringLiteral("Female"));
+      ChooseText(d->HitPointsSelect, QStringLiteral("Average"));
+      Type(d->NameEdit, QStringLiteral("Brunna"));
+      Type(d->SeedEdit, QStringLiteral("42"));
+      QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+      answered = true;
+    });
+    ClickFileMenu(w, QStringLiteral("Random Character..."));
+    QTRY_VERIFY(answered);
+    QCOMPARE(Dialogs::Shown().size(), 1);
+    QVERIFY(Dialogs::Shown().first().startsWith(QStringLiteral("Are you sure you want to create a new character?")));
+    QVERIFY(w.PageCharacter().SaveToBytes() == first);
+  }
+
+  void cancelLeavesTheCharacterAndABadSeedIsRefused() {
+    TMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A character just started: nothing to lose, nothing asked.
+    w.PageCharacter().Modified = false;
+    TCharacter& c = w.PageCharacter();
+    const std::string before = c.SaveToBytes();
+    bool cancelled = false;
+    WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
+      Type(d->SeedEdit, QStringLiteral("forty-two"));
+      QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+      // Still open: the seed is refused with a word.
+      QVERIFY(d->isVisible());
+      QCOMPARE(Dialogs::Shown().size(), 1);
+      QVERIFY(Dialogs::Shown().first().startsWith(QStringLiteral("The seed must be a whole number")));
+      QTest::mouseClick(d->CancelBtn, Qt::LeftButton);
+      cancelled = true;
+    });
+    ClickFileMenu(w, QStringLiteral("Random Character..."));
+    QTRY_VERIFY(cancelled);
+    QVERIFY(c.SaveToBytes() == before);
+    QVERIFY(c.Classes.Empty());
+  }
+
+  void aRequestTheRulesRefuseIsSaidAndLeavesANewCharacter() {
+    TMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A character just started: nothing to lose, nothing asked.
+    w.PageCharacter().Modified = false;
+    bool answered = false;
+    WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
+      ChooseText(d->RaceSelect, QStringLiteral("Human"));
+      ChooseText(d->ClassSelect[0], QStringLiteral("Dwarven Defender"));
+      QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+      answered = true;
+    });
+    ClickFileMenu(w, QStringLiteral("Random Character..."));
+    QTRY_VERIFY(answered);
+    QTRY_COMPARE(Dialogs::Shown().size(), 1);
+    QVERIFY(Dialogs::Shown().first().startsWith(QStringLiteral("Cannot take Dwarven Defender")));
+    QVERIFY(w.PageCharacter().Classes.Empty());
+  }
+};
+
+int main(int argc, char** argv) { return RunGuiTest<RandomCharacterTest>(argc, argv); }
+
+#include "test_randomcharacter.moc"
