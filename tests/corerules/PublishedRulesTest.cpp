@@ -710,6 +710,44 @@ TEST_F(PublishedRules, FeatsNeedingAFeat) {
   EXPECT_EQ(needing("Power Attack", ""), std::vector<std::string>());
 }
 
+// 3.0 SRD Table: Weapons (size, damage, critical, range increment, weight; a
+// weight below 1 lb. rounds as the world's weights do).
+TEST_F(PublishedRules, WeaponsFollowTheWeaponTable) {
+  constexpr int kTiny = 2, kSmall = 3, kMedium = 4, kLarge = 5;  // size indexes
+  struct Row {
+    const char* name;
+    int size;  // kTiny ... kLarge
+    int dice, die, threat, multiplier, range, weight;
+  } rows[] = {
+      {"Dart", kSmall, 1, 4, 20, 2, 20, 1},
+      {"Gauntlet, spiked", kTiny, 1, 4, 20, 2, 0, 2},
+      {"Hammer, light", kSmall, 1, 4, 20, 2, 20, 2},
+      {"Dagger", kTiny, 1, 4, 19, 2, 10, 1},
+      {"Shuriken", kTiny, 1, 1, 20, 2, 10, 0},
+      {"Sling", kSmall, 1, 4, 20, 2, 50, 0},
+      {"Javelin", kMedium, 1, 6, 20, 2, 30, 2},
+      {"Axe, throwing", kSmall, 1, 6, 20, 2, 10, 4},
+      {"Longsword", kMedium, 1, 8, 19, 2, 0, 4},
+      {"Rapier", kMedium, 1, 6, 18, 2, 0, 3},
+      {"Greatsword", kLarge, 2, 6, 19, 2, 0, 15},
+      {"Kukri", kTiny, 1, 4, 18, 2, 0, 3},
+      {"Longbow", kLarge, 1, 8, 20, 3, 100, 3},
+      {"Halfspear", kMedium, 1, 6, 20, 3, 20, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const TDNDItem* weapon = World().FindItem(row.name);
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->Size, row.size);
+    EXPECT_EQ(weapon->DamageDice, row.dice);
+    EXPECT_EQ(weapon->DamageDie, row.die);
+    EXPECT_EQ(weapon->CritRange, row.threat);
+    EXPECT_EQ(weapon->CritMultiplier, row.multiplier);
+    EXPECT_EQ(weapon->RangeIncrement, row.range);
+    EXPECT_EQ(weapon->Weight, row.weight);
+  }
+}
+
 // ---- sheets read back ---------------------------------------------------------------------
 
 std::vector<std::string> SheetLines(TCharacter& c) {
@@ -774,7 +812,167 @@ int SkillRow(const std::vector<std::string>& lines, const std::string& name) {
   return 0;
 }
 
+// The sheet row that holds `text` from column `column` on, or 0.
+int RowWith(const std::vector<std::string>& lines, const std::string& text) {
+  for (size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].find(text) != std::string::npos) return static_cast<int>(i) + 1;
+  return 0;
+}
+
+// One row of the weapon block: name, attacks, damage, critical, range.
+struct WeaponLine {
+  int row;
+  const char* name;
+  const char* attack;
+  const char* damage;
+  const char* critical;
+  const char* range;
+};
+
+void ExpectWeapons(const std::vector<std::string>& lines, const std::vector<WeaponLine>& expected) {
+  for (const WeaponLine& e : expected) {
+    SCOPED_TRACE("sheet row " + std::to_string(e.row) + ": " + lines[static_cast<size_t>(e.row - 1)]);
+    EXPECT_EQ(Field(lines, e.row, 2, 24), e.name);
+    EXPECT_EQ(Field(lines, e.row, 27, 14), e.attack);
+    EXPECT_EQ(Field(lines, e.row, 42, 8), e.damage);
+    EXPECT_EQ(Field(lines, e.row, 50, 10), e.critical);
+    EXPECT_EQ(Field(lines, e.row, 60, 6), e.range);
+  }
+}
+
+// One skill row: total, key modifier, ranks, misc.
+void ExpectSkill(const std::vector<std::string>& lines, const std::string& skill, const char* total,
+                 const char* key, const char* ranks, const char* misc) {
+  SCOPED_TRACE(skill);
+  const int row = SkillRow(lines, skill);
+  ASSERT_GT(row, 0);
+  EXPECT_EQ(Field(lines, row, 28, 4), total);
+  EXPECT_EQ(Field(lines, row, 33, 4), key);
+  EXPECT_EQ(Field(lines, row, 38, 4), ranks);
+  EXPECT_EQ(Field(lines, row, 43, 4), misc);
+}
+
 }  // namespace
+
+// Halfling rogue 1, Str 10 - 2, Dex 14 + 2, in small leather with darts and a
+// short sword: saves with the halfling's +1 (Ref 2 + 1 + 3), AC 10 + 3 + 1
+// (Small) + 2; the racial skill bonuses and Hide +4 in Misc; the thrown dart
+// +1: 0 + 3 + 1 + 1; Str -1 to the dart's and the sword's damage.
+TEST_F(PublishedRules, HalflingRogueSheet) {
+  Build("Halfling", {{"Rogue", 1}}, {10, 14, 10, 10, 10, 10});
+  Wear("Leather (Small)");
+  Wear("Dart");
+  Wear("Sword, short");
+  Ranks("Rogue", "Move Silently", 4);
+  hero.SetName("Pip");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "20 feet");
+  ExpectCombatBlock(lines, {
+                               {6, "16", "10", "3", "0", "1", "2"},
+                               {8, "1", "1", "0", "0", nullptr, nullptr},
+                               {9, "6", "3", "3", "0", nullptr, nullptr},
+                               {10, "1", "1", "0", "0", nullptr, nullptr},
+                               {11, "3", "0", "3", "0", nullptr, nullptr},
+                           });
+  ExpectHitPointsAddUp(lines, 0);
+  ExpectSkill(lines, "Move Silently", "9", "3", "4", "2");
+  ExpectSkill(lines, "Climb", "1", "-1", "0", "2");
+  ExpectSkill(lines, "Jump", "1", "-1", "0", "2");
+  ExpectSkill(lines, "Listen", "2", "0", "0", "2");
+  ExpectSkill(lines, "Hide", "7", "3", "0", "4");
+  ExpectSkill(lines, "Spot", "0", "0", "0", "0");
+  ExpectWeapons(lines, {{56, "Strike, unarmed", "0", "1d2-1", "20/x2", "-"},
+                        {57, "Dart", "5", "1d4-1", "20/x2", "20"},
+                        {58, "Sword, short", "0", "1d6-1", "19-20/x2", "-"}});
+  // 8 + 1 + 3 lb.: light for Str 8 (20 lb. for a Small character).
+  EXPECT_GT(RowWith(lines, "Carried: 12 lb., light load"), 60);
+}
+
+// Monk 6 of the monk sheet in leather: no Wisdom or class bonus (AC 10 + 2 +
+// 2), one unarmed attack at base attack +4 + Str, speed 30.
+TEST_F(PublishedRules, MonkInArmourSheet) {
+  Build("Human", {{"Monk", 6}}, {12, 14, 10, 10, 14, 8});
+  Wear("Leather");
+  hero.SetName("Tao");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "30 feet");
+  ExpectCombatBlock(lines, {
+                               {6, "14", "10", "2", "0", "0", "2"},
+                               {8, "5", "5", "0", "0", nullptr, nullptr},
+                               {9, "7", "5", "2", "0", nullptr, nullptr},
+                               {10, "7", "5", "2", "0", nullptr, nullptr},
+                           });
+  ExpectWeapons(lines, {{56, "Strike, unarmed", "5", "1d8+1", "20/x2", "-"}});
+  ExpectSkill(lines, "Balance", "2", "2", "0", "0");
+  EXPECT_GT(RowWith(lines, "Carried: 15 lb., light load"), 60);
+}
+
+// Rogue 1, Str 10, Dex 18, in leather with a tent, a rope and a pole: 53 lb.,
+// a medium load (34 to 66 lb.): speed 20, Dexterity to AC at most +3, check
+// penalty -3 where leather has none; the Reflex save keeps the whole +4.
+TEST_F(PublishedRules, RogueWithAHeavyPackSheet) {
+  Build("Human", {{"Rogue", 1}}, {10, 18, 10, 10, 10, 10});
+  Wear("Leather");
+  for (const char* gear : {"Tent", "Rope, hempen (50 ft.)", "Pole, 10-foot"})
+    ASSERT_TRUE(hero.Buy(World().FindItem(gear), true)) << gear;
+  hero.Recalculate();
+  hero.SetName("Wren");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "20 feet");
+  ExpectCombatBlock(lines, {
+                               {6, "15", "10", "3", "0", "0", "2"},
+                               {9, "6", "2", "4", "0", nullptr, nullptr},
+                               {11, "4", "0", "4", "0", nullptr, nullptr},
+                           });
+  ExpectSkill(lines, "Climb", "-3", "0", "0", "-3");
+  ExpectSkill(lines, "Hide", "1", "4", "0", "-3");
+  ExpectSkill(lines, "Swim", "-6", "0", "0", "-6");
+  ExpectSkill(lines, "Listen", "0", "0", "0", "0");
+  EXPECT_GT(RowWith(lines, "Carried: 53 lb., medium load: Dex at most +3, check -3"), 60);
+  // Without the pack: the whole Dexterity, speed 30.
+  while (!hero.Inventory.Empty()) hero.Sell(hero.Inventory.Last(), true);
+  const std::vector<std::string> light = SheetLines(hero);
+  EXPECT_EQ(Field(light, 3, 51, 10), "30 feet");
+  ExpectCombatBlock(light, {{6, "16", "10", "4", "0", "0", "2"}});
+  ExpectSkill(light, "Climb", "0", "0", "0", "0");
+}
+
+// Fighter 4, Str 15 + 1 (4th level), in a breastplate, with Weapon Focus and
+// Weapon Specialization (Longsword): +4 base, +3 Str, +1 focus; 1d8 + 3 + 2;
+// the other weapons get neither; nothing left for the check to report.
+TEST_F(PublishedRules, FighterWithWeaponSpecializationSheet) {
+  Build("Human", {{"Fighter", 4}}, {15, 12, 13, 10, 10, 10});
+  Wear("Breastplate");
+  Wear("Longsword");
+  Wear("Dagger");
+  Learn("Weapon Focus", "Longsword");
+  ASSERT_NE(hero.LearnBonusFeat(World().FindFeat("Weapon Specialization"), "Longsword", Trained("Fighter")), nullptr);
+  hero.Recalculate();
+  for (const std::string& finding : CheckCharacter(hero)) EXPECT_NE(finding.rfind("Requirements:", 0), 0u) << finding;
+  hero.SetName("Brand");
+  const std::vector<std::string> lines = SheetLines(hero);
+  ASSERT_GT(lines.size(), 60u);
+  EXPECT_EQ(hero.AbilityScore(0), 16);
+  EXPECT_EQ(Field(lines, 3, 51, 10), "20 feet");
+  ExpectCombatBlock(lines, {
+                               {6, "16", "10", "1", "0", "0", "5"},
+                               {8, "5", "4", "1", "0", nullptr, nullptr},
+                               {9, "2", "1", "1", "0", nullptr, nullptr},
+                               {10, "1", "1", "0", "0", nullptr, nullptr},
+                           });
+  ExpectHitPointsAddUp(lines, 0);
+  ExpectWeapons(lines, {{56, "Strike, unarmed", "7", "1d3+3", "20/x2", "-"},
+                        {57, "Longsword", "8", "1d8+5", "19-20/x2", "-"},
+                        {58, "Dagger", "7", "1d4+3", "19-20/x2", "10"}});
+  EXPECT_EQ(Field(lines, 16, 51, 28), "Weapon Focus (Longsword)");
+  // The feat column ends at the page's edge.
+  EXPECT_EQ(Field(lines, 17, 51, 29), "Weapon Specialization (Longsw");
+  // Climb: Str +3, breastplate -4.
+  ExpectSkill(lines, "Climb", "-1", "3", "0", "-4");
+}
 
 // Monk 6, Dex 14, Wis 14: AC 10 + 2 (Dex) + 2 (Wis) + 1 (class, 5th level) = 15;
 // unarmoured speed 50; unarmed 1d8 (4th to 7th level) + Str.
