@@ -378,7 +378,7 @@ std::int32_t TCharacter::SizeModifier() const {
 }
 
 std::int32_t TCharacter::MovementSpeed() const {
-  const std::int32_t v = Points.Speed;
+  std::int32_t v = Points.Speed;
   const TTrainedClass* monk = nullptr;
   for (TTrainedClass* cls : Classes)
     if (cls->BaseClass && cls->BaseClass->MonkAttacks) {
@@ -388,8 +388,13 @@ std::int32_t TCharacter::MovementSpeed() const {
   // Without a race the usual Medium-size speed of 30 feet stands in.
   const std::int32_t r = Race ? Race->Points.Speed : 30;
   // Above the heavy load a character only staggers along.
-  if (CarriedLoad() == TLoad::Overloaded) return std::min<std::int32_t>(v, 5);
+  const TLoad load = CarriedLoad();
+  if (load == TLoad::Overloaded) return std::min<std::int32_t>(v, 5);
   const TDNDItem* armor = WornArmor();
+  // Speed that class levels grant (the barbarian's fast movement) is lost in
+  // heavy armour or with a heavy load.
+  if (load == TLoad::Heavy || (armor && Lower(armor->ArmorFeat).find("heavy") != std::string::npos))
+    for (TTrainedClass* cls : Classes) v = CheckedSub(v, cls->Points.Speed);
   // The armour's two speed columns hold the speed in it for a 30- and a 20-foot
   // wearer; 0 means the armour does not slow. The load has the same columns;
   // the worse of the two counts.

@@ -584,6 +584,27 @@ TEST_F(PublishedRules, MonkInArmourLosesTheMonkBonuses) {
   }
 }
 
+// Barbarian, Fast Movement: "+10 feet when wearing no armor, light armor, or
+// medium armor (and not carrying a heavy load)"; armour and load slow after.
+TEST_F(PublishedRules, BarbarianFastMovement) {
+  struct Row {
+    const char* armour;  // nullptr: none
+    int carried;
+    int speed;
+  } rows[] = {
+      {nullptr, 0, 40},   {"Hide", 25, 30},        {"Full plate", 50, 20},
+      {nullptr, 50, 30},  {nullptr, 90, 20},       {"Chain shirt", 25, 40},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.armour ? row.armour : "no armour") + ", " + std::to_string(row.carried) + " lb.");
+    Build("Human", {{"Barbarian", 1}});  // Str 10: light to 33, medium to 66 lb.
+    if (row.armour) Wear(row.armour);
+    if (row.carried > hero.CarriedWeight()) Carry(row.carried - hero.CarriedWeight());
+    ASSERT_EQ(hero.CarriedWeight(), row.carried);
+    EXPECT_EQ(hero.MovementSpeed(), row.speed);
+  }
+}
+
 // Races, Halfling: "+1 racial attack bonus with a thrown weapon". A dagger's
 // line is its melee attack; the sling is not thrown. Fighter 1, Dex 14.
 TEST_F(PublishedRules, HalflingsThrowBetter) {
