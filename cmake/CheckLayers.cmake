@@ -19,7 +19,7 @@ set(USES_WIZARD WIZARD EDITOR TOOL KIT PRINT CORE)
 set(USES_PROGRAM PROGRAM WIZARD EDITOR TOOL KIT PRINT CORE)
 set(USES_CLI CLI PRINT CORE)
 set(FRAME_HEADER ui/FrmMain.h)
-set(FRAME_FILES ui/FrmMain.cpp ui/FrmMainCharacter.cpp app/main.cpp)
+set(FRAME_FILES ui/FrmMain.cpp ui/FrmMainCharacter.cpp ui/FrmMainPrint.cpp app/main.cpp)
 
 file(STRINGS ${MAP} entries)
 foreach(entry ${entries})

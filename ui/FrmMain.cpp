@@ -135,8 +135,11 @@ void TMain::BuildMenus() {
   Export1 = file->addAction(QStringLiteral("&Export to Textfile Charactersheet..."), this,
                             [this] { Export1Click(); });
   Export1->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
-  PrintPreview1 = file->addAction(QStringLiteral("Print Preview..."));
-  PrintPreview1->setVisible(false);
+  ExportPdf1 = file->addAction(QStringLiteral("Export PDF..."), this, [this] { ExportPdf1Click(); });
+  PrintPreview1 = file->addAction(QStringLiteral("Print Preview..."), this,
+                                  [this] { PrintPreview1Click(); });
+  Print1 = file->addAction(QStringLiteral("Print..."), this, [this] { Print1Click(); });
+  Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
   file->addSeparator();
   Exit1 = file->addAction(QStringLiteral("&Exit"), this, [this] { close(); });
 

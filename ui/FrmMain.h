@@ -26,6 +26,7 @@ class TAbilitiesPage;
 class TAppearancePage;
 class TBasePage;
 class TCharacter;
+struct TSheetValues;
 class TClassPage;
 class TDiceRolls;
 class TEquipPage;
@@ -99,6 +100,10 @@ public:
   void SaveAs1Click();
   void SelectCampaign1Click();
   void Export1Click();
+  // The typeset sheet: the print dialog, a preview window, a PDF file.
+  void Print1Click();
+  void PrintPreview1Click();
+  void ExportPdf1Click();
   void Preview1Click();
   // Shows the dice roller without blocking this window.
   void DiceRoller1Click();
@@ -156,6 +161,8 @@ public:
   QAction* SaveAs1 = nullptr;
   QAction* Export1 = nullptr;
   QAction* PrintPreview1 = nullptr;
+  QAction* Print1 = nullptr;
+  QAction* ExportPdf1 = nullptr;
   QAction* Exit1 = nullptr;
   QAction* Preview1 = nullptr;
   QAction* Customize1 = nullptr;
@@ -191,6 +198,9 @@ private:
   void ClassSelectorChange();
   // Hands the pages' texts to the character before a save or an export.
   void PagesToCharacter();
+  // The values of the printed sheet; false after the refusal of a character
+  // without race or class.
+  bool GatherSheet(TSheetValues& values);
   // Runs a command; a rules error is shown instead of ending the program.
   template <class F>
   void Guarded(F&& command);

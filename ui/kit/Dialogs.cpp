@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 
 #include "ui/kit/FrmParameterSelect.h"
 
@@ -10,6 +12,7 @@ bool testMode = false;
 std::deque<TAnswer> nextAnswers;
 std::deque<QString> nextFileNames;
 std::deque<int> nextParameters;
+std::deque<QString> nextPrintFiles;
 QList<QStringList> offeredParameters;
 QStringList shown;
 QString lastDialogDir;
@@ -125,6 +128,23 @@ QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QSt
                                       QFileDialog::DontConfirmOverwrite);
 }
 
+bool Dialogs::Print(QWidget* parent, QPrinter& printer) {
+  Showing();
+  if (!nextPrintFiles.empty() || testMode) {
+    QString file;
+    if (!nextPrintFiles.empty()) {
+      file = nextPrintFiles.front();
+      nextPrintFiles.pop_front();
+    }
+    if (file.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
+  }
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
 bool Dialogs::SelectParameter(QWidget* parent, const QStringList& options, QString& chosen) {
   TParameterSelect window(parent);
   window.SetOptions(options);
@@ -142,6 +162,7 @@ bool Dialogs::TestMode() { return testMode; }
 void Dialogs::SetNextAnswer(TAnswer answer) { nextAnswers.push_back(answer); }
 void Dialogs::SetNextFileName(const QString& fileName) { nextFileNames.push_back(fileName); }
 void Dialogs::SetNextParameter(int row) { nextParameters.push_back(row); }
+void Dialogs::SetNextPrintFile(const QString& pdfFile) { nextPrintFiles.push_back(pdfFile); }
 QStringList& Dialogs::Shown() { return shown; }
 QList<QStringList>& Dialogs::OfferedParameters() { return offeredParameters; }
 std::deque<Dialogs::TIcon>& Dialogs::ShownIcons() { return shownIcons; }
@@ -153,6 +174,7 @@ void Dialogs::ResetTestState() {
   nextAnswers.clear();
   nextFileNames.clear();
   nextParameters.clear();
+  nextPrintFiles.clear();
   offeredParameters.clear();
   shown.clear();
   shownIcons.clear();

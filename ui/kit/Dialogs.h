@@ -9,6 +9,7 @@
 
 #include "model/DNDUserInterface.h"
 
+class QPrinter;
 class QWidget;
 class TPrimalDNDList;
 
@@ -24,6 +25,8 @@ public:
                               const QString& filter);
   static QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter);
+  // The system's print dialog for `printer`; false when cancelled.
+  static bool Print(QWidget* parent, QPrinter& printer);
   // The parameter window (TParameterSelect) with plain options or with the
   // names of a skill list's entries; false when cancelled, else `chosen`.
   static bool SelectParameter(QWidget* parent, const QStringList& options, QString& chosen);
@@ -36,6 +39,9 @@ public:
   static bool TestMode();
   static void SetNextAnswer(TAnswer answer);
   static void SetNextFileName(const QString& fileName);  // empty: cancelled
+  // The print dialog prints to this PDF file, as a user choosing "Print to
+  // File" would (empty: cancelled); in test mode without one it is cancelled.
+  static void SetNextPrintFile(const QString& pdfFile);
   // The parameter window takes the queued row (-1: cancelled); in test mode
   // without one it is cancelled.
   static void SetNextParameter(int row);
