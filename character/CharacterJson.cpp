@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "character/CharacterFileIO.h"
+#include "character/DNDAbilityScores.h"
 #include "model/DNDText.h"
 #include "model/DNDUserInterface.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 const std::vector<std::string> kAbilityNames = {"STR", "DEX", "CON", "INT", "WIS", "CHA"};
 const std::vector<std::string> kGenderNames = {"Male", "Female", "Neuter"};
+const std::vector<std::string> kRollMethodNames(RollMethodNames.begin(), RollMethodNames.end());
 const std::vector<std::string> kItemTypeNames = {
     "Weapon", "Armor", "Adventuring gear", "Class tools", "Clothing", "Food/Drink and lodging",
     "Mounts and related gear", "Ammunition"};
@@ -329,7 +331,10 @@ public:
     const TJson* v = Find(key);
     if (!v) return 0;
     if (v->is_boolean()) return v->get<bool>() ? 1 : 0;
-    return IntOf(*v, At(key));
+    const std::int32_t n = IntOf(*v, At(key));
+    // The window's check box knows only these two.
+    if (n != 0 && n != 1) Fail(key, "expected true or false (or 0 or 1), found " + std::to_string(n));
+    return n;
   }
 };
 
@@ -787,6 +792,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
       cls->ChosenAbilities.Add(ability);
       ReadObjectPart(ar, *ability, false);
       ability->AbilityGroup = ar.Int("AbilityGroup", 0);
+      CheckRange(fileName, ar.At("AbilityGroup"), ability->AbilityGroup, 0, 255, "an ability group");
       ability->Optional = ar.Bool("Optional", false);
       ar.Done();
     }
@@ -828,6 +834,11 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
                                 JsonNameList(TJsonNames(AlignmentNames.begin(), AlignmentNames.end())) + ")");
     } else {
       c.Alignment = r.IntOf(*alignment, "/Alignment");
+      bool known = c.Alignment == 0;  // none chosen
+      for (int n = 0; n < 9; ++n) known = known || c.Alignment == AlignmentCode(n);
+      if (!known)
+        r.Fail("Alignment", "unknown alignment value " + std::to_string(c.Alignment) + " (expected " +
+                                JsonNameList(TJsonNames(AlignmentNames.begin(), AlignmentNames.end())) + ")");
     }
   }
   const TJson& increases = r.Table("AbilityIncreases", c.AbilityIncreases.size());
@@ -836,10 +847,15 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   ReadFeatList(r, "LearnedFeats", c.LearnedFeats);
   if (const TJson* money = r.Find("Money")) {
     TReader mr(*money, "/Money", fileName);
-    c.Money.Platinum = mr.Int("Platinum", 0);
-    c.Money.Gold = mr.Int("Gold", 0);
-    c.Money.Silver = mr.Int("Silver", 0);
-    c.Money.Copper = mr.Int("Copper", 0);
+    const std::pair<const char*, std::int32_t*> coins[] = {{"Platinum", &c.Money.Platinum},
+                                                           {"Gold", &c.Money.Gold},
+                                                           {"Silver", &c.Money.Silver},
+                                                           {"Copper", &c.Money.Copper}};
+    for (const auto& [key, coin] : coins) {
+      *coin = mr.Int(key, 0);
+      // The character file's reader refuses a purse that owes coins.
+      if (*coin < 0) mr.Fail(key, "a negative number of coins");
+    }
     mr.Done();
   }
   c.Specialisation = r.Text("Specialisation");
@@ -854,7 +870,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   c.History = r.Text("History");
   c.Goals = r.Text("Goals");
   c.Gender = r.Enum("Gender", kGenderNames);
-  c.RollMethod = r.Int("RollMethod", 0);
+  c.RollMethod = r.Enum("RollMethod", kRollMethodNames);
   if (const TJson* inventory = r.Find("Inventory")) ReadItems(r, "/Inventory", *inventory, c.Inventory);
   const TJson& kits = r.Table("CombatKits", c.CombatKits.size());
   for (std::size_t i = 0; i < kits.size(); ++i) ReadItems(r, "/CombatKits/" + std::to_string(i), kits[i], c.CombatKits[i]);

@@ -320,7 +320,14 @@ std::int32_t TJsonReader::EnumOf(const TJson& v, const std::string& place, const
       if (s == names[i]) return static_cast<std::int32_t>(i);
     FailAt(place, "unknown name \"" + s + "\" (expected " + JsonNameList(names) + ")");
   }
-  if (v.is_number_integer()) return IntOf(v, place);
+  if (v.is_number_integer()) {
+    // A number none of the names stands for would be written, and then
+    // shown as another value or not at all.
+    const std::int32_t n = IntOf(v, place);
+    if (n < 0 || static_cast<std::size_t>(n) >= names.size())
+      FailAt(place, "unknown value " + std::to_string(n) + " (expected " + JsonNameList(names) + ")");
+    return n;
+  }
   FailAt(place, std::string("expected a name, found ") + JsonTypeName(v));
 }
 
@@ -371,7 +378,12 @@ std::int32_t TJsonReader::Flags(const std::string& key, const TJsonNames& names)
         FailAt(place, "unknown flag \"" + s + "\" (expected " + JsonNameList(names) + ")");
       bits |= 1u << static_cast<unsigned>(found - names.begin());
     } else if (v.is_number_integer()) {
-      bits |= static_cast<std::uint32_t>(IntOf(v, place));
+      const std::uint32_t given = static_cast<std::uint32_t>(IntOf(v, place));
+      const std::uint32_t named = names.size() >= 32 ? ~0u : (1u << names.size()) - 1;
+      if (given & ~named)
+        FailAt(place, "unknown flag bits " + std::to_string(given & ~named) + " (expected " + JsonNameList(names) +
+                          ")");
+      bits |= given;
     } else {
       FailAt(place, std::string("expected a flag name, found ") + JsonTypeName(v));
     }

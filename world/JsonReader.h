@@ -69,7 +69,9 @@ public:
   bool Bool(const std::string& key, bool def = false);
   std::string Text(const std::string& key, const std::string& def = std::string());
   std::string RequiredText(const std::string& key);
+  // A name, or the number of one: a number no name stands for is refused.
   std::int32_t Enum(const std::string& key, const TJsonNames& names, std::int32_t def = 0);
+  // An array of flag names and numbers; a number may hold named bits only.
   std::int32_t Flags(const std::string& key, const TJsonNames& names);
   // The array of `key`, or nullptr when absent.
   const TJson* Array(const std::string& key);

@@ -587,6 +587,8 @@ void GetClass(TReader& r, TBaseClass& c) {
         level.ClassAbilities.Add(ability);
         GetCommon(ar, *ability, false);
         ability->AbilityGroup = ar.Int("AbilityGroup");
+        // A group above 255 stops every refresh of a character of the class.
+        if (ability->AbilityGroup < 0 || ability->AbilityGroup > 255) ar.Fail("AbilityGroup", "expected 0 to 255");
         ability->Optional = ar.Bool("Optional");
       });
     });
@@ -603,9 +605,12 @@ void GetClass(TReader& r, TBaseClass& c) {
   if (c.GoldDice > TBaseClass::MaxGoldDice) r.Fail("GoldDice", "gold dice count above 1000");
   c.GoldDie = r.Int("GoldDie");
   c.GoldMultiplier = r.Int("GoldMultiplier");
-  c.MonkSpeed = r.Int("MonkSpeed");
-  c.MonkAttacks = r.Int("MonkAttacks");
-  c.AllClassSpells = r.Int("AllClassSpells");
+  // Switches the class editor shows as check boxes.
+  for (auto [key, value] : {std::pair{"MonkSpeed", &c.MonkSpeed}, std::pair{"MonkAttacks", &c.MonkAttacks},
+                            std::pair{"AllClassSpells", &c.AllClassSpells}}) {
+    *value = r.Int(key);
+    if (*value != 0 && *value != 1) r.Fail(key, "expected 0 or 1");
+  }
   c.MaxLevels = r.Int("MaxLevels");
   c.DivineSpells = r.Bool("DivineSpells");
   c.ParentCaster = r.Enum("ParentCaster", kParentCaster);
@@ -623,7 +628,10 @@ void GetSpell(TReader& r, TBaseSpell& s) {
     const std::string cls = lr.Str("Class");
     TBaseClass* c = cls.empty() ? nullptr : lr.R.Class(cls);
     const std::string domain = lr.Str("Domain");
-    s.Levels.Add(c, domain, lr.Int("Level"));
+    const std::int32_t level = lr.Int("Level");
+    // Spells per day and the spell pages know the levels 0 to 9 only.
+    if (level < 0 || level > 9) lr.Fail("Level", "expected a spell level from 0 to 9");
+    s.Levels.Add(c, domain, level);
   });
   s.School = r.Str("School");
   s.SaveEffect = r.Enum("SaveEffect", kSaveEffects);

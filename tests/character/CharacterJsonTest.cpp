@@ -7,8 +7,10 @@
 #include <limits>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 
 #include "character/CharacterJson.h"
+#include "character/DNDAbilityScores.h"
 
 namespace {
 
@@ -224,6 +226,126 @@ TEST_F(JsonTest, TheCharacterTools) {
                                   (folder / "none.tc3") + " --campaigns " + (folder / "nowhere") + " 2>&1");
   EXPECT_NE(missing.find("Cannot find"), std::string::npos) << missing;
   EXPECT_FALSE(std::filesystem::exists(folder / "none.tc3"));
+}
+
+TEST_F(JsonTest, ValuesItsReadersRefuseOrShowAsOthersAreRefused) {
+  struct Case {
+    const char* json;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      // The character file's reader refuses a purse that owes coins.
+      {R"({"Money": {"Gold": -1}})", "in.json: /Money/Gold: a negative number of coins"},
+      {R"({"Money": {"Platinum": 1, "Copper": -2147483648}})", "in.json: /Money/Copper: a negative number of coins"},
+      // Numbers no name stands for: the window would show another value.
+      {R"({"Gender": 7})", R"(in.json: /Gender: unknown value 7 (expected "Male", "Female", "Neuter"))"},
+      {R"({"Gender": -1})", R"(in.json: /Gender: unknown value -1 (expected "Male", "Female", "Neuter"))"},
+      {R"({"Alignment": -1})",
+       R"(in.json: /Alignment: unknown alignment value -1 (expected "Lawful Good", "Neutral Good", "Chaotic Good", )"
+       R"("Lawful Neutral", "Neutral", "Chaotic Neutral", "Lawful Evil", "Neutral Evil", "Chaotic Evil"))"},
+      {R"({"Alignment": 3})",
+       R"(in.json: /Alignment: unknown alignment value 3 (expected "Lawful Good", "Neutral Good", "Chaotic Good", )"
+       R"("Lawful Neutral", "Neutral", "Chaotic Neutral", "Lawful Evil", "Neutral Evil", "Chaotic Evil"))"},
+      {R"({"AbilityIncreases": ["STR", 6]})",
+       R"(in.json: /AbilityIncreases/1: unknown value 6 (expected "STR", "DEX", "CON", "INT", "WIS", "CHA"))"},
+      {R"({"DualWield": 2})", "in.json: /DualWield: expected true or false (or 0 or 1), found 2"},
+      {R"({"TwoHandedWield": -1})", "in.json: /TwoHandedWield: expected true or false (or 0 or 1), found -1"},
+      {R"({"Inventory": [{"Name": "Odd", "FromCatalogue": false, "ItemType": 8}]})",
+       "in.json: /Inventory/0/ItemType: unknown value 8 (expected \"Weapon\", \"Armor\", \"Adventuring gear\", "
+       "\"Class tools\", \"Clothing\", \"Food/Drink and lodging\", \"Mounts and related gear\", \"Ammunition\")"},
+      {R"({"CombatKits": [[{"Name": "Odd", "FromCatalogue": false, "Flags": [512]}]]})",
+       "in.json: /CombatKits/0/0/Flags/0: unknown flag bits 512 (expected \"DoubleWeapon\", \"ReachWeapon\", "
+       "\"SpecialRules\", \"SubdualDamage\", \"RangeWeapon\", \"Shield\", \"ThrownWeapon\", \"NoStrengthEffects\", "
+       "\"UnarmedAttackBonus\")"},
+      {R"({"Classes": [{"BaseClass": "Fighter", "ChosenAbilities": [{"Name": "A", "AbilityGroup": 256}]}]})",
+       "in.json: /Classes/0/ChosenAbilities/0/AbilityGroup: expected an ability group from 0 to 255"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ErrorOf(TJson::parse(c.json)), c.error) << c.json;
+
+  // The roll method: 0 to 10, by number or by its name on the ability page.
+  const std::string method = ErrorOf(TJson::parse(R"({"RollMethod": 11})"));
+  EXPECT_EQ(method.rfind("in.json: /RollMethod: unknown value 11 (expected \"Default: 4D6 drop lowest\", ", 0), 0u)
+      << method;
+  EXPECT_NE(method.find("\"Default Array: Fixed List\")"), std::string::npos) << method;
+  TCharacter c;
+  c.Reset();
+  JsonToCharacter(TJson::parse(R"j({"RollMethod": "Point Buy: 25 points (Normal)", "Alignment": 512,
+                                    "DualWield": 1, "Money": {"Gold": 0}})j"),
+                  c, "in.json");
+  EXPECT_EQ(c.RollMethod, 7);
+  EXPECT_EQ(c.Alignment, AlignmentCode(8));
+  EXPECT_EQ(c.DualWield, 1);
+}
+
+// Any JSON the tool builds from reads back from its file, refreshes, and
+// dumps to JSON that builds the same file again.
+TEST_F(JsonTest, EveryBuiltCharacterReadsBackAsBuilt) {
+  BuildRichCharacter();
+  hero.Money.Gold = 12;
+  auto* chosen = new TClassAbility;
+  chosen->SetName("Grip");
+  hero.Classes.Items(1)->ChosenAbilities.Add(chosen);
+  const TJson base = Dump(hero.SaveToBytes());
+  const char* const places[] = {
+      "/Gender", "/RollMethod", "/Alignment", "/AbilityIncreases/0", "/AbilityIncreases/4", "/Money/Gold",
+      "/Money/Platinum", "/DualWield", "/TwoHandedWield", "/Tag", "/Group", "/Value", "/Classes/0/Level",
+      "/Classes/1/Level", "/Classes/1/HitPointRolls/0", "/Classes/0/ChosenAbilities/0/AbilityGroup",
+      "/Classes/0/ChosenAbilities/0/Optional", "/Classes/1/ChosenAbilities/0/Tag",
+      "/Classes/0/BoughtSkills/0/Ranks", "/Classes/1/KnownSpells/0/SpellLevel",
+      "/BaseEffects/Abilities/Strength", "/BaseEffects/Abilities/Intelligence", "/CombatKits/0/0/ItemType",
+      "/CombatKits/0/0/Size", "/CombatKits/0/0/Flags", "/CombatKits/0/0/Weight", "/CombatKits/0/0/Enhancement",
+      "/CombatKits/0/1/Cost/Gold", "/CombatKits/0/1/MaxDexBonus", "/CombatKits/0/0/WearLocation",
+      "/Inventory/0/ItemType", "/Inventory/0/Size", "/Inventory/0/Flags", "/Inventory/0/ArmorBonus"};
+  const TJson values[] = {-2147483648, -1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 20, 21, 255, 256, 512, 1000,
+                          1001, 2147483647, 0.5, -0.0, true, false, "Female", "CHA", "Neutral", "Armor",
+                          "Huge", "Default Array: Fixed List", TJson::array({"Shield"}), TJson::array({3}),
+                          TJson::array({1024}), TJson::array({-1}), "NaN", "Infinity"};
+  std::mt19937 random(22);
+  int built = 0;
+  for (int trial = 0; trial < 1500; ++trial) {
+    TJson json = base;
+    std::string change;
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+      const char* place = places[random() % std::size(places)];
+      const TJson& value = values[random() % std::size(values)];
+      json[TJson::json_pointer(place)] = value;
+      change += std::string(place) + "=" + value.dump() + " ";
+    }
+    SCOPED_TRACE(change);
+    TCharacter c;
+    c.Reset();
+    try {
+      JsonToCharacter(json, c, "in.json");
+    } catch (const EWorldJsonError&) {
+      continue;  // refused with its place
+    } catch (const DNDException&) {
+      continue;  // a refresh that fails
+    }
+    ++built;
+    const std::string bytes = c.SaveToBytes();
+    ui.messages.clear();
+    TCharacter back;
+    back.CampaignsFolder = hero.CampaignsFolder;
+    ASSERT_TRUE(back.LoadFromBytes(bytes, "c.tc3")) << (ui.messages.empty() ? "" : ui.messages.back());
+    ASSERT_NO_THROW(back.Recalculate());
+    EXPECT_EQ(back.SaveToBytes(), bytes);
+    // What the window shows: only values it has names and boxes for.
+    EXPECT_TRUE(back.Gender >= 0 && back.Gender <= 2) << back.Gender;
+    EXPECT_TRUE(back.RollMethod >= 0 && back.RollMethod < RollMethodCount) << back.RollMethod;
+    bool alignment = back.Alignment == 0;
+    for (int a = 0; a < 9; ++a) alignment = alignment || back.Alignment == AlignmentCode(a);
+    EXPECT_TRUE(alignment) << back.Alignment;
+    for (std::int32_t index : back.AbilityIncreases) EXPECT_TRUE(index >= 0 && index <= 5) << index;
+    EXPECT_TRUE(back.DualWield == 0 || back.DualWield == 1);
+    EXPECT_TRUE(back.TwoHandedWield == 0 || back.TwoHandedWield == 1);
+    // And its dump builds the same file again.
+    TCharacter again;
+    again.Reset();
+    ASSERT_NO_THROW(JsonToCharacter(Dump(bytes), again, "again.json"));
+    EXPECT_EQ(again.SaveToBytes(), bytes);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(built, 100);  // the mutations left many characters to build
 }
 
 TEST_F(JsonTest, ThePurseTravelsThroughJsonAndTheCharacterFile) {

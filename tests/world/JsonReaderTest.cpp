@@ -53,6 +53,19 @@ TEST(JsonReader, RefusalsNameThePlaceAndWhatWasFound) {
       {R"({"K": "Huge"})",
        [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Enum("K", n); }); },
        "in.json: /At/K: unknown name \"Huge\" (expected \"Small\", \"Medium-size\")"},
+      // A number no name stands for would be shown as another value.
+      {R"({"K": 2})",
+       [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Enum("K", n); }); },
+       "in.json: /At/K: unknown value 2 (expected \"Small\", \"Medium-size\")"},
+      {R"({"K": -1})",
+       [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Enum("K", n); }); },
+       "in.json: /At/K: unknown value -1 (expected \"Small\", \"Medium-size\")"},
+      {R"({"K": ["Small", 6]})",
+       [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Flags("K", n); }); },
+       "in.json: /At/K/1: unknown flag bits 4 (expected \"Small\", \"Medium-size\")"},
+      {R"({"K": [-1]})",
+       [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Flags("K", n); }); },
+       "in.json: /At/K/0: unknown flag bits 4294967292 (expected \"Small\", \"Medium-size\")"},
       {R"({"K": ["Small", true]})",
        [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Flags("K", n); }); },
        "in.json: /At/K/1: expected a flag name, found a boolean"},
@@ -70,9 +83,13 @@ TEST(JsonReader, RefusalsNameThePlaceAndWhatWasFound) {
       // Accepted: the edges of the range, names and numbers for enumerations.
       {R"({"K": -2147483648, "L": 2147483647})",
        [](const char* j, const TJsonNames&) { return Refusal(j, [](R& r) { r.Int("K"), r.Int("L"); }); }, ""},
-      {R"({"K": "Medium-size", "L": 7})",
-       [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Enum("K", n), r.Enum("L", n); }); },
+      {R"({"K": "Medium-size", "L": 0, "M": 1})",
+       [](const char* j, const TJsonNames& n) {
+         return Refusal(j, [&](R& r) { r.Enum("K", n), r.Enum("L", n), r.Enum("M", n); });
+       },
        ""},
+      {R"({"K": ["Small", 2, 3]})",
+       [](const char* j, const TJsonNames& n) { return Refusal(j, [&](R& r) { r.Flags("K", n); }); }, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(c.read(c.json, sizes), c.error) << c.json;
 

@@ -1,6 +1,9 @@
 // The world as JSON: round trips, defaults, errors and merging.
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
+
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
 #include "world/WorldJson.h"
@@ -185,17 +188,137 @@ TEST(WorldJson, BadInputNamesTheFileAndThePlace) {
   }
 }
 
-TEST(WorldJson, NumbersOutsideTheNamesStayNumbers) {
+TEST(WorldJson, NumbersOutsideTheNamesAreDumpedButNeverBuilt) {
+  // A world file from elsewhere may hold them: the dump shows them as they are.
   TWorld w;
-  BuildWorld(R"({"Weapons": [{"Name": "W", "Category": 7, "Kind": "Ranged"}],
-                 "Items": [{"Name": "I", "Flags": ["Shield", 4096]}]})",
-             w);
-  EXPECT_EQ(w.Weapons.Items(0)->Category, 7);
-  EXPECT_EQ(w.Items.Items(0)->Flags, 32 | 4096);
+  TWeapon* weapon = w.FindOrCreateWeapon("W");
+  weapon->Category = 7;
+  weapon->Kind = 1;
+  TDNDItem* item = w.FindOrCreateItem("I");
+  item->Flags = 32 | 4096;
   const TJson j = WorldToJson(w);
   EXPECT_EQ(j["Weapons"][0]["Category"], 7);
   EXPECT_EQ(j["Weapons"][0]["Kind"], "Ranged");
   EXPECT_EQ(j["Items"][0]["Flags"].dump(), R"(["Shield",4096])");
+
+  // Built, they would be shown as other values or not at all: refused with the names allowed.
+  struct Case {
+    const char* json;
+    const char* place;
+    const char* what;
+  };
+  const Case cases[] = {
+      {R"({"Weapons": [{"Name": "W", "Category": 7}]})", "/Weapons/0/Category",
+       R"(unknown value 7 (expected "Simple", "Martial", "Exotic"))"},
+      {R"({"Items": [{"Name": "I", "Flags": ["Shield", 4096]}]})", "/Items/0/Flags/1", "unknown flag bits 4096"},
+      {R"({"Skills": [{"Name": "S", "KeyAbility": 6}]})", "/Skills/0/KeyAbility", "unknown value 6"},
+      {R"({"Races": [{"Name": "R", "Size": -1}]})", "/Races/0/Size", "unknown value -1"},
+      {R"({"Spells": [{"Name": "S", "SaveType": 4}]})", "/Spells/0/SaveType", "unknown value 4"},
+      {R"({"Classes": [{"Name": "K", "ForbiddenAlignments": [512]}]})", "/Classes/0/ForbiddenAlignments/0",
+       "unknown flag bits 512"},
+      {R"({"Classes": [{"Name": "K", "MonkSpeed": 2}]})", "/Classes/0/MonkSpeed", "expected 0 or 1"},
+      {R"({"Classes": [{"Name": "K", "AllClassSpells": -1}]})", "/Classes/0/AllClassSpells", "expected 0 or 1"},
+      {R"({"Classes": [{"Name": "K", "Levels": [{"ClassAbilities": [{"AbilityGroup": 256}]}]}]})",
+       "/Classes/0/Levels/0/ClassAbilities/0/AbilityGroup", "expected 0 to 255"},
+      {R"({"Spells": [{"Name": "S", "Levels": [{"Domain": "Fire", "Level": 10}]}]})", "/Spells/0/Levels/0/Level",
+       "expected a spell level from 0 to 9"},
+  };
+  for (const Case& c : cases) {
+    TWorld built;
+    try {
+      BuildWorld(c.json, built);
+      ADD_FAILURE() << c.json << ": accepted";
+    } catch (const EWorldJsonError& e) {
+      EXPECT_EQ(e.Place, c.place) << c.json;
+      EXPECT_NE(e.What.find(c.what), std::string::npos) << c.json << ": " << e.what();
+    }
+  }
+}
+
+// Where the dump of a world holds a value the editors have no name, box or
+// row for: an enumeration or flag as a bare number, a switch beyond 0 and 1.
+std::string ValueTheWindowCannotShow(const TJson& j, const std::string& place = "") {
+  static const std::set<std::string> enums = {"KeyAbility", "Size", "CastingAbility", "ParentCaster", "SaveEffect",
+                                              "SaveType", "SpellResistance", "Category", "Kind", "SizeClass",
+                                              "ItemType"};
+  static const std::set<std::string> flags = {"ParameterSources", "RaceFlags", "ForbiddenAlignments", "SaveFlags",
+                                              "SpellResistanceFlags", "Components", "Flags"};
+  static const std::set<std::string> switches = {"MonkSpeed", "MonkAttacks", "AllClassSpells"};
+  if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      const std::string found = ValueTheWindowCannotShow(j[i], place + "/" + std::to_string(i));
+      if (!found.empty()) return found;
+    }
+  }
+  if (!j.is_object()) return "";
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    const std::string at = place + "/" + it.key();
+    const TJson& v = it.value();
+    if (enums.count(it.key()) && !v.is_string()) return at;
+    if (flags.count(it.key()))
+      for (const TJson& f : v)
+        if (!f.is_string()) return at;
+    if (switches.count(it.key()) && v != 0 && v != 1) return at;
+    if (it.key() == "AbilityGroup" && (v < 0 || v > 255)) return at;
+    if (it.key() == "Level" && place.rfind("/Spells/", 0) == 0 && (v < 0 || v > 9)) return at;
+    const std::string found = ValueTheWindowCannotShow(v, at);
+    if (!found.empty()) return found;
+  }
+  return "";
+}
+
+// Any JSON the tool builds a world from gives a file the program loads,
+// whose dump builds the same file again.
+TEST(WorldJson, EveryBuiltWorldReadsBackAsBuilt) {
+  RecordingUserInterface ui;
+  TempDir dir;
+  const TJson base = TJson::parse(ReadBytes(FixturePath("everyfield.json")));
+  const char* const places[] = {
+      "/Skills/0/KeyAbility", "/Races/0/Size", "/Races/0/RaceFlags", "/Races/0/LevelCost",
+      "/Classes/0/CastingAbility", "/Classes/0/ForbiddenAlignments", "/Classes/0/ParentCaster",
+      "/Classes/0/MonkSpeed", "/Classes/0/MonkAttacks", "/Classes/0/AllClassSpells", "/Classes/0/Reserved",
+      "/Classes/0/GoldDice", "/Classes/0/HitDie", "/Classes/0/MaxLevels", "/Classes/0/Levels/0/ClassAbilities/0/AbilityGroup",
+      "/Spells/0/SaveEffect", "/Spells/0/SaveType", "/Spells/0/SpellResistance", "/Spells/0/Components",
+      "/Spells/0/SaveFlags", "/Spells/0/Levels/0/Level", "/Weapons/0/Category", "/Weapons/0/Kind",
+      "/Weapons/0/SizeClass", "/Items/0/ItemType", "/Items/0/Size", "/Items/0/Flags", "/Items/0/Weight",
+      "/Items/0/Cost/Gold", "/Feats/0/ParameterSources", "/Feats/0/Points/ToHit/0", "/Feats/0/Tag",
+      "/Feats/0/Value"};
+  const TJson values[] = {-2147483648, -1, 0, 1, 2, 3, 4, 5, 6, 8, 9, 10, 12, 255, 256, 1000, 1001, 2147483647,
+                          0.5, true, "CHA", "Huge", "Any", "Ranged", "Exotic", "Ammunition", "See Text",
+                          TJson::array({"V", "XP"}), TJson::array({3}), TJson::array({1024}), TJson::array({-1}),
+                          TJson::array({"Shield", 256}), "NaN"};
+  std::mt19937 random(22);
+  int built = 0;
+  for (int trial = 0; trial < 600; ++trial) {
+    TJson json = base;
+    std::string change;
+    for (int n = 1 + static_cast<int>(random() % 3); n > 0; --n) {
+      const char* place = places[random() % std::size(places)];
+      const TJson& value = values[random() % std::size(values)];
+      json[TJson::json_pointer(place)] = value;
+      change += std::string(place) + "=" + value.dump() + " ";
+    }
+    SCOPED_TRACE(change);
+    TWorld w;
+    try {
+      BuildWorld(json.dump(), w);
+    } catch (const EWorldJsonError&) {
+      continue;  // refused with its place
+    }
+    ++built;
+    EXPECT_EQ(ValueTheWindowCannotShow(WorldToJson(w)), "");
+    const std::string file = dir.File("built.tw3");
+    ASSERT_TRUE(w.SaveToFile(file));
+    TWorld back;
+    ASSERT_TRUE(back.LoadFromFile(file)) << (ui.messages.empty() ? "" : ui.messages.back());
+    TWorld records;
+    ReadWorldFileRecords(file, records);
+    TWorld again;
+    ASSERT_NO_THROW(BuildWorld(WorldToJsonText(records), again));
+    EXPECT_TRUE(WorldBytes(again) == ReadBytes(file));
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(built, 50);
 }
 
 TEST(WorldJson, AFolderIsMergedInFileNameOrder) {
