@@ -747,9 +747,11 @@ private:
     };
     items(V.Inventory, 0);
     items(V.Equipped, 1);
-    Heading(Cur, 0, W, QStringLiteral("EQUIPMENT"), {}, 4 * kRow);
+    // A short list stays together with its loads and money, on the next page if need be.
+    const qreal whole = ((entries.size() + 1) / 2 + 1) * kRow + 3 * kRow + 8;
+    Heading(Cur, 0, W, QStringLiteral("EQUIPMENT"), {}, whole < Bottom() / 2 ? whole : 4 * kRow);
     TwoColumns(Cur, entries, headings, columns);
-    Room(Cur, 3 * kRow + 4);
+    if (Room(Cur, 3 * kRow + 4)) Heading(Cur, 0, W, QStringLiteral("EQUIPMENT (continued)"), {}, 3 * kRow);
     Cur.Y += 3;
     const QString loads =
         QStringLiteral("Light load: up to %1 lb     Medium load: %2-%3 lb     Heavy load: %4-%5 lb")
