@@ -458,6 +458,7 @@ bool PreviewValuesOf(const TCharacter& c, TPreviewValues& v) {
   v.BAB = ToQt(c.BaseAttackText());
   v.Melee = SignedText(c.MeleeAttack());
   v.Range = SignedText(c.RangedAttack());
+  v.Load = ToQt("Carried: " + c.LoadText());
   return true;
 }
 

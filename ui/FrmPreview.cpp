@@ -76,6 +76,7 @@ void TPreview::SetValues(const TPreviewValues& v) {
                               &v.Init,         &v.Fort,         &v.Ref,          &v.Will,
                               &v.BAB,          &v.Melee,        &v.Range};
   for (int i = 0; i < 15; ++i) ValueLabels[i]->setText(*texts[i]);
+  ValueLabels[6]->setToolTip(v.Load);
 }
 
 void TPreview::closeEvent(QCloseEvent* event) {

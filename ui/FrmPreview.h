@@ -15,6 +15,9 @@ struct TPreviewValues {
   QString AC, HP, Init;
   QString Fort, Ref, Will;
   QString BAB, Melee, Range;
+  // "Carried: 53 lb., medium load: ...": the tooltip of the armour class,
+  // which the load may limit; the window keeps its size and labels.
+  QString Load;
 };
 
 // "+" before a positive number, as on the sheet.

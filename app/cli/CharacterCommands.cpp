@@ -199,6 +199,7 @@ int Show(const CliArgs& args) {
     add("Light load", std::to_string(c.LightLoad()));
     add("Medium load", std::to_string(c.MediumLoad()));
     add("Heavy load", std::to_string(c.HeavyLoad()));
+    add("Load carried", c.LoadText());
     for (int n = -1; n <= 2; ++n) {
       TDNDItem* weapon = c.EquippedWeapon(n);
       if (!weapon) continue;

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "character/DNDCharacter.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
 #include "ui/kit/Dialogs.h"
@@ -51,6 +52,25 @@ private slots:
     for (QLabel* l : main.Preview->ValueLabels) QCOMPARE(l->text(), QStringLiteral("STR"));
   }
 
+  // The load carried and what it does, for the armour class's tooltip
+  // (SRD Carrying Capacity, Strength 10: light to 33 lb., medium to 66 lb.).
+  void theLoadGoesWithTheArmourClass() {
+    TBaseRace* race = NewCatalogueObject<TBaseRace>();
+    race->Size = 4;
+    TCharacter hero;
+    hero.SetRace(race);
+    auto* pack = new TDNDItem;
+    pack->Weight = 40;
+    hero.Inventory.Add(pack);
+    hero.Recalculate();
+    TPreviewValues v;
+    QVERIFY(PreviewValuesOf(hero, v));
+    QCOMPARE(v.Load, QStringLiteral("Carried: 40 lb., medium load: Dex at most +3, check -3"));
+    pack->Weight = 20;
+    QVERIFY(PreviewValuesOf(hero, v));
+    QCOMPARE(v.Load, QStringLiteral("Carried: 20 lb., light load"));
+  }
+
   void valuesLandInTheirLabels() {
     TMain main;
     TPreview p(&main);
@@ -71,6 +91,10 @@ private slots:
     const char* texts[] = {"+1", "0",  "-1", "+2", "+3",     "-4",  "17", "42",
                            "+5", "+6", "+2", "-1", "11/6/1", "+14", "+12"};
     for (int i = 0; i < 15; ++i) QCOMPARE(p.Value(labels[i])->text(), QString::fromLatin1(texts[i]));
+    QCOMPARE(p.Value("AC")->toolTip(), QString());
+    v.Load = "Carried: 53 lb., medium load: Dex at most +3, check -3";
+    p.SetValues(v);
+    QCOMPARE(p.Value("AC")->toolTip(), v.Load);
     // The longest attack text fits its label.
     v.BAB = "20/15/10/5";
     p.SetValues(v);
