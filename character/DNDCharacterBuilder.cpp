@@ -173,6 +173,13 @@ TBuildResult TBuilder::Run() {
   BuyGear();
   WriteStory();
   C.Recalculate();
+  // What the world offered too little of for the points.
+  if (const int left = FeatPointsLeft(C); left > 0)
+    Result.Warnings.push_back(std::to_string(left) + " feats found no feat to go to");
+  for (TTrainedClass* cls : C.Classes)
+    if (const int left = BonusFeatPointsLeft(C, *cls); left > 0)
+      Result.Warnings.push_back(std::to_string(left) + " bonus feats of " + cls->GetName() +
+                                " found no feat to go to");
   return Result;
 }
 

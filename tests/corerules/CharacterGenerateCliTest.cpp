@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "model/DNDItems.h"
+#include "support/RecordingUserInterface.h"
+#include "world/DNDWorld.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -92,6 +96,94 @@ TEST_F(CharacterGenerateCli, SeveralCharactersGoIntoAFolderEachOneAsItsOwnSeedMa
   ASSERT_EQ(Run("character generate --race Half-Orc --class Barbarian:3 --seed 12 -o " + Path("third.tc3")), 0);
   EXPECT_EQ(files[2].filename().string().rfind("03-", 0), 0u) << files[2];
   EXPECT_TRUE(ReadAll(files[2]) == ReadAll(Path("third.tc3")));
+}
+
+TEST_F(CharacterGenerateCli, AWorldOfItsOwnGivesFinishedCharactersOfItsClass) {
+  // A world that shares nothing with the core rules: one race, one class
+  // with class skills, a bonus feat list and spells known, a weapon.
+  RecordingUserInterface ui;
+  TWorld& w = World();
+  w.Clear();
+  w.CampaignName = "Runeland";
+  w.ResourceGroups = {"Runes"};
+  for (const char* name : {"Common", "Runic", "Deep"}) w.FindOrCreateLanguage(name);
+  TBaseRace* race = w.FindOrCreateRace("Stonefolk");
+  race->Size = 4;
+  race->Points.ArmorClass = 10;
+  race->Points.Speed = 20;
+  race->FreeLanguages.Add(w.FindLanguage("Common"));
+  for (const char* name : {"Runic", "Deep"}) race->BonusLanguages.Add(w.FindLanguage(name));
+  for (int i = 0; i < 6; ++i) {
+    TBaseSkill* skill = w.FindOrCreateSkill("Lore " + std::to_string(i));
+    skill->KeyAbility = i;
+  }
+  // Stone Blood may be taken again and again, so no feat is ever left over.
+  for (const char* name : {"Stoneskin", "Rune Sight", "Deep Breath", "Iron Grip", "Stone Blood"}) {
+    TBaseFeat* feat = w.FindOrCreateFeat(name);
+    race->SelectableFeats.Add(feat);
+  }
+  w.FindFeat("Stone Blood")->ParameterSources = psDoNotForceUniques;
+  w.FindFeat("Stone Blood")->Points.HitPoints = 2;
+  w.FindFeat("Stoneskin")->Points.ArmorClass = 1;
+  w.FindFeat("Iron Grip")->Prerequisites->Abilities.Strength = 13;
+  TWeapon* hammer = w.FindOrCreateWeapon("Rune hammer");
+  TDNDItem* item = w.FindOrCreateItem("Rune hammer");
+  item->ItemType = itWeapon;
+  item->Size = 4;
+  item->Proficiency = "Rune hammer";
+  item->DamageDice = 1;
+  item->DamageDie = 8;
+  item->CritMultiplier = 2;
+  item->CritRange = 20;
+  item->Cost.Gold = 10;
+  item->Weight = 5;
+  TBaseClass* cls = w.FindOrCreateClass("Runecaster");
+  cls->HitDie = 8;
+  cls->GoldDice = 3;
+  cls->GoldDie = 4;
+  cls->GoldMultiplier = 10;
+  cls->MaxLevels = 20;
+  cls->CastingAbility = 3;
+  cls->FreeWeapons.Add(hammer);
+  for (int i = 0; i < 4; ++i) cls->MainSkills.Add(w.Skills.Items(i));
+  for (int i = 4; i < 6; ++i) cls->CrossClassSkills.Add(w.Skills.Items(i));
+  for (int k = 1; k <= 20; ++k) {
+    TLevel& level = cls->LevelAt(k);
+    level.Points.SetToHit(0, k % 4 == 0 ? 0 : 1);
+    for (int a = 1; a < 5; ++a) level.Points.SetToHit(a, k == 1 ? -1 : 0);
+    level.Points.SetSkillPoints(k == 1 ? 2 : 0);
+    if (k % 3 == 1) {
+      level.Points.SetBonusFeatCount(1);
+      for (const char* name : {"Stoneskin", "Rune Sight", "Deep Breath", "Iron Grip", "Stone Blood"})
+        level.BonusFeats.Add(w.FindFeat(name));
+    }
+    for (int sl = 0; sl < 10; ++sl) {
+      level.Points.SetArcane(sl, k == 1 ? (sl == 0 ? 2 : -1) : 0);
+      level.Points.SetKnownArcane(sl, k == 1 ? (sl == 0 ? 2 : -1) : 0);
+    }
+  }
+  for (const char* name : {"Glow Rune", "Ward Rune", "Mend Rune", "Call Rune"}) {
+    TBaseSpell* spell = w.FindOrCreateSpell(name);
+    spell->School = "Abjuration";
+    spell->Levels.Add(cls, "", 0);
+  }
+  const std::string world = Path("runes.tw3");
+  ASSERT_TRUE(w.SaveToFile(world));
+  w.Clear();
+
+  for (int levels : {1, 6, 20}) {
+    const std::string file = Path(("rune" + std::to_string(levels) + ".tc3").c_str());
+    ASSERT_EQ(Run("character generate --race Stonefolk --class Runecaster:" + std::to_string(levels) +
+                  " --seed 5 --campaign " + world + " -o " + file), 0) << err;
+    EXPECT_EQ(Run("character check " + file + " --campaigns " + dir.string()), 0) << levels << ": " << out;
+    ASSERT_EQ(Run("character show " + file + " --campaigns " + dir.string()), 0) << err;
+    EXPECT_NE(out.find("Skill points left: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("Feats left: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("Bonus feats left: 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("Weapon 1: Rune hammer"), std::string::npos) << out;
+    EXPECT_NE(out.find("Runecaster spells level 0: 2 per day"), std::string::npos) << out;
+    EXPECT_NE(out.find("known 2 of 2"), std::string::npos) << out;
+  }
 }
 
 TEST_F(CharacterGenerateCli, HelpAnswersUsageAndWrongOptionsExitTwo) {
