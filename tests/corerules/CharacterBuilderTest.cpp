@@ -123,7 +123,7 @@ TEST_F(CharacterBuilder, EveryRaceAndClassAtLevelsOneFiveTenAndTwentyIsFinished)
   for (const char* cls : kClasses)
     for (int level : {1, 5, 10, 20})
       for (const char* race : kRaces)
-        for (std::uint64_t seed : {1u, 2u}) {
+        for (std::uint64_t seed : {1u, 2u, 3u}) {
           TBuildRequest r;
           r.RaceName = race;
           r.Classes = {{cls, level}};
