@@ -76,6 +76,16 @@ double AttackShare(const TBaseClass& cls, int levels) {
   return static_cast<double>(attack) / top;
 }
 
+// A uniform pick among n entries (n at least 1).
+std::size_t RandomIndex(std::size_t n) { return static_cast<std::size_t>(Random(static_cast<int>(n))); }
+
+// A weapon to fight with in melee: not shot or thrown only, not for the
+// unarmed attack, no special rules (lances, whips, nets), real damage.
+bool IsPlainMeleeWeapon(const TDNDItem& item) {
+  return item.ItemType == itWeapon &&
+         !(item.Flags & (ifRangeWeapon | ifUseUnarmedAttack | ifSpecialRules | ifSubdualDamage));
+}
+
 struct TPlannedClass {
   TBaseClass* Class = nullptr;
   int Levels = 0;
@@ -295,7 +305,7 @@ void TBuilder::ChooseAlignment() {
   std::vector<int> choices;
   for (int n = 0; n < 9; ++n)
     if (allowed(n)) choices.push_back(n);
-  if (!choices.empty()) C.Alignment = AlignmentCode(choices[static_cast<std::size_t>(Random(static_cast<int>(choices.size())))]);
+  if (!choices.empty()) C.Alignment = AlignmentCode(choices[RandomIndex(choices.size())]);
 }
 
 void TBuilder::RollAbilities() {
@@ -429,7 +439,7 @@ std::string TBuilder::SkillParameter(TBaseSkill* skill) {
           parameter = field;
     }
     if (parameter.empty())
-      parameter = skill->Parameters[static_cast<std::size_t>(Random(static_cast<int>(skill->Parameters.size())))];
+      parameter = skill->Parameters[RandomIndex(skill->Parameters.size())];
   }
   Parameters[skill] = parameter;
   return parameter;
@@ -497,18 +507,23 @@ bool TBuilder::IsArcaneCaster() const {
 // The weapon the character fights with: the best proficient melee weapon
 // of the shop. Weapon feats take it as their parameter.
 void TBuilder::PreferWeapon() {
-  // The last class of the plan that names a weapon it fights with.
+  // The last class of the plan that names a weapon it fights with. The
+  // preferences are written for a Medium-size wielder: a smaller one takes a
+  // weapon held the same way (one-handed stays one-handed) when the named one
+  // would not be.
+  int most = C.RaceSize() + (Fighting >= 0.7 ? 0 : 1);
   for (auto p = Planned.rbegin(); p != Planned.rend() && PreferredWeapon.empty(); ++p)
     if (const TClassPreferences* prefs = FindClassPreferences(p->Class->GetName()); prefs && !prefs->Weapon.empty()) {
       const TDNDItem* item = World().FindItem(prefs->Weapon);
-        if (item && item->Size <= C.RaceSize() + 1 && C.IsProficientWith(item)) PreferredWeapon = item->Proficiency;
+      if (!item) continue;
+      most = std::min(C.RaceSize() + 1, C.RaceSize() + std::max(0, item->Size - 4));
+      if (item->Size <= most && C.IsProficientWith(item)) PreferredWeapon = item->Proficiency;
     }
   if (!PreferredWeapon.empty()) return;
   double best = -1;
-  const bool shield = Fighting >= 0.7;
   for (TDNDItem* item : World().Items) {
-    if (item->ItemType != itWeapon || (item->Flags & (ifRangeWeapon | ifUseUnarmedAttack))) continue;
-    if (item->Size > C.RaceSize() + (shield ? 0 : 1) || !C.IsProficientWith(item)) continue;
+    if (!IsPlainMeleeWeapon(*item)) continue;
+    if (item->Size > most || !C.IsProficientWith(item)) continue;
     double damage = item->DamageDice * (item->DamageDie + 1) / 2.0;
     damage += 0.1 * std::max(0, item->CritMultiplier - 2) + 0.1 * std::max(0, 20 - item->CritRange);
     damage += Random(10) / 100.0;
@@ -553,7 +568,7 @@ bool TBuilder::PickFeat(TBaseFeat* feat, TTrainedClass* cls, double& score, std:
                           Contains(name, "improved critical");
   parameter = options.front();
   if (options.size() > 1) {
-    parameter = options[static_cast<std::size_t>(Random(static_cast<int>(options.size())))];
+    parameter = options[RandomIndex(options.size())];
     if (std::find(options.begin(), options.end(), PreferredWeapon) != options.end() &&
         !Contains(name, "proficiency"))
       parameter = PreferredWeapon;
@@ -644,7 +659,7 @@ void TBuilder::ChooseClassAbilities() {
       for (TClassAbility* ability : cls->SelectableAbilities)
         if (!cls->IsChosen(ability)) open.push_back(ability);
       if (open.empty()) break;
-      ChooseClassAbility(cls, open[static_cast<std::size_t>(Random(static_cast<int>(open.size())))]);
+      ChooseClassAbility(cls, open[RandomIndex(open.size())]);
     }
   }
 }
@@ -658,7 +673,7 @@ void TBuilder::ChooseLanguages() {
           std::find(open.begin(), open.end(), language) == open.end())
         open.push_back(language);
     if (open.empty()) break;
-    C.AddLanguage(open[static_cast<std::size_t>(Random(static_cast<int>(open.size())))]);
+    C.AddLanguage(open[RandomIndex(open.size())]);
     C.Recalculate();
   }
 }
@@ -681,10 +696,11 @@ void TBuilder::ChooseMagic() {
         if (at != domains.end() && Random(2) == 0) std::rotate(domains.begin(), at, at + 1);
       }
     if (domains.size() >= 2) {
-      const std::size_t first = Prefs && !Prefs->Domains.empty() ? 0 : static_cast<std::size_t>(Random(static_cast<int>(domains.size())));
+      const bool preferred = Prefs && !Prefs->Domains.empty();
+      const std::size_t first = preferred ? 0 : RandomIndex(domains.size());
       C.Domain1 = domains[first];
       domains.erase(domains.begin() + static_cast<std::ptrdiff_t>(first));
-      C.Domain2 = domains[static_cast<std::size_t>(Random(static_cast<int>(domains.size())))];
+      C.Domain2 = domains[RandomIndex(domains.size())];
     }
   }
   if (C.CanSpecialise() && Random(2) == 0) {
@@ -695,9 +711,9 @@ void TBuilder::ChooseMagic() {
       if (!prohibited.empty()) schools.emplace_back(school, prohibited);
     }
     if (!schools.empty()) {
-      const auto& [school, prohibited] = schools[static_cast<std::size_t>(Random(static_cast<int>(schools.size())))];
+      const auto& [school, prohibited] = schools[RandomIndex(schools.size())];
       C.Specialisation = school;
-      C.ProhibitedSchools = prohibited[static_cast<std::size_t>(Random(static_cast<int>(prohibited.size())))];
+      C.ProhibitedSchools = prohibited[RandomIndex(prohibited.size())];
     }
   }
 }
@@ -750,7 +766,7 @@ void TBuilder::ChooseSpells() {
         if (!known) open.push_back(spell);
       }
       while (missing > 0 && !open.empty()) {
-        const std::size_t pick = static_cast<std::size_t>(Random(static_cast<int>(open.size())));
+        const std::size_t pick = RandomIndex(open.size());
         C.AddSpell(cls->BaseClass, open[pick], level);
         open.erase(open.begin() + static_cast<std::ptrdiff_t>(pick));
         --missing;
@@ -792,7 +808,7 @@ void TBuilder::BuyGear() {
   const TDNDItem* melee = nullptr;
   double best = -1;
   for (TDNDItem* item : World().Items) {
-    if (item->ItemType != itWeapon || (item->Flags & (ifRangeWeapon | ifUseUnarmedAttack))) continue;
+    if (!IsPlainMeleeWeapon(*item)) continue;
     if (item->Size > C.RaceSize() + 1 || !C.IsProficientWith(item) || !afford(item)) continue;
     double score = item->DamageDice * (item->DamageDie + 1) / 2.0;
     if (item->Proficiency == PreferredWeapon) score += 100;

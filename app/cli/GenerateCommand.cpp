@@ -92,7 +92,8 @@ int GenerateCharacters(const CliArgs& args) {
       request.RaceName = value;
     } else if (a == "--class") {
       TClassRequest cls;
-      if (!ParseClassRequest(value, cls)) return Usage("--class takes CLASS or CLASS:LEVELS with LEVELS 1 to 20, not \"" + value + "\"");
+      if (!ParseClassRequest(value, cls))
+        return Usage("--class takes CLASS or CLASS:LEVELS with LEVELS 1 to 20, not \"" + value + "\"");
       request.Classes.push_back(cls);
     } else if (a == "--alignment") {
       alignment = value;

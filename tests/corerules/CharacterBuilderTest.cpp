@@ -76,7 +76,8 @@ protected:
     EXPECT_EQ(c.TotalSkillPoints() - c.RanksSpent(), 0) << what;
     EXPECT_EQ(c.CharacterLevel() >= 4 ? c.AbilityIncreases[0] >= 0 : true, true);
     bool languageOnOffer = false;
-    for (TLanguage* language : c.BonusLanguages) languageOnOffer = languageOnOffer || !c.FreeLanguages.Contains(language);
+    for (TLanguage* language : c.BonusLanguages)
+      languageOnOffer = languageOnOffer || !c.FreeLanguages.Contains(language);
     if (languageOnOffer) {
       EXPECT_EQ(LanguagePointsLeft(c), 0) << what;
     }
@@ -243,7 +244,8 @@ TEST_F(CharacterBuilder, AClassOfACustomWorldIsBuiltFromItsOwnData) {
   for (const char* skill : {"Climb", "Spot", "Listen", "Knowledge", "Wilderness Lore", "Heal"})
     warden->MainSkills.Add(World().FindSkill(skill));
   for (const char* skill : {"Hide", "Swim", "Ride"}) warden->CrossClassSkills.Add(World().FindSkill(skill));
-  for (const char* weapon : {"Longsword", "Longbow", "Dagger", "Club"}) warden->FreeWeapons.Add(World().FindWeapon(weapon));
+  for (const char* weapon : {"Longsword", "Longbow", "Dagger", "Club"})
+    warden->FreeWeapons.Add(World().FindWeapon(weapon));
   warden->FreeFeats.Add(World().FindFeat("Armor Proficiency (Light)"));
   for (int k = 1; k <= 20; ++k) {
     TLevel& level = warden->LevelAt(k);
