@@ -119,23 +119,33 @@ protected:
   RecordingUserInterface ui;
 };
 
-TEST_F(CharacterBuilder, EveryRaceAndClassAtLevelsOneFiveTenAndTwentyIsFinished) {
+// One class of the table per test, so the table runs in parallel.
+class CharacterBuilderTable : public CharacterBuilder, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CharacterBuilderTable, EveryRaceAtLevelsOneFiveTenAndTwentyIsFinished) {
+  const char* cls = GetParam();
   int n = 0;
-  for (const char* cls : kClasses)
-    for (int level : {1, 5, 10, 20})
-      for (const char* race : kRaces)
-        for (std::uint64_t seed : {1u, 2u, 3u}) {
-          TBuildRequest r;
-          r.RaceName = race;
-          r.Classes = {{cls, level}};
-          r.Seed = seed * 1000 + static_cast<std::uint64_t>(n);
-          // Every ability method comes round, and both ways of hit points.
-          r.RollMethod = n % 11;
-          r.AverageHitPoints = n % 2 == 1;
-          ++n;
-          BuildFinished(r);
-        }
+  for (const char* c : kClasses) {
+    if (std::string(c) == cls) break;
+    n += 4 * 7 * 3;
+  }
+  for (int level : {1, 5, 10, 20})
+    for (const char* race : kRaces)
+      for (std::uint64_t seed : {1u, 2u, 3u}) {
+        TBuildRequest r;
+        r.RaceName = race;
+        r.Classes = {{cls, level}};
+        r.Seed = seed * 1000 + static_cast<std::uint64_t>(n);
+        // Every ability method comes round, and both ways of hit points.
+        r.RollMethod = n % 11;
+        r.AverageHitPoints = n % 2 == 1;
+        ++n;
+        BuildFinished(r);
+      }
 }
+
+INSTANTIATE_TEST_SUITE_P(CoreClasses, CharacterBuilderTable, ::testing::ValuesIn(kClasses),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(CharacterBuilder, MulticlassAndPrestigeCombinationsAreFinished) {
   const std::vector<std::pair<const char*, std::vector<TClassRequest>>> plans = {
