@@ -65,7 +65,7 @@ void RefreshAndRepaint(benchmark::State& state, TPageId shown) {
     w.RefreshCharacter();
     page->repaint();
   }
-  w.Character->Modified = false;  // closes without the save question
+  w.Character->MarkSaved();  // closes without the save question
 }
 
 void BM_FeatsPageRefresh(benchmark::State& state) { RefreshAndRepaint(state, TPageId::Feats); }

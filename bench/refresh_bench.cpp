@@ -52,7 +52,7 @@ void BM_RefreshCharacter(benchmark::State& state) {
     w.RefreshCharacter();
     benchmark::DoNotOptimize(w.windowTitle());
   }
-  w.Character->Modified = false;  // closes without the save question
+  w.Character->MarkSaved();  // closes without the save question
 }
 BENCHMARK(BM_RefreshCharacter)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +78,7 @@ void BM_RefreshAndRepaintShownPage(benchmark::State& state) {
     QCoreApplication::sendPostedEvents();
     page->repaint();
   }
-  w.Character->Modified = false;
+  w.Character->MarkSaved();
 }
 BENCHMARK(BM_RefreshAndRepaintShownPage)->Arg(0)->Arg(1)->Arg(5)->Unit(benchmark::kMillisecond);
 
@@ -92,7 +92,7 @@ void BM_StartUpToFirstShownWindow(benchmark::State& state) {
     w.show();
     QCoreApplication::processEvents();
     benchmark::DoNotOptimize(w.isVisible());
-    w.Character->Modified = false;
+    w.Character->MarkSaved();
   }
 }
 BENCHMARK(BM_StartUpToFirstShownWindow)->Unit(benchmark::kMillisecond);

@@ -959,6 +959,7 @@ bool LoadCharacterInput(const std::string& path, TCharacter& character, std::str
       try {
         character.Reset();
         JsonToCharacter(source.Document, character, path, options);
+        character.MarkSaved();
       } catch (...) {
         // Before the entries its names made are taken back.
         character.Reset();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -70,8 +71,6 @@ public:
   // Recalculate gathers them: bonuses to the totals, never ranks. The
   // inherited Skills holds the ranks bought in the classes.
   TSkillList SkillBonuses;
-  // Set by the main window's refresh; never cleared.
-  bool Modified = false;
   // The three free texts, lines separated by CR LF. New Character keeps them.
   std::string Personality;
   std::string History;
@@ -116,6 +115,19 @@ public:
   void ApplyMulticlassAttacks();
   // The trained class for a catalogue class, or nullptr.
   TTrainedClass* FindClass(const TBaseClass* cls) const;
+
+  // ---- changes -----------------------------------------------------------
+  // True when the character differs from its saved state: the file it was
+  // last opened from or saved to, or what MarkSaved took (a new character
+  // once set up); before any of these, a character as constructed. The
+  // character's file bytes decide, so every change counts, whichever page,
+  // window or tool made it, and a change taken back is none.
+  bool Modified();
+  // The character as it stands is its saved state from now on.
+  void MarkSaved();
+  // The bytes of the saved state, as SaveToBytes gave them (none before the
+  // first open, save or MarkSaved): what a return to the saved state loads.
+  const std::optional<std::string>& SavedBytes() const { return FSavedBytes; }
 
   // ---- the character file ----------------------------------------------
   // Writes through a temporary file beside `path` and a rename; on failure the
@@ -314,6 +326,7 @@ public:
   const TClassList* CharacterClasses() const override { return &Classes; }
 
 private:
+  std::optional<std::string> FSavedBytes;
   void WireChanges();
   void Changed();
   void DestroyClassesAndFeats();

@@ -100,6 +100,21 @@ void TCharacter::ReadPurse(TDNDStream& s) {
   Money = purse;
 }
 
+// ---- changes ----------------------------------------------------------------------
+
+bool TCharacter::Modified() {
+  try {
+    const std::string now = SaveToBytes();
+    if (FSavedBytes) return now != *FSavedBytes;
+    TCharacter blank;
+    return now != blank.SaveToBytes();
+  } catch (const DNDException&) {
+    return true;  // what cannot be written cannot be the saved state
+  }
+}
+
+void TCharacter::MarkSaved() { FSavedBytes = SaveToBytes(); }
+
 std::string TCharacter::SaveToBytes() {
   TDNDStream s;
   s.WriteString(Magic);
@@ -121,6 +136,7 @@ bool TCharacter::SaveToFile(const std::string& path) {
     UserInterface().ShowError("Cannot save the character to " + path + ": " + error + ".");
     return false;
   }
+  FSavedBytes = std::move(bytes);
   return true;
 }
 
@@ -220,6 +236,8 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
           s.ReadString();
           CampaignFile = s.ReadString();
           ReadBody(s);
+          // As the character writes itself: what a file from before the purse block reads as.
+          FSavedBytes = SaveToBytes();
         }))
       return false;  // the world has said why
   } catch (const EDNDReadError& e) {

@@ -201,6 +201,10 @@ private:
   // The values of the printed sheet; false after the refusal of a character
   // without race or class.
   bool GatherSheet(TSheetValues& values);
+  // The character differs from its saved state, the pages' texts included.
+  bool CharacterModified();
+  // The character as it stands (pages' texts, refreshed totals) is its saved state.
+  void MarkCharacterSaved();
   // Runs a command; a rules error is shown instead of ending the program.
   template <class F>
   void Guarded(F&& command);

@@ -173,12 +173,12 @@ void TMain::StartNewCharacter() {
     for (TWizardPage* page : PageWidgets) page->NewCharacter();
     RefreshClassSelector();
   });
+  MarkCharacterSaved();  // a new character nobody has touched yet
   if (BasePage->Name->isEnabled() && BasePage->Name->isVisible()) BasePage->Name->setFocus();
 }
 
 void TMain::RefreshCharacter() {
   if (Filling || !Character || TCharacter::Recalculating() || RefreshHeld()) return;
-  Character->Modified = true;
   {
     const QScopedValueRollback<bool> filling(Filling, true);
     Guarded([this] {
@@ -243,8 +243,24 @@ void TMain::PagesToCharacter() {
   for (TWizardPage* page : PageWidgets) page->StoreToCharacter();
 }
 
+bool TMain::CharacterModified() {
+  // What the pages hold and have not handed over yet (the free texts) counts too.
+  PagesToCharacter();
+  return Character->Modified();
+}
+
+void TMain::MarkCharacterSaved() {
+  // The pages' texts handed over and the totals as a refresh leaves them, so
+  // that neither the next question nor the next refresh finds a change.
+  PagesToCharacter();
+  Guarded([this] {
+    Character->Recalculate();
+    Character->MarkSaved();
+  });
+}
+
 void TMain::NewCharacter1Click() {
-  if (!Character->Modified) return;
+  if (!CharacterModified()) return;
   if (Dialogs::Question(this,
                         QStringLiteral("Are you sure you want to create a new character? (This "
                                        "will destroy your current character)"),
@@ -282,7 +298,7 @@ void TMain::RandomCharacter1Click() {
 }
 
 void TMain::LoadCharacter1Click() {
-  if (Character->Modified) {
+  if (CharacterModified()) {
     switch (Dialogs::Question(this,
                               QStringLiteral("Do you want to save your character before opening "
                                              "another one?"),
@@ -331,7 +347,7 @@ bool TMain::OpenCharacterFile(const QString& file) {
   FillRaces();
   CurrentFile = file;
   RefreshCharacter();
-  Character->Modified = false;  // just as it is on disk
+  MarkCharacterSaved();  // just as it is on disk
   return true;
 }
 
@@ -344,10 +360,7 @@ void TMain::SaveCharacter1Click() {
   PagesToCharacter();
   bool saved = false;
   Guarded([&] { saved = Character->SaveToFile(PathToCore(CurrentFile)); });
-  if (saved)
-    Character->Modified = false;
-  else
-    SaveCancelled = true;  // nothing was written
+  if (!saved) SaveCancelled = true;  // nothing was written
 }
 
 void TMain::SaveAs1Click() {
@@ -376,7 +389,6 @@ void TMain::SaveAs1Click() {
   Guarded([&] { saved = Character->SaveToFile(PathToCore(file)); });
   if (saved) {
     CurrentFile = file;
-    Character->Modified = false;
   } else {
     SaveCancelled = true;  // nothing was written: an exit must not lose the character
   }
@@ -418,7 +430,6 @@ void TMain::Export1Click() {
   output.OpenFile = [](const std::string& path) {
     if (!Dialogs::TestMode()) QDesktopServices::openUrl(QUrl::fromLocalFile(PathFromCore(path)));
   };
-  const bool modified = Character->Modified;
   {
     // Laying out the sheet recalculates; no refresh may show its half-built
     // totals, one follows it.
@@ -426,14 +437,13 @@ void TMain::Export1Click() {
     Guarded([&] { BuildCharacterSheet(*Character, output); });
     RefreshCharacter();
   }
-  Character->Modified = modified;  // an export changes nothing
 }
 
 // ---- shutdown -------------------------------------------------------------------------------
 
 bool TMain::FormCloseQuery() {
   SaveSettings();
-  if (!Character || !Character->Modified) return true;
+  if (!Character || !CharacterModified()) return true;
   switch (Dialogs::Question(this, QStringLiteral("Do you want to save your character before exiting?"),
                             TQuestionKind::ConfirmYesNoCancel)) {
     case TAnswer::No: return true;

@@ -631,7 +631,6 @@ TEST_F(CharacterTest, ResetKeepsWieldingCampaignAndTexts) {
   hero.TwoHandedWield = 1;
   hero.CampaignFile = "home.tw3";
   hero.History = "Born\r\nRaised";
-  hero.Modified = true;
   changes = 0;
   hero.Reset();
   EXPECT_EQ(changes, 1);
@@ -651,7 +650,7 @@ TEST_F(CharacterTest, ResetKeepsWieldingCampaignAndTexts) {
   EXPECT_EQ(hero.TwoHandedWield, 1);
   EXPECT_EQ(hero.CampaignFile, "home.tw3");
   EXPECT_EQ(hero.History, "Born\r\nRaised");
-  EXPECT_TRUE(hero.Modified);
+  EXPECT_TRUE(hero.Modified());  // what it keeps is not a new character's
 }
 
 TEST_F(CharacterTest, ResetOnAWorldWithFewDomainsGivesEmptyNames) {

@@ -57,7 +57,7 @@ inline std::unique_ptr<TMain> NewWindow() {
 }
 
 inline void Dispose(std::unique_ptr<TMain>& w) {
-  if (w) w->Character->Modified = false;
+  if (w) w->Character->MarkSaved();
   w.reset();
 }
 

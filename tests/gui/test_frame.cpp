@@ -114,10 +114,10 @@ private slots:
       TMain w;
       w.show();
       MakeFighter(w);
-      QVERIFY(w.Character->Modified);
+      QVERIFY(w.Character->Modified());
       Dialogs::SetNextFileName(file);
       w.SaveAs1->trigger();
-      QVERIFY(!w.Character->Modified);
+      QVERIFY(!w.Character->Modified());
       Dialogs::Shown().clear();
       QVERIFY(w.close());
       QVERIFY(!Dialogs::Shown().contains(

@@ -403,14 +403,14 @@ private slots:
     TMain w;
     UseSmallWorld(w);
     w.Character->SetName("");
-    w.Character->Modified = false;
+    w.Character->MarkSaved();
     w.show();
     const QString name = QString::fromStdString(w.Character->GetName());
     QVERIFY(!name.isEmpty());
     QVERIFY(name[0].isUpper());
     QCOMPARE(w.BasePage->Name->text(), name);
     QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - ") + name + QStringLiteral(" - Creating"));
-    QVERIFY(w.Character->Modified);
+    QVERIFY(!w.Character->Modified());  // a new character nobody has touched
     QCOMPARE(w.Character->Race, World().FindRace("Human"));
     // Only the first showing starts over.
     w.hide();
@@ -500,7 +500,7 @@ private slots:
     QCOMPARE(trained->KnownSpells.Count(), 0);
     w.ShowPage(TPageId::Spells);
     QVERIFY(trained->KnownSpells.Count() > 0);
-    w.Character->Modified = false;
+    w.Character->MarkSaved();
   }
 
   void newCharacterAsksBeforeDestroying() {
@@ -522,7 +522,7 @@ private slots:
     QCOMPARE(w.HistoryPage->HistoryTxt->toPlainText(), QStringLiteral("Born in a barn."));
     QCOMPARE(w.CurrentPage(), TPageId::Base);
     // A character not marked modified is left alone, without a question.
-    w.Character->Modified = false;
+    w.Character->MarkSaved();
     const int asked = Dialogs::Shown().size();
     w.NewCharacter1->trigger();
     QCOMPARE(Dialogs::Shown().size(), asked);
@@ -574,8 +574,10 @@ private slots:
     w.CurrentFile.clear();
     w.HistoryPage->HistoryTxt->clear();
     w.GoalsPage->Goals->clear();
+    Dialogs::SetNextAnswer(TAnswer::No);  // the cleared texts are a change: not saved
     Dialogs::SetNextFileName(file);
     w.LoadCharacter1->trigger();
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Do you want to save your character before opening another one?"));
     QCOMPARE(Dialogs::LastFileDialogDir(), ProgramPath("characters"));
     QCOMPARE(w.BasePage->Name->text(), QStringLiteral("Mira"));
     QCOMPARE(w.Character->Classes.Count(), 1);
@@ -657,7 +659,7 @@ private slots:
     Dialogs::SetNextFileName(bad);
     QVERIFY(!w.close());
     QVERIFY(w.isVisible());
-    w.Character->Modified = false;
+    w.Character->MarkSaved();
   }
 
   void exportWritesTheSheet() {
@@ -725,7 +727,7 @@ private slots:
     TMain w;
     UseSmallWorld(w);
     w.show();
-    w.Character->Modified = false;
+    w.Character->MarkSaved();
     w.Exit1->trigger();
     QVERIFY(!w.isVisible());
     QVERIFY(Dialogs::Shown().filter("Do you want to save").isEmpty());

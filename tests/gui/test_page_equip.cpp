@@ -65,7 +65,7 @@ private slots:
   }
 
   void cleanup() {
-    if (w) w->Character->Modified = false;
+    if (w) w->Character->MarkSaved();
     w.reset();
   }
 

@@ -82,7 +82,7 @@ private slots:
     JsonToCharacter(TJson::parse(kAerin), aerin, "aerin.json");
     const QString file = QDir(ProgramFolder()).filePath("characters/aerin.tc3");
     QVERIFY(aerin.SaveToFile(file.toStdString()));
-    w->Character->Modified = false;
+    w->Character->MarkSaved();
     Dialogs::SetNextFileName(file);
     QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(ToQt(w->Character->GetName()), QStringLiteral("Aerin"));

@@ -71,7 +71,7 @@ private slots:
   }
 
   void cleanup() {
-    if (w) w->Character->Modified = false;  // close without the save question
+    if (w) w->Character->MarkSaved();  // close without the save question
     w.reset();
   }
 

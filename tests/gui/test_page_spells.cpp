@@ -196,7 +196,7 @@ private slots:
     Dialogs::SetNextFileName(saved);
     w->SaveAs1Click();
     QVERIFY(QFileInfo::exists(saved));
-    w->Character->Modified = false;
+    w->Character->MarkSaved();
     w->StartNewCharacter();
     Dialogs::SetNextAnswer(TAnswer::No);  // the fresh character need not be saved
     Dialogs::SetNextFileName(saved);
