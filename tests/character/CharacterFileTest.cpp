@@ -3,6 +3,8 @@
 #include "CharacterFixture.h"
 
 #include <fstream>
+#include <functional>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <vector>
@@ -495,4 +497,61 @@ TEST_F(FileTest, AFolderOrAPipeIsNamedForWhatItIs) {
                              "The character file " + inner + " is a folder, not a file.",
                              "The character file " + pipe + " is a named pipe, not a file.",
                              "Cannot save the character to " + pipe + ": no program is reading pipe.tc3."}));
+}
+
+// The character knows its own changes: any difference from the bytes it was
+// opened, saved or marked with, whoever made it; a change taken back is none.
+TEST_F(FileTest, ModifiedIsADifferenceFromTheSavedState) {
+  TCharacter fresh;
+  EXPECT_FALSE(fresh.Modified());  // new and untouched
+  EXPECT_FALSE(fresh.SavedBytes());
+  fresh.Gender = 1;
+  EXPECT_TRUE(fresh.Modified());
+  fresh.Gender = 0;
+  EXPECT_FALSE(fresh.Modified());
+
+  BuildRichCharacter();
+  hero.Money.Gold = 100;
+  EXPECT_TRUE(hero.Modified());
+  const std::string path = *campaigns / "ilse.tc3";
+  ASSERT_TRUE(hero.SaveToFile(path));
+  EXPECT_FALSE(hero.Modified());
+  ASSERT_TRUE(hero.SavedBytes());
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(*hero.SavedBytes(), std::string(std::istreambuf_iterator<char>(in), {}));
+
+  // Changes made straight on the parts, with no notice, count as well.
+  struct Change {
+    const char* label;
+    std::function<void(TCharacter&)> make;
+  };
+  const Change changes[] = {
+      {"a purchase", [&](TCharacter& c) { EXPECT_TRUE(c.Buy(longsword, false)); }},
+      {"a sale", [](TCharacter& c) { c.Sell(c.Inventory.Items(0), false); }},
+      {"a text", [](TCharacter& c) { c.Goals += "!"; }},
+      {"a coin", [](TCharacter& c) { c.Money.Copper += 1; }},
+      {"a rank", [](TCharacter& c) { c.Classes.Items(0)->BoughtSkills.Items(0)->Ranks += 1; }},
+      {"a name", [](TCharacter& c) { c.SetName("Ilsa"); }},
+  };
+  for (const Change& change : changes) {
+    TCharacter loaded;
+    Load(loaded);
+    ASSERT_TRUE(loaded.LoadFromFile(path)) << change.label;
+    EXPECT_FALSE(loaded.Modified()) << change.label << ": just opened";
+    change.make(loaded);
+    EXPECT_TRUE(loaded.Modified()) << change.label;
+    // Back to the saved bytes: not modified, as an undo to the saved state would leave it.
+    TCharacter undone;
+    Load(undone);
+    ASSERT_TRUE(undone.LoadFromBytes(*loaded.SavedBytes(), "undo"));
+    EXPECT_FALSE(undone.Modified()) << change.label;
+  }
+  // An item taken for free and given back for nothing is no change.
+  TCharacter loaded;
+  Load(loaded);
+  ASSERT_TRUE(loaded.LoadFromFile(path));
+  ASSERT_TRUE(loaded.Buy(longsword, true));
+  EXPECT_TRUE(loaded.Modified());
+  loaded.Sell(loaded.Inventory.Last(), true);
+  EXPECT_FALSE(loaded.Modified());
 }
