@@ -269,7 +269,7 @@ void TMain::NewCharacter1Click() {
 }
 
 void TMain::RandomCharacter1Click() {
-  if (Character->Modified &&
+  if (CharacterModified() &&
       Dialogs::Question(this,
                         QStringLiteral("Are you sure you want to create a new character? (This "
                                        "will destroy your current character)"),

@@ -22,7 +22,6 @@ const QString PdfFilter = QStringLiteral("PDF document(*.pdf)");
 
 bool TMain::GatherSheet(TSheetValues& values) {
   PagesToCharacter();
-  const bool modified = Character->Modified;
   bool ready = false;
   {
     // Preparing the sheet recalculates; no refresh may show its half-built
@@ -38,7 +37,6 @@ bool TMain::GatherSheet(TSheetValues& values) {
     }
     RefreshCharacter();
   }
-  Character->Modified = modified;  // printing changes nothing
   return ready;
 }
 

@@ -103,7 +103,7 @@ private slots:
     const QString file = FighterFile();
     QVERIFY(!file.isEmpty());
     QVERIFY(w.OpenCharacterFile(file));
-    const bool modified = w.Character->Modified;
+    const bool modified = w.Character->Modified();
     const QString pdf = GuiTestPath(QStringLiteral("charactersheets/printed.pdf"));
     Dialogs::SetNextPrintFile(pdf);
     QTest::keyClick(&w, Qt::Key_P, Qt::ControlModifier);
@@ -113,7 +113,7 @@ private slots:
     for (const char* value : {"Brunhild Ironfist", "1 Fighter", "Longsword", "Weapon Focus (Longsword)",
                               "Power Attack", "Scale mail", "Shield, large, wooden"})
       QVERIFY2(text.contains(QString::fromLatin1(value)), value);
-    QCOMPARE(w.Character->Modified, modified);  // printing changes nothing
+    QCOMPARE(w.Character->Modified(), modified);  // printing changes nothing
     // A cancelled print dialog prints nothing.
     QFile::remove(pdf);
     Dialogs::SetNextPrintFile(QString());

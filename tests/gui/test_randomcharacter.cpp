@@ -76,7 +76,7 @@ private slots:
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // A character just started: nothing to lose, nothing asked.
-    w.PageCharacter().Modified = false;
+    w.PageCharacter().MarkSaved();
     bool answered = false;
     WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
       ChooseText(d->RaceSelect, QStringLiteral("Dwarf"));
@@ -107,7 +107,7 @@ private slots:
     c.Recalculate();
     QCOMPARE(CheckCharacter(c), std::vector<std::string>());
     // A new character: saving asks for a file, nothing overwrites the last one.
-    QVERIFY(c.Modified);
+    QVERIFY(c.Modified());
     QVERIFY(Dialogs::Shown().isEmpty());
     // The pages show it: the class selector holds both classes.
     auto* selector = w.findChild<QComboBox*>(QStringLiteral("ClassSelector"));
@@ -116,7 +116,7 @@ private slots:
     // The same choices and seed make the same character; the player's edits
     // before are asked about first.
     const std::string first = c.SaveToBytes();
-    c.Modified = true;
+    QVERIFY(c.Modified());  // built, not saved
     Dialogs::SetNextAnswer(TAnswer::Ok);
     answered = false;
     WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
@@ -145,7 +145,7 @@ private slots:
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // A character just started: nothing to lose, nothing asked.
-    w.PageCharacter().Modified = false;
+    w.PageCharacter().MarkSaved();
     TCharacter& c = w.PageCharacter();
     const std::string before = c.SaveToBytes();
     bool cancelled = false;
@@ -170,7 +170,7 @@ private slots:
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // A character just started: nothing to lose, nothing asked.
-    w.PageCharacter().Modified = false;
+    w.PageCharacter().MarkSaved();
     bool answered = false;
     WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
       ChooseText(d->RaceSelect, QStringLiteral("Human"));
