@@ -168,5 +168,6 @@ void TItemList::LoadFromStream(TDNDStream& s) {
     Add(item);  // held before reading, so that a failed read loses nothing
     item->SetName(s.ReadString());
     item->LoadFromStream(s);
+    if (catalogue) s.ReleaseReadBytes();  // nothing reads a world's bytes twice
   }
 }

@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "model/DNDFile.h"
 #include "model/DNDClasses.h"
 #include "model/DNDSpells.h"
@@ -36,6 +39,17 @@ TDNDStream TDNDStream::OpenRead(const std::string& path) {
   std::string why;
   if (!ReadWholeFile(path, data, &why)) throw EDNDFileError(path, why);
   return TDNDStream(std::move(data), path);
+}
+
+void TDNDStream::ReleaseBeforePosition() {
+  // Whole pages inside the data only: the allocator's own bytes around it
+  // stay untouched, and a page given back reads as zeros from then on.
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(FData.data());
+  const std::uintptr_t from = (base + FReleased + page - 1) / page * page;
+  const std::uintptr_t to = (base + FPosition) / page * page;
+  if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+  FReleased = FPosition;
 }
 
 void TDNDStream::Fail(const std::string& what) const { FailAt(what, FPosition); }

@@ -79,6 +79,13 @@ public:
   std::size_t Size() const { return FSize; }
   std::size_t Remaining() const { return FSize - FPosition; }
   bool AtEnd() const { return FPosition >= FSize; }
+  // Reading: the bytes before the read position are not read again. Their
+  // memory goes back to the system a quarter megabyte at a time, so that a
+  // large file is not held twice over, as bytes and as what was made of
+  // them; Data() no longer shows them.
+  void ReleaseReadBytes() {
+    if (FPosition - FReleased >= ReleaseStep) ReleaseBeforePosition();
+  }
 
   void WriteInteger(std::int32_t value) { PutLittleEndian(static_cast<std::uint32_t>(value)); }
   std::int32_t ReadInteger() {
@@ -221,5 +228,8 @@ private:
   mutable bool FShown = false;
   std::string FFileName;
   std::size_t FPosition = 0;
+  static constexpr std::size_t ReleaseStep = std::size_t{256} << 10;
+  std::size_t FReleased = 0;  // read bytes before this offset have gone back
+  void ReleaseBeforePosition();
   TNameLookup* FLookup;
 };

@@ -62,6 +62,7 @@ void TWorld::ReadMasterSection(TDNDStream& s, TPrimalDNDList& master, TNameIndex
     T* object = FindOrCreate<T>(master, index, s.ReadString());
     object->LoadFromStream(s);
     order.push_back(object);
+    s.ReleaseReadBytes();
   }
   // Usually nothing was made early and no name repeats: the order stands.
   if (order.size() == master.Raw().size() &&

@@ -715,6 +715,7 @@ void ReadRecordSection(TDNDStream& s, L& list) {
     object->SetName(name);
     list.Add(object);
     object->LoadFromStream(s);
+    s.ReleaseReadBytes();
   }
 }
 
@@ -921,6 +922,7 @@ void ReadWorldRecords(TDNDStream& s, TWorld& world) {
       world.Items.Add(item);
       item->SetName(s.ReadString());
       item->LoadFromStream(s);
+      s.ReleaseReadBytes();
     }
     s.ReadStringList(world.ResourceGroups);
     if (!s.AtEnd()) s.Fail("unexpected data after the last section");

@@ -41,6 +41,40 @@ TEST(WorldFile, EmptyWorldIsEightySixBytes) {
   EXPECT_EQ(ReadBytes(dir.File("empty.tw3")), expected);
 }
 
+// A file of several megabytes, whose bytes go back to the system as they
+// are read: both readers still see every record whole.
+TEST(WorldFile, AFileOfManyMegabytesReadsWhole) {
+  RecordingUserInterface ui;
+  TempDir dir;
+  TWorld original;
+  const std::string text(1500, 'x');
+  for (int i = 0; i < 2000; ++i) {
+    TBaseSpell* spell = original.FindOrCreateSpell("Spell " + std::to_string(i));
+    spell->SetDescription(text + std::to_string(i));
+    spell->Points.SetArcane(i % 10, i);
+    TDNDItem* item = original.FindOrCreateItem("Item " + std::to_string(i));
+    item->SetDescription(std::to_string(i) + text);
+  }
+  original.CampaignName = "Large";
+  const std::string path = dir.File("large.tw3");
+  ASSERT_TRUE(original.SaveToFile(path));
+  const std::string bytes = ReadBytes(path);
+  ASSERT_GT(bytes.size(), 6u << 20);
+
+  TWorld loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(path)) << (ui.messages.empty() ? "" : ui.messages[0]);
+  EXPECT_EQ(loaded.Items.Items(1999)->GetDescription(), "1999" + text);
+  EXPECT_EQ(loaded.Spells.Items(1999)->Points.GetArcane(9), 1999);
+  const std::string again = dir.File("again.tw3");
+  ASSERT_TRUE(loaded.SaveToFile(again));
+  EXPECT_TRUE(ReadBytes(again) == bytes);
+
+  TWorld records;
+  ReadWorldFileRecords(path, records);
+  EXPECT_TRUE(WorldBytes(records) == bytes);
+  EXPECT_EQ(records.CampaignName, "Large");
+}
+
 TEST(WorldFile, SaveThenLoadGivesBackEveryCatalogue) {
   RecordingUserInterface ui;
   TempDir dir;
