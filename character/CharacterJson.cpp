@@ -556,6 +556,27 @@ TTotals CollectTotals(TReader& r, TAffected& target) {
   return t;
 }
 
+// What the magic page can show: one of its schools with one of that
+// school's prohibited choices, or neither. Anything else would be shown as
+// another school or choice.
+void CheckSpecialisation(TReader& r, const TCharacter& c) {
+  static const TJsonNames schools = {"Abjuration", "Conjuration", "Enchantment", "Divination",
+                                     "Evocation",  "Illusion",    "Necromancy",  "Transmutation"};
+  if (c.Specialisation.empty()) {
+    if (!c.ProhibitedSchools.empty()) r.Fail("ProhibitedSchools", "prohibited schools without a \"Specialisation\"");
+    return;
+  }
+  if (std::find(schools.begin(), schools.end(), c.Specialisation) == schools.end())
+    r.Fail("Specialisation", "unknown school \"" + c.Specialisation + "\" (expected " + JsonNameList(schools) + ")");
+  std::vector<std::string> choices;
+  ProhibitedChoices(c.Specialisation, choices);
+  if (std::find(choices.begin(), choices.end(), c.ProhibitedSchools) == choices.end())
+    r.Fail("ProhibitedSchools", (c.ProhibitedSchools.empty() ? std::string("none given")
+                                                              : "unknown choice \"" + c.ProhibitedSchools + "\"") +
+                                    " for a specialist in " + c.Specialisation + " (expected " +
+                                    JsonNameList(choices) + ")");
+}
+
 void ReadFeatList(TReader& r, const std::string& key, TFeatList& list) {
   const TJson& a = r.ArrayOrEmpty(key);
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -860,6 +881,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   }
   c.Specialisation = r.Text("Specialisation");
   c.ProhibitedSchools = r.Text("ProhibitedSchools");
+  CheckSpecialisation(r, c);
   c.Domain1 = r.Text("Domain1", c.Domain1);
   c.Domain2 = r.Text("Domain2", c.Domain2);
   if (document.contains("Domain1")) CheckDomainName(fileName, "/Domain1", c.Domain1);

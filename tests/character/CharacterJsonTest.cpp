@@ -259,6 +259,22 @@ TEST_F(JsonTest, ValuesItsReadersRefuseOrShowAsOthersAreRefused) {
        "\"UnarmedAttackBonus\")"},
       {R"({"Classes": [{"BaseClass": "Fighter", "ChosenAbilities": [{"Name": "A", "AbilityGroup": 256}]}]})",
        "in.json: /Classes/0/ChosenAbilities/0/AbilityGroup: expected an ability group from 0 to 255"},
+      // The magic page shows one of its schools with one of its choices, or neither.
+      {R"({"Specialisation": "Pyromancy", "ProhibitedSchools": "Illusion"})",
+       "in.json: /Specialisation: unknown school \"Pyromancy\" (expected \"Abjuration\", \"Conjuration\", "
+       "\"Enchantment\", \"Divination\", \"Evocation\", \"Illusion\", \"Necromancy\", \"Transmutation\")"},
+      {R"({"Specialisation": "Conjuration", "ProhibitedSchools": "Conjuration"})",
+       "in.json: /ProhibitedSchools: unknown choice \"Conjuration\" for a specialist in Conjuration (expected "
+       "\"Evocation\", \"Abjuration, Enchantment\", \"Abjuration, Illusion\", \"Enchantment, Illusion\", "
+       "\"Transmutation\", \"Abjuration, Divination, Necromancy\", \"Illusion, Divination, Necromancy\", "
+       "\"Enchantment, Divination, Necromancy\")"},
+      {R"({"Specialisation": "Transmutation"})",
+       "in.json: /ProhibitedSchools: none given for a specialist in Transmutation (expected \"Conjuration\", "
+       "\"Evocation\", \"Abjuration, Enchantment\", \"Abjuration, Illusion\", \"Enchantment, Illusion\", "
+       "\"Abjuration, Divination, Necromancy\", \"Illusion, Divination, Necromancy\", "
+       "\"Enchantment, Divination, Necromancy\")"},
+      {R"({"ProhibitedSchools": "Illusion"})",
+       "in.json: /ProhibitedSchools: prohibited schools without a \"Specialisation\""},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(TJson::parse(c.json)), c.error) << c.json;
 
@@ -295,11 +311,13 @@ TEST_F(JsonTest, EveryBuiltCharacterReadsBackAsBuilt) {
       "/BaseEffects/Abilities/Strength", "/BaseEffects/Abilities/Intelligence", "/CombatKits/0/0/ItemType",
       "/CombatKits/0/0/Size", "/CombatKits/0/0/Flags", "/CombatKits/0/0/Weight", "/CombatKits/0/0/Enhancement",
       "/CombatKits/0/1/Cost/Gold", "/CombatKits/0/1/MaxDexBonus", "/CombatKits/0/0/WearLocation",
-      "/Inventory/0/ItemType", "/Inventory/0/Size", "/Inventory/0/Flags", "/Inventory/0/ArmorBonus"};
+      "/Inventory/0/ItemType", "/Inventory/0/Size", "/Inventory/0/Flags", "/Inventory/0/ArmorBonus",
+      "/Specialisation", "/ProhibitedSchools"};
   const TJson values[] = {-2147483648, -1, 0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 20, 21, 255, 256, 512, 1000,
                           1001, 2147483647, 0.5, -0.0, true, false, "Female", "CHA", "Neutral", "Armor",
                           "Huge", "Default Array: Fixed List", TJson::array({"Shield"}), TJson::array({3}),
-                          TJson::array({1024}), TJson::array({-1}), "NaN", "Infinity"};
+                          TJson::array({1024}), TJson::array({-1}), "NaN", "Infinity", "", "Evocation",
+                          "Illusion", "Universal", "Enchantment, Illusion"};
   std::mt19937 random(22);
   int built = 0;
   for (int trial = 0; trial < 1500; ++trial) {
@@ -338,6 +356,12 @@ TEST_F(JsonTest, EveryBuiltCharacterReadsBackAsBuilt) {
     for (std::int32_t index : back.AbilityIncreases) EXPECT_TRUE(index >= 0 && index <= 5) << index;
     EXPECT_TRUE(back.DualWield == 0 || back.DualWield == 1);
     EXPECT_TRUE(back.TwoHandedWield == 0 || back.TwoHandedWield == 1);
+    std::vector<std::string> choices;
+    if (!back.Specialisation.empty() && back.Specialisation != "Universal")
+      ProhibitedChoices(back.Specialisation, choices);
+    EXPECT_TRUE(back.Specialisation.empty() ? back.ProhibitedSchools.empty()
+                                            : std::count(choices.begin(), choices.end(), back.ProhibitedSchools) == 1)
+        << back.Specialisation << " / " << back.ProhibitedSchools;
     // And its dump builds the same file again.
     TCharacter again;
     again.Reset();
