@@ -507,12 +507,15 @@ bool TBuilder::IsArcaneCaster() const {
 // The weapon the character fights with: the best proficient melee weapon
 // of the shop. Weapon feats take it as their parameter.
 void TBuilder::PreferWeapon() {
-  // The last class of the plan that names a weapon it fights with. The
-  // preferences are written for a Medium-size wielder: a smaller one takes a
-  // weapon held the same way (one-handed stays one-handed) when the named one
-  // would not be.
+  // The weapon of the class with the most levels that names one (the later
+  // class on a tie: a prestige class fights as it is about). The preferences
+  // are written for a Medium-size wielder: a smaller one takes a weapon held
+  // the same way (one-handed stays one-handed) when the named one would not be.
   int most = C.RaceSize() + (Fighting >= 0.7 ? 0 : 1);
-  for (auto p = Planned.rbegin(); p != Planned.rend() && PreferredWeapon.empty(); ++p)
+  std::vector<TPlannedClass> byLevels(Planned.rbegin(), Planned.rend());
+  std::stable_sort(byLevels.begin(), byLevels.end(),
+                   [](const TPlannedClass& a, const TPlannedClass& b) { return a.Levels > b.Levels; });
+  for (auto p = byLevels.begin(); p != byLevels.end() && PreferredWeapon.empty(); ++p)
     if (const TClassPreferences* prefs = FindClassPreferences(p->Class->GetName()); prefs && !prefs->Weapon.empty()) {
       const TDNDItem* item = World().FindItem(prefs->Weapon);
       if (!item) continue;
@@ -803,8 +806,35 @@ void TBuilder::BuyGear() {
   const bool armoured = !IsArcaneCaster() && !C.WisdomToAC();
   bool twoHanded = false;
 
-  // The melee weapon: the preferred one, else the best one the purse allows.
+  // A ranged weapon with its ammunition (arrows for bows, bolts for
+  // crossbows, bullets for slings).
+  bool rangedBought = false;
+  auto buyRanged = [&](const TDNDItem* ranged) {
+    if (!ranged || !buyAndEquip(ranged)) return;
+    rangedBought = true;
+    if (ranged->Flags & ifThrownWeapon) return;
+    const std::string weapon = Lower(ranged->GetName());
+    const char* ammunition = Contains(weapon, "hand crossbow")        ? "bolts, hand crossbow"
+                             : Contains(weapon, "repeating crossbow") ? "bolts, repeating crossbow"
+                             : Contains(weapon, "crossbow")           ? "bolts, crossbow"
+                             : Contains(weapon, "bow")                ? "arrows"
+                             : Contains(weapon, "sling")              ? "bullets, sling"
+                                                                      : nullptr;
+    if (ammunition)
+      for (TDNDItem* item : World().Items)
+        if (item->ItemType == itAmmunition && Lower(item->GetName()).rfind(ammunition, 0) == 0) {
+          if (afford(item)) C.Buy(item, false);
+          break;
+        }
+  };
+  // A character who fights at range (an arcane archer) buys the bow first.
   PreferWeapon();
+  for (TDNDItem* item : World().Items)
+    if (!rangedBought && item->ItemType == itWeapon && (item->Flags & ifRangeWeapon) &&
+        item->Proficiency == PreferredWeapon && item->Size <= C.RaceSize() + 1 && C.IsProficientWith(item))
+      buyRanged(item);
+
+  // The melee weapon: the preferred one, else the best one the purse allows.
   const TDNDItem* melee = nullptr;
   double best = -1;
   for (TDNDItem* item : World().Items) {
@@ -848,33 +878,21 @@ void TBuilder::BuyGear() {
     if (shield && afford(shield)) buyAndEquip(shield);
   }
 
-  // A ranged weapon with its ammunition.
-  const TDNDItem* ranged = nullptr;
-  best = -1;
-  for (TDNDItem* item : World().Items) {
-    if (item->ItemType != itWeapon || !(item->Flags & ifRangeWeapon) || item->Size > C.RaceSize() + 1) continue;
-    if (!C.IsProficientWith(item) || !afford(item) || item->Cost.TotalCopper() * 3 > C.Money.TotalCopper()) continue;
-    const double score = item->DamageDice * (item->DamageDie + 1) / 2.0 + item->RangeIncrement / 100.0;
-    if (score > best) {
-      best = score;
-      ranged = item;
+  // The best ranged weapon the purse allows, unless one is bought already.
+  if (!rangedBought) {
+    const TDNDItem* ranged = nullptr;
+    best = -1;
+    for (TDNDItem* item : World().Items) {
+      if (item->ItemType != itWeapon || !(item->Flags & ifRangeWeapon) || item->Size > C.RaceSize() + 1) continue;
+      if (!C.IsProficientWith(item) || !afford(item) || item->Cost.TotalCopper() * 3 > C.Money.TotalCopper())
+        continue;
+      const double score = item->DamageDice * (item->DamageDie + 1) / 2.0 + item->RangeIncrement / 100.0;
+      if (score > best) {
+        best = score;
+        ranged = item;
+      }
     }
-  }
-  if (ranged && buyAndEquip(ranged) && !(ranged->Flags & ifThrownWeapon)) {
-    // Arrows for bows, bolts for crossbows, bullets for slings.
-    const std::string weapon = Lower(ranged->GetName());
-    const char* ammunition = Contains(weapon, "hand crossbow")        ? "bolts, hand crossbow"
-                             : Contains(weapon, "repeating crossbow") ? "bolts, repeating crossbow"
-                             : Contains(weapon, "crossbow")           ? "bolts, crossbow"
-                             : Contains(weapon, "bow")                ? "arrows"
-                             : Contains(weapon, "sling")              ? "bullets, sling"
-                                                                      : nullptr;
-    if (ammunition)
-      for (TDNDItem* item : World().Items)
-        if (item->ItemType == itAmmunition && Lower(item->GetName()).rfind(ammunition, 0) == 0) {
-          if (afford(item)) C.Buy(item, false);
-          break;
-        }
+    buyRanged(ranged);
   }
 
   // The basic kit, and what the classes work with.
