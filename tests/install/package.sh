@@ -20,7 +20,7 @@ done
 version=$("$build/bin/tamsholt3e-cli" --version | awk '{print $NF}')
 grep -q "^ Version: $version\$" "$work/info.txt" || fail "the package is not version $version"
 depends=$(grep '^ Depends:' "$work/info.txt") || fail "the package declares no dependencies"
-for lib in libqt6widgets6 libqt6gui6 libqt6core6 libstdc++6 libc6 fonts-dejavu-core; do
+for lib in libqt6widgets6 libqt6gui6 libqt6core6 libqt6printsupport6 libstdc++6 libc6 fonts-dejavu-core; do
   echo "$depends" | grep -q "$lib" || fail "the package does not depend on $lib: $depends"
 done
 dpkg-deb --contents "$deb" >"$work/contents.txt"

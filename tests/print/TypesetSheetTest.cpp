@@ -286,7 +286,7 @@ TEST_F(TypesetSheet, LetterPaperAndNothingOutsideThePrintableArea) {
     const TPdf pdf = Pdf(values, paper);
     const QSizeF size = SheetPageSize(paper).size(QPageSize::Point);
     EXPECT_EQ(pdf.PageSize, paper == TSheetPaper::A4 ? "595 x 842" : "612 x 792");
-    // Every word lies inside the half-inch margins.
+    // Every word lies inside the half-inch margins and is large enough to read.
     const std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)")re");
     int words = 0;
     for (auto it = std::sregex_iterator(pdf.Bbox.begin(), pdf.Bbox.end(), word); it != std::sregex_iterator(); ++it) {
@@ -297,6 +297,9 @@ TEST_F(TypesetSheet, LetterPaperAndNothingOutsideThePrintableArea) {
       ASSERT_GE(y0, 35.0);
       ASSERT_LE(x1, size.width() - 35.0);
       ASSERT_LE(y1, size.height() - 35.0);
+      // Readable: no word set smaller than the 6.5 pt of the captions (a word's
+      // box is about 1.16 times its type size high).
+      ASSERT_GE(y1 - y0, 7.5) << "too small: " << it->str();
     }
     EXPECT_GT(words, 2000);
     // The footer counts the pages.
