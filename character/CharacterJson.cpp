@@ -325,7 +325,13 @@ TJson SwitchJson(std::int32_t value) {
 // The shared reader, with the switches that read true, false or a number.
 class TReader : public TJsonReader {
 public:
-  TReader(const TJson& j, std::string place, const std::string& file) : TJsonReader(j, file, std::move(place)) {}
+  TReader(const TJson& j, std::string place, const std::string& file, const TCharacterJsonOptions& options)
+      : TJsonReader(j, file, std::move(place)), Options(options) {}
+  // A nested object, read with the options of the whole document.
+  TReader(const TJson& j, std::string place, const TReader& parent)
+      : TJsonReader(j, parent.FileName(), std::move(place)), Options(parent.Options) {}
+
+  const TCharacterJsonOptions& Options;
 
   std::int32_t Switch(const std::string& key) {
     const TJson* v = Find(key);
@@ -341,9 +347,6 @@ public:
 constexpr double kMostRanks = 1000;
 constexpr std::int32_t kMostHitPointRoll = 1000;
 
-// The options of the JsonToCharacter call in progress: the readers below
-// are many small functions, and only the name lookups need them.
-TCharacterJsonOptions gReading;
 
 std::string Lowered(std::string text) {
   for (char& ch : text) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
@@ -379,50 +382,50 @@ std::string MissingName(const std::string& kind, const std::string& name, const 
 // The world's entry of that name; a name it lacks is an error at `place`,
 // or a new empty entry when missing names are allowed.
 template <class T, class List>
-T* Resolve(const std::string& file, const std::string& place, const char* kind, const std::string& name,
+T* Resolve(const TReader& r, const std::string& place, const char* kind, const std::string& name,
            List& list, T* (TWorld::*find)(const std::string&), T* (TWorld::*create)(const std::string&)) {
   TWorld& w = World();
   if (T* found = (w.*find)(name)) return found;
-  if (gReading.AllowMissing) return (w.*create)(name);
-  throw EWorldJsonError(file, place, MissingName(kind, name, NamesOf(list)));
+  if (r.Options.AllowMissing) return (w.*create)(name);
+  r.FailAt(place, MissingName(kind, name, NamesOf(list)));
 }
 
-TBaseRace* ResolveRace(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "race", name, World().Races, &TWorld::FindRace, &TWorld::FindOrCreateRace);
+TBaseRace* ResolveRace(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "race", name, World().Races, &TWorld::FindRace, &TWorld::FindOrCreateRace);
 }
-TBaseClass* ResolveClass(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "class", name, World().Classes, &TWorld::FindClass, &TWorld::FindOrCreateClass);
+TBaseClass* ResolveClass(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "class", name, World().Classes, &TWorld::FindClass, &TWorld::FindOrCreateClass);
 }
-TBaseSkill* ResolveSkill(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "skill", name, World().Skills, &TWorld::FindSkill, &TWorld::FindOrCreateSkill);
+TBaseSkill* ResolveSkill(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "skill", name, World().Skills, &TWorld::FindSkill, &TWorld::FindOrCreateSkill);
 }
-TBaseFeat* ResolveFeat(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "feat", name, World().Feats, &TWorld::FindFeat, &TWorld::FindOrCreateFeat);
+TBaseFeat* ResolveFeat(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "feat", name, World().Feats, &TWorld::FindFeat, &TWorld::FindOrCreateFeat);
 }
-TLanguage* ResolveLanguage(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "language", name, World().Languages, &TWorld::FindLanguage,
+TLanguage* ResolveLanguage(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "language", name, World().Languages, &TWorld::FindLanguage,
                  &TWorld::FindOrCreateLanguage);
 }
-TBaseSpell* ResolveSpell(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "spell", name, World().Spells, &TWorld::FindSpell, &TWorld::FindOrCreateSpell);
+TBaseSpell* ResolveSpell(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "spell", name, World().Spells, &TWorld::FindSpell, &TWorld::FindOrCreateSpell);
 }
-TWeapon* ResolveWeapon(const std::string& file, const std::string& place, const std::string& name) {
-  return Resolve(file, place, "weapon", name, World().Weapons, &TWorld::FindWeapon, &TWorld::FindOrCreateWeapon);
+TWeapon* ResolveWeapon(const TReader& r, const std::string& place, const std::string& name) {
+  return Resolve(r, place, "weapon", name, World().Weapons, &TWorld::FindWeapon, &TWorld::FindOrCreateWeapon);
 }
 
 // Names kept as text on the character (domains, the advanced caster class):
 // only checked, nothing is created for them.
-void CheckDomainName(const std::string& file, const std::string& place, const std::string& name) {
-  if (name.empty() || gReading.AllowMissing || World().FindDomain(name)) return;
-  throw EWorldJsonError(file, place, MissingName("domain", name, NamesOf(World().Domains)));
+void CheckDomainName(const TReader& r, const std::string& place, const std::string& name) {
+  if (name.empty() || r.Options.AllowMissing || World().FindDomain(name)) return;
+  r.FailAt(place, MissingName("domain", name, NamesOf(World().Domains)));
 }
-void CheckCasterClassName(const std::string& file, const std::string& place, const std::string& name) {
-  if (name.empty() || gReading.AllowMissing) return;
+void CheckCasterClassName(const TReader& r, const std::string& place, const std::string& name) {
+  if (name.empty() || r.Options.AllowMissing) return;
   // The spell progression finds the class with letter case ignored.
   const std::string lower = Lowered(name);
   for (TBaseClass* cls : World().Classes)
     if (Lowered(cls->GetName()) == lower) return;
-  throw EWorldJsonError(file, place, MissingName("class", name, NamesOf(World().Classes)));
+  r.FailAt(place, MissingName("class", name, NamesOf(World().Classes)));
 }
 
 // A number from the JSON that the rules only work with inside a range: the
@@ -445,8 +448,8 @@ void ReadObjectPart(TReader& r, TDNDObject& object, bool nameRequired, const TOb
   SetObjectPart(object, p);
 }
 
-void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const std::string& file) {
-  TReader r(v, place, file);
+void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const TReader& parent) {
+  TReader r(v, place, parent);
   p.Clear();
   for (const TOtherPointsField& f : OtherPointsFields) p.*f.Value = r.Int(f.Name, 0);
   for (const TOtherPointsTable& t : OtherPointsTables) {
@@ -458,8 +461,8 @@ void ReadPoints(const TJson& v, TOtherPoints& p, const std::string& place, const
 }
 
 void ReadAbilities(const TJson& v, TAbilities& a, std::int32_t def, const std::string& place,
-                   const std::string& file) {
-  TReader r(v, place, file);
+                   const TReader& parent) {
+  TReader r(v, place, parent);
   a.Strength = r.Int("Strength", def);
   a.Dexterity = r.Int("Dexterity", def);
   a.Constitution = r.Int("Constitution", def);
@@ -469,8 +472,8 @@ void ReadAbilities(const TJson& v, TAbilities& a, std::int32_t def, const std::s
   r.Done();
 }
 
-void ReadSaves(const TJson& v, TSavingThrows& s, const std::string& place, const std::string& file) {
-  TReader r(v, place, file);
+void ReadSaves(const TJson& v, TSavingThrows& s, const std::string& place, const TReader& parent) {
+  TReader r(v, place, parent);
   s.Fortitude = r.Int("Fortitude", 0);
   s.Reflex = r.Int("Reflex", 0);
   s.Willpower = r.Int("Willpower", 0);
@@ -479,17 +482,17 @@ void ReadSaves(const TJson& v, TSavingThrows& s, const std::string& place, const
 
 template <class List, class Lookup>
 void ReadNames(TReader& r, const std::string& key, const TJson& v, List& list, Lookup lookup) {
-  if (!v.is_array()) r.Fail(key, "expected an array of names");
+  if (!v.is_array()) r.Fail(key, std::string("expected an array, found ") + JsonTypeName(v));
   list.Clear();
   for (std::size_t i = 0; i < v.size(); ++i) {
     const std::string place = r.At(key) + "/" + std::to_string(i);
-    list.Add(lookup(r.FileName(), place, r.TextOf(v[i], place)));
+    list.Add(lookup(r, place, r.TextOf(v[i], place)));
   }
 }
 
-void ReadTrainedSkill(const TJson& v, TSkillList& list, const std::string& place, const std::string& file) {
-  TReader r(v, place, file);
-  auto* entry = new TTrainedSkill(ResolveSkill(file, r.At("Skill"), r.RequiredText("Skill")), &list);
+void ReadTrainedSkill(const TJson& v, TSkillList& list, const std::string& place, const TReader& parent) {
+  TReader r(v, place, parent);
+  auto* entry = new TTrainedSkill(ResolveSkill(r, r.At("Skill"), r.RequiredText("Skill")), &list);
   ReadObjectPart(r, *entry, false);
   entry->Ranks = r.Real("Ranks", 1.0);
   entry->CrossClass = r.Bool("CrossClass", false);
@@ -502,11 +505,11 @@ void ReadEffects(TReader& r, TAffected& a, std::int32_t abilityDefault);
 void ReadEffectKey(TReader& r, TAffected& a, const std::string& key, const TJson& v, std::int32_t abilityDefault) {
   const std::string place = r.At(key);
   if (key == "Points") {
-    ReadPoints(v, a.Points, place, r.FileName());
+    ReadPoints(v, a.Points, place, r);
   } else if (key == "Abilities") {
-    ReadAbilities(v, a.Abilities, abilityDefault, place, r.FileName());
+    ReadAbilities(v, a.Abilities, abilityDefault, place, r);
   } else if (key == "Saves") {
-    ReadSaves(v, a.Saves, place, r.FileName());
+    ReadSaves(v, a.Saves, place, r);
   } else if (key == "FreeLanguages") {
     ReadNames(r, key, v, a.FreeLanguages, ResolveLanguage);
   } else if (key == "BonusLanguages") {
@@ -522,12 +525,12 @@ void ReadEffectKey(TReader& r, TAffected& a, const std::string& key, const TJson
   } else if (key == "SelectableWeapons") {
     ReadNames(r, key, v, a.SelectableWeapons, ResolveWeapon);
   } else if (key == "Skills") {
-    if (!v.is_array()) r.Fail(key, "expected an array");
+    if (!v.is_array()) r.Fail(key, std::string("expected an array, found ") + JsonTypeName(v));
     a.Skills.FreeAll();
     for (std::size_t i = 0; i < v.size(); ++i)
-      ReadTrainedSkill(v[i], a.Skills, place + "/" + std::to_string(i), r.FileName());
+      ReadTrainedSkill(v[i], a.Skills, place + "/" + std::to_string(i), r);
   } else if (key == "Prerequisites" && a.Prerequisites) {
-    TReader pr(v, place, r.FileName());
+    TReader pr(v, place, r);
     a.Prerequisites->ClearEffects();
     ReadObjectPart(pr, *a.Prerequisites, false);
     ReadEffects(pr, *a.Prerequisites, 0);
@@ -580,16 +583,16 @@ void CheckSpecialisation(TReader& r, const TCharacter& c) {
 void ReadFeatList(TReader& r, const std::string& key, TFeatList& list) {
   const TJson& a = r.ArrayOrEmpty(key);
   for (std::size_t i = 0; i < a.size(); ++i) {
-    TReader fr(a[i], r.At(key) + "/" + std::to_string(i), r.FileName());
-    auto* entry = new TTrainedFeat(ResolveFeat(r.FileName(), fr.At("Feat"), fr.RequiredText("Feat")), &list);
+    TReader fr(a[i], r.At(key) + "/" + std::to_string(i), r);
+    auto* entry = new TTrainedFeat(ResolveFeat(fr, fr.At("Feat"), fr.RequiredText("Feat")), &list);
     ReadObjectPart(fr, *entry, false);
     entry->Parameter = fr.Text("Parameter");
     fr.Done();
   }
 }
 
-void ReadItem(const TJson& v, TItemList& list, const std::string& place, const std::string& file) {
-  TReader r(v, place, file);
+void ReadItem(const TJson& v, TItemList& list, const std::string& place, const TReader& parent) {
+  TReader r(v, place, parent);
   auto* item = new TDNDItem;
   list.Add(item);
   const std::string name = r.RequiredText("Name");
@@ -597,8 +600,8 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
   const TDNDItem* catalogue = nullptr;
   if (r.Bool("FromCatalogue", true)) {
     catalogue = World().FindItem(name);
-    if (!catalogue && !gReading.AllowMissing)
-      throw EWorldJsonError(file, r.At("Name"), MissingName("item", name, NamesOf(World().Items)));
+    if (!catalogue && !r.Options.AllowMissing)
+      throw EWorldJsonError(r.FileName(), r.At("Name"), MissingName("item", name, NamesOf(World().Items)));
     if (catalogue) item->CopyFrom(*catalogue);
   }
   TObjectPart part = ObjectPart(*item);
@@ -606,7 +609,7 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
   ReadObjectPart(r, *item, false, &part);
   ReadEffects(r, *item, 0);
   if (const TJson* cost = r.Find("Cost")) {
-    TReader cr(*cost, r.At("Cost"), file);
+    TReader cr(*cost, r.At("Cost"), r);
     item->Cost.Platinum = cr.Int("Platinum", 0);
     item->Cost.Gold = cr.Int("Gold", 0);
     item->Cost.Silver = cr.Int("Silver", 0);
@@ -635,20 +638,20 @@ void ReadItem(const TJson& v, TItemList& list, const std::string& place, const s
   r.Done();
   // Names the JSON itself changes are checked; the catalogue's own are the
   // world check's business.
-  if (!gReading.AllowMissing) {
+  if (!r.Options.AllowMissing) {
     if (!item->Proficiency.empty() && (!catalogue || catalogue->Proficiency != item->Proficiency) &&
         !World().FindWeapon(item->Proficiency))
-      throw EWorldJsonError(file, r.At("Proficiency"),
+      throw EWorldJsonError(r.FileName(), r.At("Proficiency"),
                             MissingName("weapon", item->Proficiency, NamesOf(World().Weapons)));
     if (!item->ArmorFeat.empty() && (!catalogue || catalogue->ArmorFeat != item->ArmorFeat) &&
         !World().FindFeat(item->ArmorFeat))
-      throw EWorldJsonError(file, r.At("ArmorFeat"), MissingName("feat", item->ArmorFeat, NamesOf(World().Feats)));
+      throw EWorldJsonError(r.FileName(), r.At("ArmorFeat"), MissingName("feat", item->ArmorFeat, NamesOf(World().Feats)));
   }
 }
 
 void ReadItems(TReader& r, const std::string& place, const TJson& a, TItemList& list) {
-  if (!a.is_array()) throw EWorldJsonError(r.FileName(), place, "expected an array of items");
-  for (std::size_t i = 0; i < a.size(); ++i) ReadItem(a[i], list, place + "/" + std::to_string(i), r.FileName());
+  if (!a.is_array()) r.FailAt(place, std::string("expected an array, found ") + JsonTypeName(a));
+  for (std::size_t i = 0; i < a.size(); ++i) ReadItem(a[i], list, place + "/" + std::to_string(i), r);
 }
 
 }  // namespace
@@ -749,58 +752,47 @@ std::string CharacterToJsonText(const TCharacter& character, const TCharacter* r
 }
 
 std::string CampaignFileOfJson(const TJson& document, const std::string& fileName) {
-  if (!document.is_object()) throw EWorldJsonError(fileName, "", "expected an object");
-  auto it = document.find("CampaignFile");
-  if (it == document.end()) return std::string();
-  if (!it->is_string()) throw EWorldJsonError(fileName, "/CampaignFile", "expected a text");
-  bool lossy = false;
-  std::string text = Utf8ToCp1252(it->get<std::string>(), &lossy);
-  if (lossy) throw EWorldJsonError(fileName, "/CampaignFile", "a character Windows-1252 cannot hold");
-  return text;
+  TJsonReader r(document, fileName, "");
+  return r.Text("CampaignFile");
 }
 
 void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fileName,
                      const TCharacterJsonOptions& options) {
-  // Restored on every way out, errors included.
-  struct TOptionsInForce {
-    explicit TOptionsInForce(const TCharacterJsonOptions& o) : Saved(gReading) { gReading = o; }
-    ~TOptionsInForce() { gReading = Saved; }
-    TCharacterJsonOptions Saved;
-  } inForce(options);
-  TReader r(document, "", fileName);
+  // The options go down with the readers of the nested objects.
+  TReader r(document, "", fileName, options);
   c.CampaignFile = r.Text("CampaignFile");
   ReadObjectPart(r, c, false);
   std::vector<TTotals> totals;
   totals.push_back(CollectTotals(r, c));
 
   const std::string race = r.Text("Race");
-  c.Race = race.empty() ? nullptr : ResolveRace(fileName, "/Race", race);
+  c.Race = race.empty() ? nullptr : ResolveRace(r, "/Race", race);
 
   const TJson& classes = r.ArrayOrEmpty("Classes");
   for (std::size_t i = 0; i < classes.size(); ++i) {
-    TReader k(classes[i], "/Classes/" + std::to_string(i), fileName);
+    TReader k(classes[i], "/Classes/" + std::to_string(i), r);
     // Made without a class so that no hit points are rolled: the rolls come from here.
     auto* cls = new TTrainedClass(nullptr, &c.Classes);
     ReadObjectPart(k, *cls, false);
     totals.push_back(CollectTotals(k, *cls));
     const std::string name = k.Text("BaseClass");
-    cls->BaseClass = name.empty() ? nullptr : ResolveClass(fileName, k.At("BaseClass"), name);
+    cls->BaseClass = name.empty() ? nullptr : ResolveClass(k, k.At("BaseClass"), name);
     cls->Level = k.Int("Level", 1);
     CheckRange(fileName, k.At("Level"), cls->Level, 1, TBaseClass::LevelCount, "a level");
     const TJson& bought = k.ArrayOrEmpty("BoughtSkills");
     for (std::size_t s = 0; s < bought.size(); ++s)
     {
       const std::string place = k.At("BoughtSkills") + "/" + std::to_string(s);
-      ReadTrainedSkill(bought[s], cls->BoughtSkills, place, fileName);
+      ReadTrainedSkill(bought[s], cls->BoughtSkills, place, k);
       // Bought ranks are summed and rounded into skill points.
       CheckRange(fileName, place + "/Ranks", cls->BoughtSkills.Last()->Ranks, 0, kMostRanks, "ranks");
     }
     ReadFeatList(k, "LearnedBonusFeats", cls->LearnedBonusFeats);
     const TJson& spells = k.ArrayOrEmpty("KnownSpells");
     for (std::size_t s = 0; s < spells.size(); ++s) {
-      TReader sr(spells[s], k.At("KnownSpells") + "/" + std::to_string(s), fileName);
+      TReader sr(spells[s], k.At("KnownSpells") + "/" + std::to_string(s), r);
       auto* spell =
-          new TTrainedSpell(ResolveSpell(fileName, sr.At("Spell"), sr.RequiredText("Spell")), &cls->KnownSpells);
+          new TTrainedSpell(ResolveSpell(sr, sr.At("Spell"), sr.RequiredText("Spell")), &cls->KnownSpells);
       ReadObjectPart(sr, *spell, false);
       spell->SpellLevel = sr.Real("SpellLevel", 0.0);
       CheckRange(fileName, sr.At("SpellLevel"), spell->SpellLevel, 0, 9, "a spell level");
@@ -808,7 +800,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     }
     const TJson& chosen = k.ArrayOrEmpty("ChosenAbilities");
     for (std::size_t s = 0; s < chosen.size(); ++s) {
-      TReader ar(chosen[s], k.At("ChosenAbilities") + "/" + std::to_string(s), fileName);
+      TReader ar(chosen[s], k.At("ChosenAbilities") + "/" + std::to_string(s), r);
       auto* ability = new TClassAbility;
       cls->ChosenAbilities.Add(ability);
       ReadObjectPart(ar, *ability, false);
@@ -825,14 +817,14 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
       CheckRange(fileName, place, cls->HitPointRolls[s], 0, kMostHitPointRoll, "a roll");
     }
     cls->CasterClassName = k.Text("CasterClassName");
-    CheckCasterClassName(fileName, k.At("CasterClassName"), cls->CasterClassName);
+    CheckCasterClassName(k, k.At("CasterClassName"), cls->CasterClassName);
     k.Done();
     // A class entry without its class only comes from a damaged file.
-    if (name.empty() && !gReading.AllowMissing) k.Fail("", "missing \"BaseClass\"");
+    if (name.empty() && !k.Options.AllowMissing) k.Fail("", "missing \"BaseClass\"");
   }
 
   if (const TJson* base = r.Find("BaseEffects")) {
-    TReader br(*base, "/BaseEffects", fileName);
+    TReader br(*base, "/BaseEffects", r);
     ReadObjectPart(br, c.BaseEffects, false);
     ReadEffects(br, c.BaseEffects, 10);
     br.Done();
@@ -867,7 +859,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     c.AbilityIncreases[i] = r.EnumOf(increases[i], "/AbilityIncreases/" + std::to_string(i), kAbilityNames);
   ReadFeatList(r, "LearnedFeats", c.LearnedFeats);
   if (const TJson* money = r.Find("Money")) {
-    TReader mr(*money, "/Money", fileName);
+    TReader mr(*money, "/Money", r);
     const std::pair<const char*, std::int32_t*> coins[] = {{"Platinum", &c.Money.Platinum},
                                                            {"Gold", &c.Money.Gold},
                                                            {"Silver", &c.Money.Silver},
@@ -884,8 +876,8 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   CheckSpecialisation(r, c);
   c.Domain1 = r.Text("Domain1", c.Domain1);
   c.Domain2 = r.Text("Domain2", c.Domain2);
-  if (document.contains("Domain1")) CheckDomainName(fileName, "/Domain1", c.Domain1);
-  if (document.contains("Domain2")) CheckDomainName(fileName, "/Domain2", c.Domain2);
+  if (document.contains("Domain1")) CheckDomainName(r, "/Domain1", c.Domain1);
+  if (document.contains("Domain2")) CheckDomainName(r, "/Domain2", c.Domain2);
   c.ReservedText = r.Text("ReservedText");
   c.ExcludedDomains = r.Text("ExcludedDomains");
   c.Personality = r.Text("Personality");
@@ -912,7 +904,7 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
     for (const auto& [key, value] : t.Keys) {
       TJson holder = TJson::object();
       holder[key] = *value;
-      TReader one(holder, t.Place, fileName);
+      TReader one(holder, t.Place, r);
       ReadEffectKey(one, *t.Target, key, *value, 0);
     }
   }
