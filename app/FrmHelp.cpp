@@ -10,14 +10,17 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "model/DNDUserFolders.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/QtText.h"
 
 namespace {
 QPointer<THelp> helpWindow;
 }
 
 QString HelpFilePath() {
-  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("tamsholt3e.html"));
+  // Beside the program in the build tree, under share/tamsholt3e/ installed.
+  return PathFromCore(FindUserFolders(PathToCore(QCoreApplication::applicationDirPath())).Help);
 }
 
 THelp::THelp(QWidget* parent) : QWidget(parent, Qt::Window) {

@@ -4,6 +4,7 @@
 #include "TamsholtVersion.h"
 
 #include <QCloseEvent>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
@@ -14,6 +15,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 #include <QPolygonF>
+#include <QRegularExpression>
 #include <QRadialGradient>
 #include <QScreen>
 #include <QTimer>
@@ -23,13 +25,48 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
   TStartOptions options;
   // Case matters: "NoSplash" still shows the picture.
   options.ShowSplash = arguments.isEmpty() || arguments.first() != QLatin1String("nosplash");
-  for (qsizetype i = 0; i + 1 < arguments.size(); ++i) {
-    if (arguments[i] != QLatin1String("--screenshots")) continue;
-    options.ScreenshotDir = arguments[i + 1];
-    if (i + 2 < arguments.size() && !arguments[i + 2].startsWith(QLatin1Char('-')))
-      options.ScreenshotCharacter = arguments[i + 2];
+  QCommandLineParser parser;
+  // "-style" is one wrong option, not the letters s, t, y, l, e.
+  parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+  const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
+  const QCommandLineOption version(QStringLiteral("version"), QString());
+  const QCommandLineOption screenshots(QStringLiteral("screenshots"), QString(), QStringLiteral("DIR"));
+  parser.addOptions({help, version, screenshots});
+  const bool parsed = parser.parse(QStringList{QStringLiteral("tamsholt3e")} + arguments);
+  options.Help = parser.isSet(help);
+  options.Version = parser.isSet(version);
+  if (!parsed) {
+    // Named as it was typed: "--bogus", not "bogus".
+    options.Error = parser.errorText();
+    for (const QString& name : parser.unknownOptionNames())
+      for (const QString& argument : arguments)
+        if (argument.startsWith(QLatin1Char('-')) &&
+            argument.section(QLatin1Char('='), 0, 0).remove(QRegularExpression(QStringLiteral("^-+"))) == name) {
+          options.Error = QStringLiteral("unknown option \"%1\"").arg(argument);
+          return options;
+        }
+    return options;
   }
+  options.Files = parser.positionalArguments();
+  if (!options.ShowSplash && !options.Files.isEmpty()) options.Files.removeFirst();
+  options.ScreenshotDir = parser.value(screenshots);
+  if (!options.ScreenshotDir.isEmpty() && !options.Files.isEmpty())
+    options.ScreenshotCharacter = options.Files.first();
   return options;
+}
+
+QString StartUsage() {
+  return QStringLiteral(
+      "usage: tamsholt3e [nosplash] [FILE.tc3 | FILE.tw3]\n"
+      "       tamsholt3e [nosplash] --screenshots DIR [FILE.tc3]\n"
+      "  nosplash           start without the splash picture (first argument only)\n"
+      "  FILE.tc3           open this character\n"
+      "  FILE.tw3           select this campaign world\n"
+      "  --screenshots DIR  save a picture of every page into DIR and quit; with\n"
+      "                     FILE.tc3, of that character's pages\n"
+      "  --help             this text\n"
+      "  --version          the program's version\n"
+      "Qt's own options (-platform, -style, ...) are understood as well.\n");
 }
 
 namespace {

@@ -9,12 +9,21 @@ class QLabel;
 class QTimer;
 
 // What the command line asks for. `arguments` excludes the program name.
+//   tamsholt3e [nosplash] [FILE.tc3 | FILE.tw3]
+//   tamsholt3e [nosplash] --screenshots DIR [FILE.tc3]
+//   tamsholt3e --help | --version
 struct TStartOptions {
   bool ShowSplash = true;   // false only when the first argument is exactly "nosplash"
+  bool Help = false;        // "--help" or "-h"
+  bool Version = false;     // "--version"
   QString ScreenshotDir;    // set by "--screenshots DIR"
   QString ScreenshotCharacter;  // "--screenshots DIR FILE.tc3": opened before the pictures
+  QStringList Files;        // the files named, in order; the first is opened
+  QString Error;            // a wrong option: what is wrong (nothing else is set then)
 };
 TStartOptions ParseStartOptions(const QStringList& arguments);
+// The usage text of --help.
+QString StartUsage();
 
 // Names the program for its settings. No display name is set: the platform
 // would append it to every caption, which already begins with the name.

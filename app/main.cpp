@@ -31,50 +31,25 @@ public:
   }
 };
 
-void PrintUsage(std::FILE* out) {
-  std::fprintf(out,
-               "usage: tamsholt3e [nosplash] [--screenshots DIR [FILE.tc3]]\n"
-               "  nosplash           start without the splash picture (first argument only)\n"
-               "  --screenshots DIR  save a picture of every page into DIR and quit; with\n"
-               "                     FILE.tc3, of that character's pages\n"
-               "  --help             this text\n"
-               "  --version          the program's version\n"
-               "Qt's own options (-platform, -style, ...) are understood as well.\n");
-}
+void PrintUsage(std::FILE* out) { std::fputs(qPrintable(StartUsage()), out); }
 
-// Before any window: these need no display.
+// Before any window: these need no display. Qt's own options are still
+// among the arguments here, so only --help and --version are looked at.
 bool AnswerInformation(int argc, char** argv, int& status) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "--help" || a == "-h") {
-      PrintUsage(stdout);
-      status = 0;
-      return true;
-    }
-    if (a == "--version") {
-      std::printf("Tamsholt 3e %s\n", TAMSHOLT_VERSION);
-      status = 0;
-      return true;
-    }
+  QStringList arguments;
+  for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  const TStartOptions options = ParseStartOptions(arguments);
+  if (options.Help) {
+    PrintUsage(stdout);
+    status = 0;
+    return true;
+  }
+  if (options.Version) {
+    std::printf("Tamsholt 3e %s\n", TAMSHOLT_VERSION);
+    status = 0;
+    return true;
   }
   return false;
-}
-
-// What is left once Qt has taken its own options; the first word that is
-// none of ours, or empty.
-std::string UnknownArgument(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    if (a == "nosplash" && i == 1) continue;
-    if (a == "--screenshots" && i + 1 < argc) {
-      ++i;
-      // An optional character file after the folder.
-      if (i + 1 < argc && argv[i + 1][0] != '-') ++i;
-      continue;
-    }
-    return a;
-  }
-  return std::string();
 }
 }  // namespace
 
@@ -83,9 +58,10 @@ int main(int argc, char** argv) {
   if (AnswerInformation(argc, argv, status)) return status;
   RandomizeFromClock();
   TApplication app(argc, argv);
-  const std::string unknown = UnknownArgument(argc, argv);
-  if (!unknown.empty()) {
-    std::fprintf(stderr, "tamsholt3e: unknown option \"%s\"\n", unknown.c_str());
+  // What is left once Qt has taken its own options.
+  const TStartOptions options = ParseStartOptions(app.arguments().mid(1));
+  if (!options.Error.isEmpty()) {
+    std::fprintf(stderr, "tamsholt3e: %s\n", qPrintable(options.Error));
     PrintUsage(stderr);
     return 2;
   }
@@ -94,7 +70,6 @@ int main(int argc, char** argv) {
   QApplication::setWindowIcon(icon.isNull() ? QIcon(ProgramIcon(64)) : icon);
   QApplication::setFont(VerdanaFont(11));
 
-  const TStartOptions options = ParseStartOptions(app.arguments().mid(1));
   if (options.ShowSplash) ShowSplash();
 
   // The resource group name window of the customizer is made when it is
@@ -102,7 +77,13 @@ int main(int argc, char** argv) {
   TMain window;
   window.show();
 
-  if (options.ScreenshotDir.isEmpty()) return app.exec();
+  if (options.ScreenshotDir.isEmpty()) {
+    // A file from the desktop or the command line, once the window has
+    // started its first character.
+    if (!options.Files.isEmpty())
+      QTimer::singleShot(0, &window, [&window, files = options.Files] { window.OpenFromCommandLine(files); });
+    return app.exec();
+  }
 
   // A review run: every page once, then out without the save question.
   int result = 1;

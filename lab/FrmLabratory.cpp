@@ -332,7 +332,7 @@ QString TLabratory::LinkAddress() const {
   QSettings settings(QStringLiteral("Tamsholt3e"));
   const QString address = settings.value(QStringLiteral("LaboratoryLink")).toString();
   if (!address.isEmpty()) return address;
-  QUrl guide = QUrl::fromLocalFile(QDir(ProgramFolder()).filePath(QStringLiteral("tamsholt3e.html")));
+  QUrl guide = QUrl::fromLocalFile(PathFromCore(ProgramFolders().Help));
   guide.setFragment(QStringLiteral("laboratory"));
   return guide.toString();
 }

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "app/FrmAbout.h"
@@ -112,6 +115,7 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   SetUserInterface(this);
   // The menu shortcuts win over the keys an edit field would take for itself.
   qApp->installEventFilter(this);
+  setAcceptDrops(true);
   FormCreate();
 }
 
@@ -122,15 +126,21 @@ void TMain::BuildMenus() {
   file->addSeparator();
   NewCharacter1 = file->addAction(QStringLiteral("New Character"), this,
                                   [this] { NewCharacter1Click(); });
+  NewCharacter1->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
   RandomCharacter1 = file->addAction(QStringLiteral("Random Character..."), this,
                                      [this] { RandomCharacter1Click(); });
   LoadCharacter1 = file->addAction(QStringLiteral("&Open..."), this,
                                    [this] { LoadCharacter1Click(); });
-  LoadCharacter1->setShortcut(QKeySequence(QStringLiteral("Ctrl+L")));
+  // The menu shows the first; the desktop's usual one works as well.
+  LoadCharacter1->setShortcuts({QKeySequence(QStringLiteral("Ctrl+L")), QKeySequence(QStringLiteral("Ctrl+O"))});
+  OpenRecent1 = file->addMenu(QStringLiteral("Open &Recent"));
+  connect(OpenRecent1, &QMenu::aboutToShow, this, [this] { FillRecentMenu(); });
+  FillRecentMenu();
   SaveCharacter1 = file->addAction(QStringLiteral("&Save"), this,
                                    [this] { SaveCharacter1Click(); });
   SaveCharacter1->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
   SaveAs1 = file->addAction(QStringLiteral("Save &As..."), this, [this] { SaveAs1Click(); });
+  SaveAs1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   file->addSeparator();
   Export1 = file->addAction(QStringLiteral("&Export to Textfile Charactersheet..."), this,
                             [this] { Export1Click(); });
@@ -142,6 +152,7 @@ void TMain::BuildMenus() {
   Print1->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
   file->addSeparator();
   Exit1 = file->addAction(QStringLiteral("&Exit"), this, [this] { close(); });
+  Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
 
   QMenu* config = menuBar()->addMenu(QStringLiteral("Config"));
   Preview1 = config->addAction(QStringLiteral("Character Preview Window"));
@@ -351,12 +362,55 @@ void TMain::ShowStatus(const QString& text) {
 }
 
 bool TMain::IsMenuShortcut(const QKeySequence& keys) const {
-  for (const QAction* action : {LoadCharacter1, SaveCharacter1, Export1, Help1})
-    if (action && action->isEnabled() && action->shortcut() == keys) return true;
+  for (const QAction* action : {NewCharacter1, LoadCharacter1, SaveCharacter1, SaveAs1, Export1, Exit1, Help1})
+    if (action && action->isEnabled() && action->shortcuts().contains(keys)) return true;
   return false;
 }
 
+bool TMain::FileDragEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+      auto* drag = static_cast<QDragMoveEvent*>(event);
+      if (DroppedFiles(drag->mimeData()).isEmpty()) return false;
+      drag->setDropAction(Qt::CopyAction);
+      drag->accept();
+      return true;
+    }
+    case QEvent::Drop: {
+      auto* drop = static_cast<QDropEvent*>(event);
+      const QStringList files = DroppedFiles(drop->mimeData());
+      if (files.isEmpty()) return false;
+      drop->setDropAction(Qt::CopyAction);
+      drop->accept();
+      // Opened once the drop has ended: the drag source must not wait for
+      // the questions the open may ask.
+      QTimer::singleShot(0, this, [this, files] { OpenDroppedFiles(files); });
+      return true;
+    }
+    default: return false;
+  }
+}
+
+void TMain::dragEnterEvent(QDragEnterEvent* event) {
+  if (!FileDragEvent(event)) QMainWindow::dragEnterEvent(event);
+}
+
+void TMain::dragMoveEvent(QDragMoveEvent* event) {
+  if (!FileDragEvent(event)) QMainWindow::dragMoveEvent(event);
+}
+
+void TMain::dropEvent(QDropEvent* event) {
+  if (!FileDragEvent(event)) QMainWindow::dropEvent(event);
+}
+
 bool TMain::eventFilter(QObject* watched, QEvent* event) {
+  // A file dropped on an edit field opens, as anywhere on the window.
+  if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+      event->type() == QEvent::Drop) {
+    QWidget* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget != this && widget->window() == this && FileDragEvent(event)) return true;
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     QWidget* widget = qobject_cast<QWidget*>(watched);

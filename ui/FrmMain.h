@@ -17,7 +17,12 @@ class QButtonGroup;
 class QComboBox;
 class QFrame;
 class QLabel;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLineEdit;
+class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -99,6 +104,27 @@ public:
   void SaveCharacter1Click();
   void SaveAs1Click();
   void SelectCampaign1Click();
+  // Selects the campaign world `file` without its dialog and question; a
+  // refused file leaves the world and the character as they were.
+  bool SelectCampaignFile(const QString& file);
+
+  // ---- files from the desktop: command line, drops, recent files ----------------
+  // Opens a character (asking first about a modified one, as Open does) or
+  // selects a campaign world (asking first, as "Select Campaignsetting..."
+  // does); any other file is refused with a message. True when it opened.
+  bool OpenFile(const QString& file);
+  // The files of the command line: the first is opened, the others are named
+  // in a message.
+  void OpenFromCommandLine(const QStringList& files);
+  // The local files a drag carries; empty when it carries none.
+  static QStringList DroppedFiles(const QMimeData* data);
+  static constexpr int RecentFileCount = 8;
+  // The characters last opened or saved, newest first (settings "RecentFiles").
+  QStringList RecentFiles() const;
+  void AddRecentFile(const QString& file);
+  void ClearRecentFiles();
+  // Rebuilds File > Open Recent; files no longer there leave the list.
+  void FillRecentMenu();
   void Export1Click();
   // The typeset sheet: the print dialog, a preview window, a PDF file.
   void Print1Click();
@@ -169,6 +195,8 @@ public:
   QAction* DiceRoller1 = nullptr;
   QAction* Help1 = nullptr;
   QAction* About1 = nullptr;
+  QMenu* OpenRecent1 = nullptr;
+  QAction* ClearRecent1 = nullptr;
 
   TPreview* Preview = nullptr;
   TDiceRolls* DiceRolls = nullptr;  // made on first use, a child of this window
@@ -177,6 +205,9 @@ protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
 private:
   void FormCreate();
@@ -213,6 +244,13 @@ private:
   bool FormCloseQuery();
 
   bool IsMenuShortcut(const QKeySequence& keys) const;
+  // The save question before another character replaces this one; false
+  // when the user cancels (or the save is cancelled).
+  bool MayReplaceCharacter();
+  // Drags and drops of files anywhere on the window (from the event filter).
+  bool FileDragEvent(QEvent* event);
+  void OpenDroppedFiles(const QStringList& files);
+  void SetRecentFiles(const QStringList& files);
 
   bool FirstShow = true;
   // While the window is built or a refresh fills the pages: refreshes asked

@@ -9,8 +9,11 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QSettings>
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
@@ -18,6 +21,7 @@
 #include <functional>
 
 #include "character/CharacterFileIO.h"
+#include "character/CharacterJson.h"
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterBuilder.h"
 #include "editors/FrmCustomize.h"
@@ -35,6 +39,7 @@
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowHelpers.h"
 #include "world/DNDWorld.h"
+#include "world/WorldJson.h"
 
 namespace {
 const QString CharacterFilter = QStringLiteral("Tamsholt Character(*.tc3)");
@@ -96,7 +101,9 @@ void TMain::FormCreate() {
     ShowPage(TPageId::Base);
     BtnNav[0]->setChecked(true);
     Character = new TCharacter;
-    Character->CampaignsFolder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("campaigns")));
+    const TUserFolders folders = ProgramFolders();
+    Character->CampaignsFolder = folders.Campaigns();
+    Character->FallbackCampaignsFolders = folders.FallbackCampaignFolders();
     Character->OnChange = [this] { RefreshCharacter(); };
     Guarded([this] {
       for (TWizardPage* page : PageWidgets) page->WorldLoaded();
@@ -110,11 +117,18 @@ void TMain::FormCreate() {
 }
 
 void TMain::LoadStartCampaign() {
-  QDir folder(ProgramFolder());
-  for (const char* sub : {"campaigns", "characters", "charactersheets"})
-    folder.mkpath(QString::fromLatin1(sub));  // usually there already; errors do not matter
+  MakeUserFolders(ProgramFolders());  // usually there already; errors do not matter
   const QString last = WorldFileName();
-  const QString core = folder.filePath(QStringLiteral("campaigns/corerules.tw3"));
+  // The user's own core rules first, else the bundled ones.
+  const QStringList campaigns = CampaignFolders();
+  QString core = QDir(campaigns.first()).filePath(QStringLiteral("corerules.tw3"));
+  for (const QString& folder : campaigns) {
+    const QString candidate = QDir(folder).filePath(QStringLiteral("corerules.tw3"));
+    if (QFileInfo(candidate).isFile()) {
+      core = candidate;
+      break;
+    }
+  }
   bool loaded = false;
   if (!last.isEmpty() && QFileInfo(last).isFile()) {
     loaded = LoadWorld(last);
@@ -297,24 +311,24 @@ void TMain::RandomCharacter1Click() {
   ShowStatus(QStringLiteral("Random character of seed %1").arg(request.Seed));
 }
 
-void TMain::LoadCharacter1Click() {
-  if (CharacterModified()) {
-    switch (Dialogs::Question(this,
-                              QStringLiteral("Do you want to save your character before opening "
-                                             "another one?"),
-                              TQuestionKind::ConfirmYesNoCancel)) {
-      case TAnswer::Yes:
-        SaveCharacter1Click();
-        if (SaveCancelled) return;
-        break;
-      case TAnswer::No: break;
-      default: return;
-    }
+bool TMain::MayReplaceCharacter() {
+  if (!CharacterModified()) return true;
+  switch (Dialogs::Question(this,
+                            QStringLiteral("Do you want to save your character before opening "
+                                           "another one?"),
+                            TQuestionKind::ConfirmYesNoCancel)) {
+    case TAnswer::Yes:
+      SaveCharacter1Click();
+      return !SaveCancelled;
+    case TAnswer::No: return true;
+    default: return false;
   }
+}
+
+void TMain::LoadCharacter1Click() {
+  if (!MayReplaceCharacter()) return;
   const QString file = WithExtension(
-      Dialogs::OpenFileName(this, QStringLiteral("Open"),
-                            QDir(ProgramFolder()).filePath(QStringLiteral("characters")),
-                            CharacterFilter),
+      Dialogs::OpenFileName(this, QStringLiteral("Open"), CharactersFolder(), CharacterFilter),
       QStringLiteral("tc3"));
   if (file.isEmpty()) return;
   OpenCharacterFile(file);
@@ -334,6 +348,7 @@ bool TMain::OpenCharacterFile(const QString& file) {
   {
     TCharacter scratch;
     scratch.CampaignsFolder = Character->CampaignsFolder;
+    scratch.FallbackCampaignsFolders = Character->FallbackCampaignsFolders;
     Guarded([&] { accepted = scratch.LoadFromBytes(bytes, path); });
   }
   if (!accepted) return false;
@@ -348,6 +363,7 @@ bool TMain::OpenCharacterFile(const QString& file) {
   CurrentFile = file;
   RefreshCharacter();
   MarkCharacterSaved();  // just as it is on disk
+  AddRecentFile(file);
   return true;
 }
 
@@ -360,7 +376,10 @@ void TMain::SaveCharacter1Click() {
   PagesToCharacter();
   bool saved = false;
   Guarded([&] { saved = Character->SaveToFile(PathToCore(CurrentFile)); });
-  if (!saved) SaveCancelled = true;  // nothing was written
+  if (saved)
+    AddRecentFile(CurrentFile);
+  else
+    SaveCancelled = true;  // nothing was written
 }
 
 void TMain::SaveAs1Click() {
@@ -370,7 +389,7 @@ void TMain::SaveAs1Click() {
   const QString name = ToQt(Character->GetName());
   if (!name.isEmpty()) preset = name + QStringLiteral(".tc3");
   if (!CurrentFile.isEmpty()) preset = CurrentFile;
-  const QString dir = QDir(QDir(ProgramFolder()).filePath(QStringLiteral("characters"))).filePath(preset);
+  const QString dir = QDir(CharactersFolder()).filePath(preset);
   const QString file = WithExtension(
       Dialogs::SaveFileName(this, QStringLiteral("Save As"), dir, CharacterFilter),
       QStringLiteral("tc3"));
@@ -389,35 +408,159 @@ void TMain::SaveAs1Click() {
   Guarded([&] { saved = Character->SaveToFile(PathToCore(file)); });
   if (saved) {
     CurrentFile = file;
+    AddRecentFile(file);
   } else {
     SaveCancelled = true;  // nothing was written: an exit must not lose the character
   }
 }
 
+namespace {
+const QString ClearQuestion = QStringLiteral(
+    "This will clear the current character. Do you wish to load this campaign setting?");
+
+// The user's campaigns folder once it holds a world, else the first folder
+// of bundled worlds that does.
+QString CampaignDialogFolder(const QStringList& folders) {
+  for (const QString& folder : folders)
+    if (!QDir(folder).entryList({QStringLiteral("*.tw3")}, QDir::Files).isEmpty()) return folder;
+  return folders.first();
+}
+}  // namespace
+
 void TMain::SelectCampaign1Click() {
+  // Both the user's worlds and the bundled ones are a click away.
+  const QStringList folders = CampaignFolders();
   const QString file = WithExtension(
       Dialogs::OpenFileName(this, QStringLiteral("Select Campaignsetting"),
-                            QDir(ProgramFolder()).filePath(QStringLiteral("campaigns")), WorldFilter),
+                            CampaignDialogFolder(folders), WorldFilter, folders),
       QStringLiteral("tw3"));
   if (file.isEmpty()) return;
-  if (Dialogs::Question(this,
-                        QStringLiteral("This will clear the current character. Do you wish to "
-                                       "load this campaign setting?"),
-                        TQuestionKind::WarningOkCancel) != TAnswer::Ok)
-    return;
+  if (Dialogs::Question(this, ClearQuestion, TQuestionKind::WarningOkCancel) != TAnswer::Ok) return;
+  SelectCampaignFile(file);
+}
+
+bool TMain::SelectCampaignFile(const QString& file) {
   TBusyCursor busy;
   // A refused file leaves the world as it was; the character stays then.
-  if (!LoadWorld(file)) return;
+  if (!LoadWorld(file)) return false;
   FillRaces();
   StartNewCharacter();
   FillRaces();
   RefreshCharacter();
+  return true;
+}
+
+// ---- files from the desktop -------------------------------------------------------------
+
+bool TMain::OpenFile(const QString& file) {
+  const QFileInfo info(file);
+  const QString shown = QDir::toNativeSeparators(file);
+  if (!info.exists()) {
+    Dialogs::Error(this, QStringLiteral("Cannot open %1: there is no such file.").arg(shown));
+    return false;
+  }
+  if (!info.isFile() || !info.isReadable()) {
+    Dialogs::Error(this, QStringLiteral("Cannot open %1: it is not a file that can be read.").arg(shown));
+    return false;
+  }
+  const QString path = info.absoluteFilePath();
+  // The content decides; a damaged file is known by its extension and says why it is refused.
+  const std::string core = PathToCore(path);
+  const QString suffix = info.suffix().toLower();
+  const bool character = IsCharacterFile(core) || (!IsWorldFile(core) && suffix == QLatin1String("tc3"));
+  const bool world = !character && (IsWorldFile(core) || suffix == QLatin1String("tw3"));
+  if (character) return MayReplaceCharacter() && OpenCharacterFile(path);
+  if (world)
+    return Dialogs::Question(this, ClearQuestion, TQuestionKind::WarningOkCancel) == TAnswer::Ok &&
+           SelectCampaignFile(path);
+  Dialogs::Error(this, QStringLiteral("Cannot open %1: it is neither a Tamsholt character (.tc3) nor "
+                                      "a campaign world (.tw3).")
+                           .arg(shown));
+  return false;
+}
+
+void TMain::OpenFromCommandLine(const QStringList& files) {
+  if (files.isEmpty()) return;
+  if (files.size() > 1) {
+    QStringList others;
+    for (const QString& file : files.mid(1)) others << QDir::toNativeSeparators(file);
+    Dialogs::Error(this, QStringLiteral("Only one file can be opened at a time: %1 is opened, %2 is not.")
+                             .arg(QDir::toNativeSeparators(files.first()), others.join(QStringLiteral(", "))));
+  }
+  OpenFile(files.first());
+}
+
+QStringList TMain::DroppedFiles(const QMimeData* data) {
+  QStringList files;
+  if (!data || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files << url.toLocalFile();
+  return files;
+}
+
+void TMain::OpenDroppedFiles(const QStringList& files) {
+  if (files.size() != 1) {
+    Dialogs::Error(this, QStringLiteral("Drop one character (.tc3) or campaign world (.tw3) at a time."));
+    return;
+  }
+  OpenFile(files.first());
+}
+
+// ---- recent files -----------------------------------------------------------------------
+
+QStringList TMain::RecentFiles() const {
+  return QSettings(QStringLiteral("Tamsholt3e")).value(QStringLiteral("RecentFiles")).toStringList();
+}
+
+void TMain::SetRecentFiles(const QStringList& files) {
+  QSettings settings(QStringLiteral("Tamsholt3e"));
+  settings.setValue(QStringLiteral("RecentFiles"), files.mid(0, RecentFileCount));
+  settings.sync();
+  FillRecentMenu();
+}
+
+void TMain::AddRecentFile(const QString& file) {
+  const QString path = QFileInfo(file).absoluteFilePath();
+  QStringList files = RecentFiles();
+  files.removeAll(path);
+  files.prepend(path);
+  SetRecentFiles(files);
+}
+
+void TMain::ClearRecentFiles() { SetRecentFiles({}); }
+
+void TMain::FillRecentMenu() {
+  if (!OpenRecent1) return;
+  const QStringList stored = RecentFiles();
+  QStringList files;
+  for (const QString& file : stored)
+    if (QFileInfo(file).isFile() && !files.contains(file)) files << file;
+  if (files != stored) {
+    QSettings settings(QStringLiteral("Tamsholt3e"));
+    settings.setValue(QStringLiteral("RecentFiles"), files);
+  }
+  OpenRecent1->clear();
+  for (int i = 0; i < files.size() && i < RecentFileCount; ++i) {
+    const QString file = files[i];
+    QAction* entry = OpenRecent1->addAction(
+        QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(file).fileName().replace(QLatin1Char('&'),
+                                                                                  QStringLiteral("&&"))));
+    entry->setToolTip(QDir::toNativeSeparators(file));
+    entry->setStatusTip(QDir::toNativeSeparators(file));
+    connect(entry, &QAction::triggered, this, [this, file] {
+      if (!OpenFile(file) && !QFileInfo(file).isFile()) FillRecentMenu();
+    });
+  }
+  OpenRecent1->addSeparator();
+  ClearRecent1 = OpenRecent1->addAction(QStringLiteral("Clear"), this, [this] { ClearRecentFiles(); });
+  ClearRecent1->setEnabled(!files.isEmpty());
+  OpenRecent1->setEnabled(true);
 }
 
 void TMain::Export1Click() {
   PagesToCharacter();
   TDNDTextOutput output;
-  output.Folder = PathToCore(QDir(ProgramFolder()).filePath(QStringLiteral("charactersheets")));
+  output.Folder = PathToCore(SheetsFolder());
   output.SuggestedName = SheetFileName(Character->GetName());
   output.ChooseFile = [this](const std::string& folder, const std::string& suggested) {
     QString dir = PathFromCore(folder);
@@ -475,7 +618,7 @@ bool PreviewValuesOf(const TCharacter& c, TPreviewValues& v) {
 void TMain::Customize1Click() {
   TCustomizeHost host;
   host.Character = Character;
-  host.CampaignsFolder = QDir(ProgramFolder()).filePath(QStringLiteral("campaigns"));
+  host.CampaignsFolder = UserCampaignsFolder();
   auto worldChanged = [this] {
     for (TWizardPage* page : PageWidgets)
       if (page) page->WorldLoaded();

@@ -62,7 +62,7 @@ void TMain::PrintPreview1Click() {
 void TMain::ExportPdf1Click() {
   TSheetValues values;
   if (!GatherSheet(values)) return;
-  QString dir = QDir(ProgramFolder()).filePath(QStringLiteral("charactersheets"));
+  QString dir = SheetsFolder();
   std::string name = SheetFileName(values.Name);  // "Name.txt", the same name as the text sheet
   if (!name.empty()) {
     name.replace(name.size() - 4, 4, ".pdf");

@@ -514,11 +514,13 @@ TEST_F(CharacterTools, TheProgramAnswersHelpAndVersionAndRefusesUnknownOptions) 
   };
   const TRun help = run("--help");
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Out.rfind("usage: tamsholt3e [nosplash] [--screenshots DIR [FILE.tc3]]\n", 0), 0u) << help.Out;
+  EXPECT_EQ(help.Out.rfind("usage: tamsholt3e [nosplash] [FILE.tc3 | FILE.tw3]\n"
+                           "       tamsholt3e [nosplash] --screenshots DIR [FILE.tc3]\n", 0), 0u) << help.Out;
   const TRun version = run("nosplash --version");
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Out.rfind("Tamsholt 3e ", 0), 0u) << version.Out;
-  for (const char* bad : {"nosplash --bogus", "x nosplash", "nosplash aerin.tc3"}) {
+  // Words that are no option are files to open (the window tests open them).
+  for (const char* bad : {"nosplash --bogus", "-x nosplash", "nosplash aerin.tc3 --bogus=1"}) {
     const TRun refused = run(bad);
     EXPECT_EQ(refused.Status, 2) << bad;
     EXPECT_NE(refused.Err.find("tamsholt3e: unknown option \""), std::string::npos) << bad << ": " << refused.Err;

@@ -194,15 +194,15 @@ private slots:
     };
     const Item items[] = {
         {"Select Campaignsetting...", "", true, true},
-        {"New Character", "", true, true},
+        {"New Character", "Ctrl+N", true, true},
         {"&Open...", "Ctrl+L", true, true},
         {"&Save", "Ctrl+S", true, true},
-        {"Save &As...", "", true, true},
+        {"Save &As...", "Ctrl+Shift+S", true, true},
         {"&Export to Textfile Charactersheet...", "Ctrl+E", true, true},
         {"Export PDF...", "", true, true},
         {"Print Preview...", "", true, true},
         {"Print...", "Ctrl+P", true, true},
-        {"&Exit", "", true, true},
+        {"&Exit", "Ctrl+Q", true, true},
         {"Character Preview Window", "", true, true},
         {"Customize Campaign... (DM only)", "", true, true},
         {"&Dice Roller...", "", true, true},
@@ -216,6 +216,11 @@ private slots:
       QVERIFY2(a->isEnabled() == item.Enabled, item.Text);
       QVERIFY2(a->isVisible() == item.Visible, item.Text);
     }
+    // Open also answers the desktop's usual key; the menu shows Ctrl+L.
+    QCOMPARE(FindAction(w, "&Open...")->shortcuts(),
+             (QList<QKeySequence>{QKeySequence("Ctrl+L"), QKeySequence("Ctrl+O")}));
+    QAction* recent = FindAction(w, "Open &Recent");
+    QVERIFY(recent && recent->menu() == w.OpenRecent1);
     QStringList menus;
     for (QAction* m : w.menuBar()->actions()) menus << m->text();
     QCOMPARE(menus, (QStringList{"&File", "Config", "Tools", "&Help"}));

@@ -106,5 +106,11 @@ head -n "$(wc -l <"$work/sheet-top.txt")" "$work/sheet.txt" | sed 's/\r$//; s/ *
 as_user "$prefix/bin/tamsholt3e-cli" character show aerin.json | grep -qx 'Hit points: 40' ||
   fail "character show from the installed tree"
 
+as_user "$prefix/bin/tamsholt3e" nosplash --screenshots "$home/shots" aerin.tc3 >"$work/gui.log" 2>&1 ||
+  fail "the installed program cannot take the screenshots: $(cat "$work/gui.log")"
+[ "$(ls "$home/shots" | grep -c '^page-[0-9][0-9]\.png$')" = 14 ] || fail "not 14 screenshots"
+for sub in campaigns characters charactersheets; do
+  [ -d "$home/.local/share/tamsholt3e/$sub" ] || fail "the program made no $sub folder in the user's data folder"
+done
 [ -z "$(find "$prefix" -newer "$work/before-run" -print -quit)" ] || fail "something was written under the prefix"
 echo "install tree: all checks passed"

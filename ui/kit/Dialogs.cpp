@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QUrl>
 
 #include "ui/kit/FrmParameterSelect.h"
 
@@ -17,6 +18,7 @@ QList<QStringList> offeredParameters;
 QStringList shown;
 QString lastDialogDir;
 QString lastDialogFilter;
+QStringList lastDialogPlaces;
 std::deque<Dialogs::TIcon> shownIcons;
 std::function<void()> onShow;
 
@@ -108,12 +110,26 @@ TAnswer Dialogs::Question(QWidget* parent, const QString& text, TQuestionKind ki
 
 QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter) {
+  return OpenFileName(parent, caption, dir, filter, QStringList());
+}
+
+QString Dialogs::OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter, const QStringList& places) {
   Showing();
   lastDialogDir = dir;
   lastDialogFilter = filter;
+  lastDialogPlaces = places;
   QString name;
   if (TakeFileName(name) || testMode) return name;
-  return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  if (places.isEmpty()) return QFileDialog::getOpenFileName(parent, caption, dir, filter);
+  QFileDialog dialog(parent, caption, dir, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  QList<QUrl> side = dialog.sidebarUrls();
+  for (const QString& place : places)
+    if (!side.contains(QUrl::fromLocalFile(place))) side << QUrl::fromLocalFile(place);
+  dialog.setSidebarUrls(side);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
 
 QString Dialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
@@ -169,6 +185,7 @@ std::deque<Dialogs::TIcon>& Dialogs::ShownIcons() { return shownIcons; }
 void Dialogs::SetOnShow(std::function<void()> hook) { onShow = std::move(hook); }
 QString Dialogs::LastFileDialogDir() { return lastDialogDir; }
 QString Dialogs::LastFileDialogFilter() { return lastDialogFilter; }
+QStringList Dialogs::LastFileDialogPlaces() { return lastDialogPlaces; }
 
 void Dialogs::ResetTestState() {
   nextAnswers.clear();
@@ -181,4 +198,5 @@ void Dialogs::ResetTestState() {
   onShow = nullptr;
   lastDialogDir.clear();
   lastDialogFilter.clear();
+  lastDialogPlaces.clear();
 }

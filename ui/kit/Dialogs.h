@@ -23,6 +23,9 @@ public:
   // An empty result means the user cancelled.
   static QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter);
+  // The same with `places`, further folders in the dialog's side bar.
+  static QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+                              const QString& filter, const QStringList& places);
   static QString SaveFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter);
   // The system's print dialog for `printer`; false when cancelled.
@@ -57,5 +60,6 @@ public:
   // Folder (or preset file) and filter the last file dialog was opened with.
   static QString LastFileDialogDir();
   static QString LastFileDialogFilter();
+  static QStringList LastFileDialogPlaces();
   static void ResetTestState();
 };

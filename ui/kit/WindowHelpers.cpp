@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "ui/kit/QtText.h"
+
 namespace {
 QString programFolderOverride;
 }  // namespace
@@ -47,3 +49,17 @@ QString ProgramFolder() {
 }
 
 void SetProgramFolder(const QString& folder) { programFolderOverride = folder; }
+
+TUserFolders ProgramFolders() { return FindUserFolders(PathToCore(ProgramFolder())); }
+
+QString CharactersFolder() { return PathFromCore(ProgramFolders().Characters()); }
+
+QString SheetsFolder() { return PathFromCore(ProgramFolders().Sheets()); }
+
+QString UserCampaignsFolder() { return PathFromCore(ProgramFolders().Campaigns()); }
+
+QStringList CampaignFolders() {
+  QStringList folders;
+  for (const std::string& folder : ProgramFolders().CampaignFolders()) folders << PathFromCore(folder);
+  return folders;
+}

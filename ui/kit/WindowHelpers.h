@@ -4,7 +4,10 @@
 #include <QFont>
 #include <QPoint>
 #include <QSize>
+#include <QStringList>
 #include <QString>
+
+#include "model/DNDUserFolders.h"
 
 // "Verdana" at `pixelHeight`, or the machine's sans-serif font where Verdana
 // is missing.
@@ -19,3 +22,13 @@ QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size);
 // window is created.
 QString ProgramFolder();
 void SetProgramFolder(const QString& folder);
+
+// Where the windows read and write, for ProgramFolder(): beside it in a
+// writable build tree, else the user's data folder and the bundled worlds
+// (model/DNDUserFolders.h).
+TUserFolders ProgramFolders();
+QString CharactersFolder();
+QString SheetsFolder();
+QString UserCampaignsFolder();
+// The folders a world is looked up in, the user's first.
+QStringList CampaignFolders();
