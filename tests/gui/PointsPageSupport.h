@@ -27,29 +27,11 @@
 
 namespace pagetest {
 
-inline int RunTests(QObject& test, int argc, char** argv) {
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir program;
-  MakeProgramFolder(program);
-  return QTest::qExec(&test, argc, argv);
-}
-
 // A fresh window on the core rules world with a first-level human character
-// of no class, shown as a user sees it.
+// of no class, shown as a user sees it; the world is loaded afresh from the
+// program folder (the tests empty the world before each test function).
 inline std::unique_ptr<TMain> NewWindow() {
-  Dialogs::ResetTestState();
-  Dialogs::SetTestMode(true);
-  QSettings settings(QStringLiteral("Tamsholt3e"));
-  settings.clear();
-  settings.setValue(QStringLiteral("CharPreview"), false);
-  settings.setValue(QStringLiteral("CharPreviewX"), 0);
-  settings.setValue(QStringLiteral("CharPreviewY"), 0);
-  settings.sync();
-  SeedRandom(1234);
-  World().Clear();
+  HidePreviewWindow();
   auto w = std::make_unique<TMain>();
   w->show();
   if (!QTest::qWaitForWindowExposed(w.get())) return nullptr;
@@ -94,8 +76,8 @@ inline bool ConfigureClass(TMain& w, const QString& name) {
   return w.ConfiguredClass && ToQt(w.ConfiguredClass->GetName()) == name;
 }
 
-inline void OpenPage(TMain& w, int index) {
-  QTest::mouseClick(w.BtnNav[static_cast<std::size_t>(index)], Qt::LeftButton);
+inline void OpenPage(TMain& w, TPageId page) {
+  QTest::mouseClick(w.BtnNav[static_cast<std::size_t>(page)], Qt::LeftButton);
 }
 
 inline int IndexOf(const TDNDListBox* list, const QString& name) {

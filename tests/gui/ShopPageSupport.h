@@ -27,39 +27,7 @@
 
 namespace shoptest {
 
-inline QTemporaryDir*& ProgramDir() {
-  static QTemporaryDir* dir = nullptr;
-  return dir;
-}
-
-inline QString ProgramPath(const QString& relative) {
-  return QDir(ProgramDir()->path()).filePath(relative);
-}
-
-// The program folder with the compiled core rules world, and the settings
-// kept out of the user's own.
-inline int RunTests(QObject& test, int argc, char** argv) {
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir program;
-  ProgramDir() = &program;
-  MakeProgramFolder(program);
-  return QTest::qExec(&test, argc, argv);
-}
-
-inline void ResetState() {
-  Dialogs::ResetTestState();
-  Dialogs::SetTestMode(true);
-  QSettings settings(QStringLiteral("Tamsholt3e"));
-  settings.clear();
-  settings.setValue(QStringLiteral("CharPreview"), false);  // no preview window in the way
-  settings.setValue(QStringLiteral("CharPreviewX"), 0);
-  settings.setValue(QStringLiteral("CharPreviewY"), 0);
-  settings.sync();
-  SeedRandom(1234);
-}
+inline QString ProgramPath(const QString& relative) { return GuiTestPath(relative); }
 
 inline int IndexOf(const TDNDListBox* list, const QString& name) {
   const TPrimalDNDList* bound = list->BoundList();

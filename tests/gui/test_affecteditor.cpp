@@ -19,6 +19,7 @@
 #include "editors/FrmAffectedEditor.h"
 #include "editors/FrmClassAbilityEditor.h"
 #include "model/DNDRandom.h"
+#include "support/GuiTestMain.h"
 #include "support/ModalHelper.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/UniDndListbox.h"
@@ -63,17 +64,14 @@ void TypeIntoCell(QTableWidget* grid, int row, int column, const QString& text) 
 }
 }  // namespace
 
-class AffectEditorTest : public QObject {
+class AffectEditorTest : public TGuiTest {
   Q_OBJECT
 
-  TWeapon* stray = nullptr;
+public:
+  AffectEditorTest() : TGuiTest(99, TWorldReset::Emptied) {}
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    SeedRandom(99);
-    World().Clear();
+protected:
+  void Init() override {
     World().CurrentGroup = 0;
     for (const char* feat : {"Alertness", "Dodge", "Power Attack"}) World().FindOrCreateFeat(feat);
     World().FindOrCreateSkill("Climb");
@@ -89,8 +87,10 @@ private slots:
     stray = NewCatalogueObject<TWeapon>();
     stray->SetName("Longsword");
   }
-  void cleanup() { World().Clear(); }
 
+  TWeapon* stray = nullptr;
+
+private slots:
   void loadsAndStoresEveryField_data() {
     QTest::addColumn<bool>("closeBox");
     QTest::newRow("Ok button") << false;
@@ -490,5 +490,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(AffectEditorTest)
+int main(int argc, char** argv) { return RunGuiTest<AffectEditorTest>(argc, argv); }
 #include "test_affecteditor.moc"

@@ -30,7 +30,6 @@
 using namespace editortest;
 
 namespace {
-QTemporaryDir* programDir = nullptr;
 
 enum { pgCampaign, pgClasses, pgRaces, pgSkills, pgFeats, pgSpells };
 constexpr int pgItems = 9;
@@ -49,16 +48,13 @@ void SmallWorld() {
 }
 }  // namespace
 
-class CampaignFlowTest : public QObject {
+class CampaignFlowTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    SeedRandom(7);
-  }
+public:
+  CampaignFlowTest() : TGuiTest(7) {}
 
+private slots:
   void aNewClassAndFriendsSavedAndTakenByACharacter() {
     TMain w;
     SmallWorld();
@@ -69,7 +65,7 @@ private slots:
       for (QAction* a : menu->menu()->actions())
         if (a->text() == QStringLiteral("Customize Campaign... (DM only)")) customize = a;
     QVERIFY(customize);
-    const QString file = QDir(programDir->path()).filePath(QStringLiteral("campaigns/runes.tw3"));
+    const QString file = GuiTestPath(QStringLiteral("campaigns/runes.tw3"));
 
     bool done = false;
     WhenModal<TCustomize>([&](TCustomize* c) {
@@ -217,16 +213,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QTemporaryDir config;
-  QSettings::setDefaultFormat(QSettings::NativeFormat);
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
-  QTemporaryDir program;
-  programDir = &program;
-  MakeProgramFolder(program, false);  // each test makes its own world
-  CampaignFlowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<CampaignFlowTest>(argc, argv, TProgramWorld::None); }
 
 #include "test_campaignflow.moc"

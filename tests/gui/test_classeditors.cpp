@@ -11,6 +11,7 @@
 #include "editors/FrmClassEditor.h"
 #include "editors/FrmClassTool.h"
 #include "support/EditorTestSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
@@ -39,30 +40,22 @@ TClassAbility* AddAbility(TBaseClass* cls, int level, const char* name, int grou
 }
 }  // namespace
 
-class TestClassEditors : public QObject {
+class TestClassEditors : public TGuiTest {
   Q_OBJECT
 
-  QTemporaryDir settingsDir;
-  TBaseClass* cls = nullptr;
+public:
+  TestClassEditors() : TGuiTest(1, TWorldReset::Emptied) {}
 
-private slots:
-  void initTestCase() {
-    QVERIFY(settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    Dialogs::SetTestMode(true);
-  }
-
-  void init() {
-    Dialogs::ResetTestState();
-    World().Clear();
+protected:
+  void Init() override {
     for (const char* s : {"Climb", "Jump", "Spellcraft"}) World().FindOrCreateSkill(s);
     World().FindOrCreateFeat("Scribe Scroll");
     cls = World().FindOrCreateClass("Sorcerer");
   }
 
-  void cleanup() { World().Clear(); }
+  TBaseClass* cls = nullptr;
 
+private slots:
   // ---- class editor --------------------------------------------------------------
   void classEditorLoadsAndStoresEveryField() {
     cls->SetDescription("Innate arcane caster");
@@ -471,5 +464,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestClassEditors)
+int main(int argc, char** argv) { return RunGuiTest<TestClassEditors>(argc, argv); }
 #include "test_classeditors.moc"

@@ -39,9 +39,8 @@
 #include "world/DNDWorld.h"
 
 namespace {
-QTemporaryDir* programDir = nullptr;
 
-QString ProgramPath(const QString& relative) { return QDir(programDir->path()).filePath(relative); }
+QString ProgramPath(const QString& relative) { return GuiTestPath(relative); }
 
 using Strings = std::vector<std::string>;
 Strings Names(const TPrimalDNDList& list) {
@@ -102,8 +101,17 @@ void BuildSmallWorld() {
 }
 }  // namespace
 
-class CustomizeTest : public QObject {
+class CustomizeTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  CustomizeTest() : TGuiTest(5) {}
+
+protected:
+  void Init() override {
+    BuildSmallWorld();
+    worldLoadedCalls = 0;
+  }
 
   TCustomizeHost Host() {
     TCustomizeHost host;
@@ -114,14 +122,6 @@ class CustomizeTest : public QObject {
   int worldLoadedCalls = 0;
 
 private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    SeedRandom(5);
-    BuildSmallWorld();
-    worldLoadedCalls = 0;
-  }
-
   void opensOnTheCampaignPageWithTheWorldsTexts() {
     World().CurrentGroup = 1;
     TCustomize c(nullptr, Host());
@@ -657,16 +657,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QTemporaryDir config;
-  QSettings::setDefaultFormat(QSettings::NativeFormat);
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
-  QTemporaryDir program;
-  programDir = &program;
-  MakeProgramFolder(program, false);  // each test makes its own world
-  CustomizeTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<CustomizeTest>(argc, argv, TProgramWorld::None); }
 
 #include "test_customize.moc"

@@ -9,6 +9,7 @@
 
 #include "generators/FrmDiceRolls.h"
 #include "model/DNDRandom.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/WindowHelpers.h"
@@ -20,8 +21,11 @@ const char* const Captions[TDiceRolls::DiceCount] = {"1D2",  "1D3",  "1D4",   "1
                                                      "1D10", "1D12", "1D20", "1D100", "1D1000"};
 }  // namespace
 
-class DiceRollsTest : public QObject {
+class DiceRollsTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  DiceRollsTest() : TGuiTest(99) {}
 
 private slots:
   void initTestCase() {
@@ -32,14 +36,6 @@ private slots:
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, programDir->path());
   }
   void cleanupTestCase() { delete programDir; }
-
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    ClearRandomScript();
-    SeedRandom(99);
-  }
-  void cleanup() { ClearRandomScript(); }
 
   void opensWithoutBlockingAndShowsDashesBeforeAnyRoll() {
     TMain w;
@@ -132,5 +128,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(DiceRollsTest)
+int main(int argc, char** argv) { return RunGuiTest<DiceRollsTest>(argc, argv); }
 #include "test_dicerolls.moc"

@@ -20,6 +20,7 @@
 #include "editors/FrmWeaponEditor.h"
 #include "editors/ParameterList.h"
 #include "support/EditorTestSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
@@ -51,24 +52,14 @@ void Open(T& editor) {
 }
 }  // namespace
 
-class TestEditors : public QObject {
+class TestEditors : public TGuiTest {
   Q_OBJECT
 
-  QTemporaryDir settingsDir;
-  TBaseClass* wizard = nullptr;
-  TBaseClass* cleric = nullptr;
+public:
+  TestEditors() : TGuiTest(1, TWorldReset::Emptied) {}
 
-private slots:
-  void initTestCase() {
-    QVERIFY(settingsDir.isValid());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    Dialogs::SetTestMode(true);
-  }
-
-  void init() {
-    Dialogs::ResetTestState();
-    World().Clear();
+protected:
+  void Init() override {
     for (const char* s : {"Climb", "Jump", "Tumble"}) World().FindOrCreateSkill(s);
     for (const char* f : {"Armor Proficiency (light)", "Dodge", "Shield Proficiency"}) World().FindOrCreateFeat(f);
     wizard = World().FindOrCreateClass("Wizard");
@@ -76,8 +67,10 @@ private slots:
     for (const char* d : {"Fire", "Sun"}) World().FindOrCreateDomain(d);
   }
 
-  void cleanup() { World().Clear(); }
+  TBaseClass* wizard = nullptr;
+  TBaseClass* cleric = nullptr;
 
+private slots:
   // ---- race ------------------------------------------------------------------
   void raceStoresEveryField() {
     TBaseRace* race = World().FindOrCreateRace("Dwarf");
@@ -817,5 +810,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestEditors)
+int main(int argc, char** argv) { return RunGuiTest<TestEditors>(argc, argv); }
 #include "test_editors.moc"

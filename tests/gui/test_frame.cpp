@@ -55,17 +55,13 @@ void MakeFighter(TMain& w) {
 }
 }  // namespace
 
-class FrameTest : public QObject {
+class FrameTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    QSettings(QStringLiteral("Tamsholt3e")).clear();
-    SeedRandom(77);
-  }
+public:
+  FrameTest() : TGuiTest(77) {}
 
+private slots:
   // A damaged or foreign file is refused and everything typed stays.
   void refusedOpenKeepsTheCharacterAndItsTexts() {
     const QString damaged = GuiTestPath(QStringLiteral("characters/damaged.tc3"));

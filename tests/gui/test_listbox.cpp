@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/DNDObjects.h"
+#include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/UniDndListbox.h"
 
@@ -48,8 +49,25 @@ QString NameOf(TPrimalDNDObject* item) {
 
 }  // namespace
 
-class TestListBox : public QObject {
+class TestListBox : public TGuiTest {
   Q_OBJECT
+
+protected:
+  void Init() override {
+    log.clear();
+    box = std::make_unique<TDNDListBox>();
+    box->setGeometry(0, 0, 250, ListHeight);
+    Fill(3);
+    box->SetBoundList(&list);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+  }
+
+  void Cleanup() override {
+    box.reset();
+    list.Clear();
+    objects.clear();
+  }
 
   // Four whole rows: 4 x 32 + 2.
   static constexpr int ListHeight = 130;
@@ -109,22 +127,6 @@ class TestListBox : public QObject {
   }
 
 private slots:
-  void init() {
-    log.clear();
-    box = std::make_unique<TDNDListBox>();
-    box->setGeometry(0, 0, 250, ListHeight);
-    Fill(3);
-    box->SetBoundList(&list);
-    box->show();
-    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
-  }
-
-  void cleanup() {
-    box.reset();
-    list.Clear();
-    objects.clear();
-  }
-
   // ---- geometry -------------------------------------------------------------------
   void geometry() {
     const int bar = box->ScrollBar()->width();
@@ -688,5 +690,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestListBox)
+int main(int argc, char** argv) { return RunGuiTest<TestListBox>(argc, argv); }
 #include "test_listbox.moc"

@@ -34,15 +34,8 @@
 #include "world/DNDWorld.h"
 
 namespace {
-QTemporaryDir* programDir = nullptr;
 
 QString CoreRulesSource() { return QStringLiteral(TEST_BIN_DIR "/campaigns/corerules.tw3"); }
-
-void ClearSettings() {
-  QSettings settings(QStringLiteral("Tamsholt3e"));
-  settings.clear();
-  settings.sync();
-}
 
 QAction* FindAction(QMainWindow& w, const QString& text) {
   for (QAction* menu : w.menuBar()->actions())
@@ -53,7 +46,7 @@ QAction* FindAction(QMainWindow& w, const QString& text) {
 
 bool IsVowel(QChar c) { return QStringLiteral("AEIOUYaeiouy").contains(c); }
 
-QString ProgramPath(const QString& relative) { return QDir(programDir->path()).filePath(relative); }
+QString ProgramPath(const QString& relative) { return GuiTestPath(relative); }
 
 QByteArray ReadAll(const QString& path) {
   QFile f(path);
@@ -93,17 +86,13 @@ TTrainedClass* AddLevels(TMain& w, const char* className, int levels) {
 }
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    ClearSettings();
-    SeedRandom(1234);
-  }
+public:
+  MainWindowTest() : TGuiTest(1234) {}
 
+private slots:
   void firstStartPlacesPreviewBelowTheWindow() {
     TMain w;
     QVERIFY(w.Preview1->isChecked());
@@ -794,22 +783,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  // A screen large enough for the preview under the main window.
-  QTemporaryDir config;
-  QFile screens(config.filePath(QStringLiteral("screens.json")));
-  screens.open(QIODevice::WriteOnly);
-  screens.write(R"({"screens":[{"name":"big","x":0,"y":0,"width":1600,"height":1200,"logicalDpi":96}]})");
-  screens.close();
-  qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
-  QApplication app(argc, argv);
-  QSettings::setDefaultFormat(QSettings::NativeFormat);
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
-  QTemporaryDir program;
-  programDir = &program;
-  MakeProgramFolder(program);
-  MainWindowTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<MainWindowTest>(argc, argv); }
 
 #include "test_mainwindow.moc"

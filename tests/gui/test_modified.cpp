@@ -9,6 +9,7 @@
 
 #include "PointsPageSupport.h"
 #include "ShopPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageAbilities.h"
 #include "ui/PageAppearance.h"
 #include "ui/PageBase.h"
@@ -53,18 +54,23 @@ void Choose(QComboBox* box, int steps) {
 }
 }  // namespace
 
-class ModifiedTest : public QObject {
+class ModifiedTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  ModifiedTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-  }
-  void cleanup() { Dispose(w); }
-
   void anUntouchedCharacterAsksNothing() {
     QVERIFY(!ExitAsks(*w));  // new, as the window made it
   }
@@ -82,7 +88,7 @@ private slots:
   // A purchase after a save used to close without a question and was lost.
   void aPurchaseAfterASaveAsksBeforeExiting() {
     w->Character->Money.Gold = 120;
-    OpenPage(*w, static_cast<int>(TPageId::Shop));
+    OpenPage(*w, TPageId::Shop);
     SaveAs(*w, QStringLiteral("buyer.tc3"));
     QVERIFY(!w->SaveCancelled);
     QVERIFY(!w->Character->Modified());
@@ -107,7 +113,7 @@ private slots:
     w->Character->BaseEffects.Abilities.Intelligence = 16;
     if (r.Setup) r.Setup(*w);
     w->RefreshCharacter();
-    OpenPage(*w, static_cast<int>(r.Page));
+    OpenPage(*w, r.Page);
     SaveAs(*w, QStringLiteral("table%1.tc3").arg(row));
     QVERIFY(!w->SaveCancelled);
     QVERIFY2(!w->Character->Modified(), "modified right after the save");
@@ -191,8 +197,5 @@ private:
   }
 };
 
-int main(int argc, char** argv) {
-  ModifiedTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<ModifiedTest>(argc, argv); }
 #include "test_modified.moc"

@@ -6,12 +6,26 @@
 #include <QStyleOptionSpinBox>
 
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageAbilities.h"
 
 using namespace pagetest;
 
-class AbilitiesPageTest : public QObject {
+class AbilitiesPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  AbilitiesPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->AbilitiesPage;
+    OpenPage(*w, TPageId::Abilities);
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TAbilitiesPage* page = nullptr;
@@ -51,14 +65,6 @@ class AbilitiesPageTest : public QObject {
   }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->AbilitiesPage;
-    OpenPage(*w, 1);
-  }
-  void cleanup() { Dispose(w); }
-
   void aNewCharacterWaitsWithARollToHandOut() {
     QCOMPARE(page->RollSelector->currentIndex(), 0);
     QVERIFY(page->AssignPanel->isVisible());
@@ -190,7 +196,7 @@ private slots:
     Dialogs::SetNextFileName(file);
     w->LoadCharacter1Click();
     QCOMPARE(ToQt(hero().GetName()), QStringLiteral("Saved"));
-    OpenPage(*w, 1);
+    OpenPage(*w, TPageId::Abilities);
     QCOMPARE(page->RollSelector->currentIndex(), 6);
     QVERIFY(!page->AssignPanel->isVisible());
     QVERIFY(!page->PointAssignPanel->isVisible());
@@ -199,8 +205,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  AbilitiesPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<AbilitiesPageTest>(argc, argv); }
 #include "test_page_abilities.moc"

@@ -4,25 +4,20 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "GeneratorTestMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageAppearance.h"
 #include "ui/kit/Dialogs.h"
 
-class AppearancePageTest : public QObject {
+class AppearancePageTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    ClearRandomScript();
-    SeedRandom(3);
-  }
-  void cleanup() { ClearRandomScript(); }
+public:
+  AppearancePageTest() : TGuiTest(3) {}
 
+private slots:
   void pageShowsItsTitleDiceAndMemo() {
     TMain w;
     w.show();
@@ -94,5 +89,5 @@ private slots:
   }
 };
 
-GENERATOR_TEST_MAIN(AppearancePageTest)
+int main(int argc, char** argv) { return RunGuiTest<AppearancePageTest>(argc, argv); }
 #include "test_page_appearance.moc"

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmBaseClassSelect.h"
 #include "ui/PageBase.h"
 
@@ -64,8 +65,27 @@ bool HasDarkBlue(const QImage& image, const QRect& area) {
 }
 }  // namespace
 
-class BasePageTest : public QObject {
+class BasePageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  BasePageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->BasePage;
+    // A prestige class that advances another class's spells, open to all.
+    theurge = World().FindOrCreateClass("Test Theurge");
+    theurge->MaxLevels = 10;
+    theurge->HitDie = 4;
+    theurge->LevelAt(1).Points.ExtraCasterLevel = 1;
+    page->AvailableClasses->Repaint();
+    OpenPage(*w, TPageId::Base);
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TBasePage* page = nullptr;
@@ -80,20 +100,6 @@ class BasePageTest : public QObject {
   }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->BasePage;
-    // A prestige class that advances another class's spells, open to all.
-    theurge = World().FindOrCreateClass("Test Theurge");
-    theurge->MaxLevels = 10;
-    theurge->HitDie = 4;
-    theurge->LevelAt(1).Points.ExtraCasterLevel = 1;
-    page->AvailableClasses->Repaint();
-    OpenPage(*w, 0);
-  }
-  void cleanup() { Dispose(w); }
-
   void aClickAddsAClassAndTheNextRaisesIt() {
     QVERIFY(ClickRow(page->AvailableClasses, "Fighter"));
     QCOMPARE(Classes(), QStringList({"Fighter 1"}));
@@ -297,8 +303,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  BasePageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<BasePageTest>(argc, argv); }
 #include "test_page_base.moc"

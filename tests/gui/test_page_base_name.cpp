@@ -7,25 +7,21 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "GeneratorTestMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmRandomName.h"
 #include "ui/PageBase.h"
 #include "ui/kit/Dialogs.h"
 
-class BaseNameDiceTest : public QObject {
+class BaseNameDiceTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    ClearRandomScript();
-    SeedRandom(21);
-  }
+public:
+  BaseNameDiceTest() : TGuiTest(21) {}
 
+private slots:
   void nameDiceOpensTheWindowForTheGenderAndTakesTheClickedName() {
     struct TCase {
       int Gender;
@@ -77,5 +73,5 @@ private slots:
   }
 };
 
-GENERATOR_TEST_MAIN(BaseNameDiceTest)
+int main(int argc, char** argv) { return RunGuiTest<BaseNameDiceTest>(argc, argv); }
 #include "test_page_base_name.moc"

@@ -1,13 +1,26 @@
 // The Class page: the optional abilities of the configured class, chosen up
 // to its allowance, given back, and gone with the class.
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageBase.h"
 #include "ui/PageClass.h"
 
 using namespace pagetest;
 
-class ClassPageTest : public QObject {
+class ClassPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  ClassPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->ClassPage;
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TClassPage* page = nullptr;
@@ -16,16 +29,9 @@ class ClassPageTest : public QObject {
   int PointsShown() { return page->ClassAbilitiesSP->text().toInt(); }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->ClassPage;
-  }
-  void cleanup() { Dispose(w); }
-
   void abilitiesChosenUpToTheAllowance() {
     AddLevels(*w, "Rogue", 13);  // one optional ability at 10 and one at 13
-    OpenPage(*w, 5);
+    OpenPage(*w, TPageId::Class);
     QCOMPARE(Names(page->SelectableClassAbilities->BoundList()),
              QStringList({"Crippling strike", "Defensive roll", "Improved evasion", "Opportunist",
                           "Skill mastery", "Slippery mind", "Feat"}));
@@ -52,7 +58,7 @@ private slots:
   void theListsFollowTheConfiguredClass() {
     AddLevels(*w, "Fighter", 2);
     AddLevels(*w, "Rogue", 10);
-    OpenPage(*w, 5);
+    OpenPage(*w, TPageId::Class);
     QVERIFY(ConfigureClass(*w, "Fighter"));
     QCOMPARE(page->SelectableClassAbilities->BoundList()->Count(), 0);
     QCOMPARE(PointsShown(), 0);
@@ -65,12 +71,12 @@ private slots:
 
   void removingTheLastClassEmptiesTheLists() {
     AddLevels(*w, "Rogue", 1);
-    OpenPage(*w, 5);
+    OpenPage(*w, TPageId::Class);
     QVERIFY(page->FreeClassAbilityList->BoundList());
-    OpenPage(*w, 0);
+    OpenPage(*w, TPageId::Base);
     QVERIFY(ClickArrow(w->BasePage->Classes, "Rogue", false));
     QVERIFY(hero().Classes.Empty());
-    OpenPage(*w, 5);
+    OpenPage(*w, TPageId::Class);
     QCOMPARE(page->SelectableClassAbilities->BoundList(), nullptr);
     QCOMPARE(page->ChosenClassAbilities->BoundList(), nullptr);
     QCOMPARE(page->FreeClassAbilityList->BoundList(), nullptr);
@@ -79,8 +85,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  ClassPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<ClassPageTest>(argc, argv); }
 #include "test_page_class.moc"

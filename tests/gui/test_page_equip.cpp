@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ShopPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageEquip.h"
 #include "ui/PageShop.h"
@@ -20,8 +21,33 @@ QByteArray ReadAll(const QString& path) {
 }
 }  // namespace
 
-class EquipPageTest : public QObject {
+class EquipPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  EquipPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    HidePreviewWindow();
+    w = std::make_unique<TMain>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    shop = w->ShopPage;
+    equip = w->EquipPage;
+    // A first-level fighter, so that attacks have a base.
+    hero().AddClass(World().FindClass("Fighter"));
+    w->RefreshClassSelector();
+    w->RefreshCharacter();
+    QVERIFY(hero().Race);
+    QCOMPARE(equip->ComboBox1->currentIndex(), 0);
+    QVERIFY(equip->ComboBox1->isHidden());
+  }
+
+  void Cleanup() override {
+    if (w) w->Character->MarkSaved();
+    w.reset();
+  }
 
   std::unique_ptr<TMain> w;
   TShopPage* shop = nullptr;
@@ -47,28 +73,6 @@ class EquipPageTest : public QObject {
   QStringList Kit() { return Names(&hero().CombatKits[0]); }
 
 private slots:
-  void init() {
-    ResetState();
-    World().Clear();
-    w = std::make_unique<TMain>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    shop = w->ShopPage;
-    equip = w->EquipPage;
-    // A first-level fighter, so that attacks have a base.
-    hero().AddClass(World().FindClass("Fighter"));
-    w->RefreshClassSelector();
-    w->RefreshCharacter();
-    QVERIFY(hero().Race);
-    QCOMPARE(equip->ComboBox1->currentIndex(), 0);
-    QVERIFY(equip->ComboBox1->isHidden());
-  }
-
-  void cleanup() {
-    if (w) w->Character->MarkSaved();
-    w.reset();
-  }
-
   void equippingAndUnequippingChangeArmourClassAndWeapons() {
     BuyAndEnterEquip({"Longsword", "Dagger"}, {"Chain shirt", "Buckler"});
     const int bare = hero().TotalArmorClass();
@@ -235,9 +239,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  EquipPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<EquipPageTest>(argc, argv); }
 
 #include "test_page_equip.moc"

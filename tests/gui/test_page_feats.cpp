@@ -1,11 +1,24 @@
 // The Feats page, clicked as a player clicks it, on the core rules world.
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageFeats.h"
 
 using namespace pagetest;
 
-class FeatsPageTest : public QObject {
+class FeatsPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  FeatsPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->FeatsPage;
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TFeatsPage* page = nullptr;
@@ -27,18 +40,11 @@ class FeatsPageTest : public QObject {
   void Enter(int cleric, int wizard) {
     if (cleric > 0) AddLevels(*w, "Cleric", cleric);
     if (wizard > 0) AddLevels(*w, "Wizard", wizard);
-    OpenPage(*w, 3);
+    OpenPage(*w, TPageId::Feats);
     QCOMPARE(w->CurrentPage(), TPageId::Feats);
   }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->FeatsPage;
-  }
-  void cleanup() { Dispose(w); }
-
   void learningAndRemovingAGeneralFeat() {
     Enter(0, 1);
     const int left = page->FPFeats->text().toInt();
@@ -118,7 +124,7 @@ private slots:
   // The fighter's simple weapons are all free: nothing to choose, no window.
   void aWeaponFeatWithoutWeaponsOfItsCategoryLearnsNothing() {
     AddLevels(*w, "Fighter", 1);
-    OpenPage(*w, 3);
+    OpenPage(*w, TPageId::Feats);
     QVERIFY(ClickRow(page->FeatSelector, "Simple Weapon Proficiency"));
     QVERIFY(Dialogs::OfferedParameters().isEmpty());
     QVERIFY(Learned().isEmpty());
@@ -135,7 +141,7 @@ private slots:
   // a bonus feat.
   void aPrerequisiteWithAnotherParameterRefusesTheFeat() {
     AddLevels(*w, "Fighter", 4);
-    OpenPage(*w, 3);
+    OpenPage(*w, TPageId::Feats);
     QVERIFY(ConfigureClass(*w, "Fighter"));
     TTrainedClass* fighter = w->ConfiguredClass;
     LearnWithParameter(page->FeatSelector, "Weapon Focus", "Battleaxe");
@@ -157,7 +163,7 @@ private slots:
   // without a question.
   void unlearningAPrerequisiteAsksAboutTheFeatsNeedingIt() {
     AddLevels(*w, "Fighter", 4);
-    OpenPage(*w, 3);
+    OpenPage(*w, TPageId::Feats);
     QVERIFY(ConfigureClass(*w, "Fighter"));
     TTrainedClass* fighter = w->ConfiguredClass;
     LearnWithParameter(page->FeatSelector, "Weapon Focus", "Battleaxe");
@@ -233,8 +239,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  FeatsPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<FeatsPageTest>(argc, argv); }
 #include "test_page_feats.moc"

@@ -5,6 +5,7 @@
 #include "PointsPageSupport.h"
 #include "character/CharacterJson.h"
 #include "character/DNDCharacterCheck.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageFeats.h"
 #include "ui/PageFinished.h"
 
@@ -27,8 +28,20 @@ const char* const kAerin = R"j({
 })j";
 }  // namespace
 
-class FinishedPageTest : public QObject {
+class FinishedPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  FinishedPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->FinishedPage;
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TFinishedPage* page = nullptr;
@@ -52,15 +65,8 @@ class FinishedPageTest : public QObject {
   }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->FinishedPage;
-  }
-  void cleanup() { Dispose(w); }
-
   void aNewCharacterListsWhatIsLeftAsTheCheckDoes() {
-    OpenPage(*w, 13);
+    OpenPage(*w, TPageId::Finished);
     QCOMPARE(w->CurrentPage(), TPageId::Finished);
     QVERIFY(page->TodoList->isVisible());
     QVERIFY(!Listed().isEmpty());
@@ -69,7 +75,7 @@ private slots:
     QVERIFY(!page->FinishedText->text().startsWith("Finished rolling"));
     // A class taken elsewhere shows at once when the page is entered again.
     AddLevels(*w, "Fighter", 1);
-    OpenPage(*w, 13);
+    OpenPage(*w, TPageId::Finished);
     QVERIFY(!Listed().contains("Class: none chosen"));
     QVERIFY(Listed().contains("Bonus feats: 1 left to choose in Fighter"));
     QCOMPARE(Listed(), Checked());
@@ -87,7 +93,7 @@ private slots:
     QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
     QCOMPARE(ToQt(w->Character->GetName()), QStringLiteral("Aerin"));
 
-    OpenPage(*w, 13);
+    OpenPage(*w, TPageId::Finished);
     QCOMPARE(Listed(), QStringList({"Feats: 1 left to choose"}));
     QVERIFY(page->TodoTitle->isVisible());
     // The line leads to the page where it is done; the feat is learned there.
@@ -96,7 +102,7 @@ private slots:
     QVERIFY(ClickRow(w->FeatsPage->FeatSelector, "Rapid Shot"));
     QVERIFY(w->Character->HasFeat(World().FindFeat("Rapid Shot"), ""));
 
-    OpenPage(*w, 13);
+    OpenPage(*w, TPageId::Finished);
     QVERIFY(Listed().isEmpty());
     QVERIFY(page->TodoList->isHidden());
     QVERIFY(page->TodoTitle->isHidden());
@@ -126,9 +132,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  FinishedPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<FinishedPageTest>(argc, argv); }
 
 #include "test_page_finished.moc"

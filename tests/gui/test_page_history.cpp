@@ -7,9 +7,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "GeneratorTestMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageBase.h"
 #include "ui/PageHistory.h"
@@ -31,18 +31,13 @@ void ChooseNameAndGender(TMain& w, const QString& name, int gender) {
 }
 }  // namespace
 
-class HistoryPageTest : public QObject {
+class HistoryPageTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    ClearRandomScript();
-    SeedRandom(8);
-  }
-  void cleanup() { ClearRandomScript(); }
+public:
+  HistoryPageTest() : TGuiTest(8) {}
 
+private slots:
   void pageShowsItsTitleDiceAndMemo() {
     TMain w;
     w.show();
@@ -136,5 +131,5 @@ private slots:
   }
 };
 
-GENERATOR_TEST_MAIN(HistoryPageTest)
+int main(int argc, char** argv) { return RunGuiTest<HistoryPageTest>(argc, argv); }
 #include "test_page_history.moc"

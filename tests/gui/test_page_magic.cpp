@@ -1,12 +1,25 @@
 // The Magic page, driven through its selectors on the core rules world.
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageMagic.h"
 #include "ui/PageSpells.h"
 
 using namespace pagetest;
 
-class MagicPageTest : public QObject {
+class MagicPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  MagicPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->MagicPage;
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TMagicPage* page = nullptr;
@@ -29,23 +42,16 @@ class MagicPageTest : public QObject {
   }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->MagicPage;
-  }
-  void cleanup() { Dispose(w); }
-
   void thePanelsFollowTheClasses() {
-    OpenPage(*w, 8);
+    OpenPage(*w, TPageId::Magic);
     QVERIFY(page->SpecializationPanel->isHidden());
     QVERIFY(page->DomainPanel->isHidden());
     AddLevels(*w, "Wizard", 5);
-    OpenPage(*w, 8);
+    OpenPage(*w, TPageId::Magic);
     QVERIFY(page->SpecializationPanel->isVisible());
     QVERIFY(page->DomainPanel->isHidden());
     AddLevels(*w, "Cleric", 5);
-    OpenPage(*w, 8);
+    OpenPage(*w, TPageId::Magic);
     QVERIFY(page->DomainPanel->isVisible());
     Choose(page->SpecializeSelect, "Evocation");
     KeepPicture(w.get(), QStringLiteral("page-magic"));
@@ -53,7 +59,7 @@ private slots:
 
   void evocationGivesUpOneOfEightChoices() {
     AddLevels(*w, "Wizard", 1);
-    OpenPage(*w, 8);
+    OpenPage(*w, TPageId::Magic);
     QCOMPARE(Entries(page->SpecializeSelect),
              QStringList({"None", "Abjuration", "Conjuration", "Enchantment", "Divination", "Evocation",
                           "Illusion", "Necromancy", "Transmutation"}));
@@ -107,7 +113,7 @@ private slots:
 
   void domainsAreChosenFromTheWorld() {
     AddLevels(*w, "Cleric", 1);
-    OpenPage(*w, 8);
+    OpenPage(*w, TPageId::Magic);
     QStringList domains;
     for (int i = 1; i < World().Domains.Count(); ++i) domains << ToQt(World().Domains.Items(i)->GetName());
     QCOMPARE(Entries(page->SelDomain1), domains);
@@ -125,8 +131,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  MagicPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<MagicPageTest>(argc, argv); }
 #include "test_page_magic.moc"

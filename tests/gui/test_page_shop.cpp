@@ -10,14 +10,36 @@
 
 #include "ShopPageSupport.h"
 #include "character/DNDLaboratory.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageShop.h"
 #include "ui/kit/ItemRowPaint.h"
 
 using namespace shoptest;
 
-class ShopPageTest : public QObject {
+class ShopPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  ShopPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    HidePreviewWindow();
+    w = std::make_unique<TMain>();
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    shop = w->ShopPage;
+    QVERIFY(World().Items.Count() > 50);  // the core rules world
+    hero().Money.Clear();
+    hero().Money.Gold = 120;
+    EnterShop();
+  }
+
+  void Cleanup() override {
+    if (w) w->Character->MarkSaved();  // close without the save question
+    w.reset();
+  }
 
   std::unique_ptr<TMain> w;
   TShopPage* shop = nullptr;
@@ -57,24 +79,6 @@ class ShopPageTest : public QObject {
   }
 
 private slots:
-  void init() {
-    ResetState();
-    World().Clear();
-    w = std::make_unique<TMain>();
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-    shop = w->ShopPage;
-    QVERIFY(World().Items.Count() > 50);  // the core rules world
-    hero().Money.Clear();
-    hero().Money.Gold = 120;
-    EnterShop();
-  }
-
-  void cleanup() {
-    if (w) w->Character->MarkSaved();  // close without the save question
-    w.reset();
-  }
-
   void filtersArmorsAndSmall() {
     QCOMPARE(shop->ItemType->currentText(), QStringLiteral("Weapons"));
     QVERIFY(Names(&shop->ShopList()).contains(QStringLiteral("Longsword")));
@@ -351,9 +355,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  ShopPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<ShopPageTest>(argc, argv); }
 
 #include "test_page_shop.moc"

@@ -2,12 +2,25 @@
 #include <QMouseEvent>
 
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageSkills.h"
 
 using namespace pagetest;
 
-class SkillsPageTest : public QObject {
+class SkillsPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  SkillsPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->SkillsPage;
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TSkillsPage* page = nullptr;
@@ -25,20 +38,13 @@ class SkillsPageTest : public QObject {
   void EnterAsWizard() {
     MakeClericWizard(*w);
     QVERIFY(ConfigureClass(*w, "Wizard"));
-    OpenPage(*w, 2);
+    OpenPage(*w, TPageId::Skills);
     QCOMPARE(w->CurrentPage(), TPageId::Skills);
   }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->SkillsPage;
-  }
-  void cleanup() { Dispose(w); }
-
   void withoutAClassTheCountersShowADashAndTheListsAreEmpty() {
-    OpenPage(*w, 2);
+    OpenPage(*w, TPageId::Skills);
     QCOMPARE(page->ClassSP->text(), QStringLiteral("-"));
     QCOMPARE(page->CombinedSP->text(), QStringLiteral("-"));
     QVERIFY(!page->AvailableSkills->BoundList());
@@ -199,8 +205,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  SkillsPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<SkillsPageTest>(argc, argv); }
 #include "test_page_skills.moc"

@@ -1,11 +1,31 @@
 // The Speech page, clicked as a player clicks it, on the core rules world.
 #include "PointsPageSupport.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageSpeech.h"
 
 using namespace pagetest;
 
-class SpeechPageTest : public QObject {
+class SpeechPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  SpeechPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->SpeechPage;
+    hero().BaseEffects.Abilities.Intelligence = 14;  // +2: four languages
+    w->RefreshCharacter();
+    OpenPage(*w, TPageId::Speech);
+    QCOMPARE(w->CurrentPage(), TPageId::Speech);
+    // The first race's own languages are known from the start.
+    QVERIFY(hero().Race);
+    QVERIFY(!hero().Race->FreeLanguages.Empty());
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TSpeechPage* page = nullptr;
@@ -14,20 +34,6 @@ class SpeechPageTest : public QObject {
   int Left() { return page->LPLanguages->text().toInt(); }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->SpeechPage;
-    hero().BaseEffects.Abilities.Intelligence = 14;  // +2: four languages
-    w->RefreshCharacter();
-    OpenPage(*w, 4);
-    QCOMPARE(w->CurrentPage(), TPageId::Speech);
-    // The first race's own languages are known from the start.
-    QVERIFY(hero().Race);
-    QVERIFY(!hero().Race->FreeLanguages.Empty());
-  }
-  void cleanup() { Dispose(w); }
-
   void learningAndRemovingALanguage() {
     const int racial = hero().Race->FreeLanguages.Count();
     QCOMPARE(Left(), 4 - racial);
@@ -47,7 +53,7 @@ private slots:
 
   void screenshot() {
     MakeClericWizard(*w);
-    OpenPage(*w, 4);
+    OpenPage(*w, TPageId::Speech);
     QVERIFY(ClickRow(page->LanguageSelector, ToQt(hero().BonusLanguages.First()->GetName())));
     KeepPicture(w.get(), QStringLiteral("page-speech"));
   }
@@ -74,8 +80,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  SpeechPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<SpeechPageTest>(argc, argv); }
 #include "test_page_speech.moc"

@@ -4,6 +4,7 @@
 
 #include "PointsPageSupport.h"
 #include "character/DNDCharacterChoices.h"
+#include "support/GuiTestMain.h"
 #include "ui/PageFeats.h"
 #include "ui/PageMagic.h"
 #include "ui/PageSkills.h"
@@ -17,8 +18,20 @@ const QString LimitQuestion =
     QStringLiteral("That would cross your 'known spells' limit for that level. Add it anyway?");
 }
 
-class SpellsPageTest : public QObject {
+class SpellsPageTest : public TGuiTest {
   Q_OBJECT
+
+public:
+  SpellsPageTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+protected:
+  void Init() override {
+    w = NewWindow();
+    QVERIFY(w);
+    page = w->SpellsPage;
+  }
+
+  void Cleanup() override { Dispose(w); }
 
   std::unique_ptr<TMain> w;
   TSpellsPage* page = nullptr;
@@ -37,16 +50,9 @@ class SpellsPageTest : public QObject {
   QString Cell(int row, int column) { return page->SpellInfoGrid->item(row, column)->text(); }
 
 private slots:
-  void init() {
-    w = NewWindow();
-    QVERIFY(w);
-    page = w->SpellsPage;
-  }
-  void cleanup() { Dispose(w); }
-
   void theLevelFilterAlwaysApplies() {
     AddLevels(*w, "Wizard", 5);
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     QCOMPARE(page->SpellLevelSelector->currentText(), QStringLiteral("0"));
     QCOMPARE(page->SpellSchoolSelector->currentText(), QStringLiteral("All"));
     QCOMPARE(page->DomainSelector->currentText(), QStringLiteral("All"));
@@ -70,7 +76,7 @@ private slots:
     AddLevels(*w, "Wizard", 1);
     World().FindClass("Wizard")->LevelAt(1).Points.SetKnownArcane(1, 5);
     w->RefreshCharacter();
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     Choose(page->SpellLevelSelector, "1");
     QVERIFY(ClickRow(page->AvailableSpells, "Magic Missile"));
     QVERIFY(ClickRow(page->AvailableSpells, "Magic Missile"));  // known once
@@ -87,7 +93,7 @@ private slots:
 
   void theKnownSpellLimitAsksBothWays() {
     AddLevels(*w, "Sorcerer", 1);  // knows two 1st-level spells
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     Choose(page->SpellLevelSelector, "1");
     QCOMPARE(Cell(1, 1), QStringLiteral("2"));
     QVERIFY(ClickRow(page->AvailableSpells, "Magic Missile"));
@@ -107,7 +113,7 @@ private slots:
     TLevel& first = World().FindClass("Wizard")->LevelAt(1);
     for (int level = 0; level < 10; ++level) first.Points.SetKnownArcane(level, -1);
     AddLevels(*w, "Wizard", 1);
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     Choose(page->SpellLevelSelector, "1");
     const QStringList offered = Names(page->AvailableSpells->BoundList());
     QVERIFY(offered.size() >= 4);
@@ -120,7 +126,7 @@ private slots:
   void theOverviewShowsOnlyWhatTheClassHas() {
     hero().BaseEffects.Abilities.Charisma = 16;  // a bonus spell at 1st level
     AddLevels(*w, "Sorcerer", 1);
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     const TTrainedClass* c = w->ConfiguredClass;
     for (int level = 0; level < 10; ++level) {
       const bool castable = c->Points.GetArcane(level) >= 0;
@@ -137,11 +143,11 @@ private slots:
 
   void theClassSelectorRebindsTheLists() {
     MakeClericWizard(*w);
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     QVERIFY(ConfigureClass(*w, "Cleric"));
     TTrainedClass* cleric = w->ConfiguredClass;
     // The cleric knows every spell of its list, filled on entry.
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     QVERIFY(!cleric->KnownSpells.Empty());
     QCOMPARE(page->TrainedSpells->BoundList(), &cleric->KnownSpells);
     QVERIFY(Names(page->AvailableSpells->BoundList()).contains("Light"));
@@ -164,19 +170,19 @@ private slots:
   void aCasterBuiltOnThePagesReachesTheSheetAndTheFile() {
     MakeClericWizard(*w);
     QVERIFY(ConfigureClass(*w, "Wizard"));
-    OpenPage(*w, 2);
+    OpenPage(*w, TPageId::Skills);
     QVERIFY(ClickRow(w->SkillsPage->AvailableSkills, "Spellcraft"));
-    OpenPage(*w, 3);
+    OpenPage(*w, TPageId::Feats);
     QVERIFY(ClickRow(w->FeatsPage->FeatSelector, "Alertness"));
     QVERIFY(ClickRow(w->FeatsPage->BonusFeatSelector, "Empower Spell"));
-    OpenPage(*w, 4);
+    OpenPage(*w, TPageId::Speech);
     const QString language = ToQt(hero().BonusLanguages.First()->GetName());
     QVERIFY(ClickRow(w->SpeechPage->LanguageSelector, language));
-    OpenPage(*w, 8);
+    OpenPage(*w, TPageId::Magic);
     w->MagicPage->SpecializeSelect->setFocus();
     while (w->MagicPage->SpecializeSelect->currentText() != "Evocation")
       QTest::keyClick(w->MagicPage->SpecializeSelect, Qt::Key_Down);
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     Choose(page->SpellLevelSelector, "3");
     QVERIFY(ClickRow(page->AvailableSpells, "Fireball"));
 
@@ -205,12 +211,12 @@ private slots:
     QCOMPARE(w->MagicPage->SpecializeSelect->currentText(), QStringLiteral("Evocation"));
     QCOMPARE(w->MagicPage->ProhibitedSelect->currentText(), QStringLiteral("Conjuration"));
     QVERIFY(ConfigureClass(*w, "Wizard"));
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     QCOMPARE(Names(page->TrainedSpells->BoundList()), QStringList({"Fireball"}));
     QCOMPARE(page->SpellSchoolSelector->findText("Conjuration"), -1);
-    OpenPage(*w, 2);
+    OpenPage(*w, TPageId::Skills);
     QCOMPARE(Names(w->SkillsPage->TrainedSkills->BoundList()), QStringList({"Spellcraft"}));
-    OpenPage(*w, 3);
+    OpenPage(*w, TPageId::Feats);
     QCOMPARE(Names(w->FeatsPage->LearnedFeats->BoundList()), QStringList({"Alertness"}));
     QCOMPARE(Names(w->FeatsPage->BonusFeatsLearned->BoundList()), QStringList({"Empower Spell"}));
   }
@@ -220,7 +226,7 @@ private slots:
   void aClassThatGoesLeavesNoListBehind() {
     MakeClericWizard(*w);
     QVERIFY(ConfigureClass(*w, "Wizard"));
-    for (int index : {2, 3, 9}) OpenPage(*w, index);
+    for (TPageId shown : {TPageId::Skills, TPageId::Feats, TPageId::Spells}) OpenPage(*w, shown);
     QVERIFY(page->TrainedSpells->BoundList());
     delete w->ConfiguredClass;  // still named by the frame until the selector is rebuilt
     w->RefreshCharacter();
@@ -229,8 +235,8 @@ private slots:
     QVERIFY(!w->SkillsPage->TrainedSkills->BoundList());
     QVERIFY(!w->SkillsPage->AvailableSkills->BoundList());
     QVERIFY(!w->FeatsPage->BonusFeatsLearned->BoundList());
-    for (int index : {2, 3, 9}) {
-      OpenPage(*w, index);
+    for (TPageId shown : {TPageId::Skills, TPageId::Feats, TPageId::Spells}) {
+      OpenPage(*w, shown);
       w->grab();
     }
     w->RefreshClassSelector();
@@ -238,7 +244,7 @@ private slots:
     QCOMPARE(page->TrainedSpells->BoundList(), &w->ConfiguredClass->KnownSpells);
 
     w->StartNewCharacter();
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     QVERIFY(!page->TrainedSpells->BoundList());
     QCOMPARE(page->SpellInfoGrid->item(0, 0)->text(), QString());
   }
@@ -246,7 +252,7 @@ private slots:
   // Each row carries "Level n" at the top right and the school at the bottom.
   void rowTextsAreDrawn() {
     AddLevels(*w, "Wizard", 1);
-    OpenPage(*w, 9);
+    OpenPage(*w, TPageId::Spells);
     QVERIFY(page->SpellChoices->Count() > 0);
     const QImage image = page->AvailableSpells->grab().toImage();
     const int right = page->AvailableSpells->TextAreaWidth();
@@ -265,8 +271,5 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  SpellsPageTest test;
-  return RunTests(test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<SpellsPageTest>(argc, argv); }
 #include "test_page_spells.moc"

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "model/DNDObjects.h"
+#include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/FrmParameterSelect.h"
 
@@ -22,15 +23,10 @@ void ClickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoMod
 }
 }  // namespace
 
-class ParameterSelectTest : public QObject {
+class ParameterSelectTest : public TGuiTest {
   Q_OBJECT
 
 private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-  }
-
   void formTextsAndFirstEntrySelected() {
     TParameterSelect w;
     w.SetOptions({"Longsword", "Rapier", "Greataxe"});
@@ -215,5 +211,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(ParameterSelectTest)
+int main(int argc, char** argv) { return RunGuiTest<ParameterSelectTest>(argc, argv); }
 #include "test_parameterselect.moc"

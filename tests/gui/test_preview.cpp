@@ -7,20 +7,16 @@
 #include <QTest>
 
 #include "character/DNDCharacter.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/WindowHelpers.h"
 
-class PreviewTest : public QObject {
+class PreviewTest : public TGuiTest {
   Q_OBJECT
 
 private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-  }
-
   void signedTexts() {
     struct Case {
       int Value;
@@ -103,14 +99,6 @@ private slots:
   }
 };
 
-int main(int argc, char** argv) {
-  QTemporaryDir config;
-  QApplication app(argc, argv);
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
-  QTemporaryDir program;  // no campaigns: the world stays empty
-  SetProgramFolder(program.path());
-  PreviewTest test;
-  return QTest::qExec(&test, argc, argv);
-}
+int main(int argc, char** argv) { return RunGuiTest<PreviewTest>(argc, argv, TProgramWorld::None); }
 
 #include "test_preview.moc"

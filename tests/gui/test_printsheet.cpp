@@ -58,15 +58,10 @@ QString FighterFile() {
 
 }  // namespace
 
-class PrintTest : public QObject {
+class PrintTest : public TGuiTest {
   Q_OBJECT
 
 private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-  }
-
   void refusedWithoutAClassLikeTheTextExport() {
     TMain w;
     w.show();

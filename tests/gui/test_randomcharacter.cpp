@@ -61,16 +61,13 @@ void TypeLevels(QSpinBox* box, int levels) {
 
 }  // namespace
 
-class RandomCharacterTest : public QObject {
+class RandomCharacterTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
-    SeedRandom(3);
-  }
+public:
+  RandomCharacterTest() : TGuiTest(3) {}
 
+private slots:
   void theDialogFillsTheWizardWithAFinishedCharacter() {
     TMain w;
     w.show();

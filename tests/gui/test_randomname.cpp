@@ -9,6 +9,7 @@
 
 #include "generators/DNDNames.h"
 #include "model/DNDRandom.h"
+#include "support/GuiTestMain.h"
 #include "ui/FrmRandomName.h"
 
 namespace {
@@ -29,16 +30,13 @@ std::vector<int> ListEntriesInOrder() {
 }
 }  // namespace
 
-class RandomNameTest : public QObject {
+class RandomNameTest : public TGuiTest {
   Q_OBJECT
 
-private slots:
-  void init() {
-    ClearRandomScript();
-    SeedRandom(5);
-  }
-  void cleanup() { ClearRandomScript(); }
+public:
+  RandomNameTest() : TGuiTest(5) {}
 
+private slots:
   void layoutOfTheWindow() {
     QWidget main;
     main.setGeometry(100, 100, 589, 492);
@@ -181,5 +179,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(RandomNameTest)
+int main(int argc, char** argv) { return RunGuiTest<RandomNameTest>(argc, argv); }
 #include "test_randomname.moc"

@@ -15,6 +15,7 @@
 #include "app/FrmHelp.h"
 #include "app/FrmSplashg.h"
 #include "character/DNDCharacter.h"
+#include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "world/DNDWorld.h"
 
@@ -27,10 +28,8 @@ public slots:
   void Open(const QUrl& url) { opened << url; }
 };
 
-class TestShell : public QObject {
+class TestShell : public TGuiTest {
   Q_OBJECT
-
-  QTemporaryDir settingsDir;
 
   // Set TAMSHOLT_SHOT_DIR to keep pictures of the windows for looking at them.
   static void KeepPicture(QWidget* window, const char* name) {
@@ -51,17 +50,8 @@ class TestShell : public QObject {
 
 private slots:
   void initTestCase() {
-    QVERIFY(settingsDir.isValid());
     QCoreApplication::setOrganizationName(QStringLiteral("Tamsholt3e"));
     QCoreApplication::setApplicationName(QStringLiteral("Tamsholt3e"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
-    Dialogs::SetTestMode(true);
-  }
-
-  void init() {
-    Dialogs::ResetTestState();
-    QSettings("Tamsholt3e").clear();
   }
 
   // ---- command line --------------------------------------------------------
@@ -326,5 +316,5 @@ private slots:
   }
 };
 
-QTEST_MAIN(TestShell)
+int main(int argc, char** argv) { return RunGuiTest<TestShell>(argc, argv); }
 #include "test_shell.moc"

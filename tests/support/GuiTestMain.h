@@ -1,8 +1,10 @@
 #pragma once
-// The set-up every window test shares: the offscreen platform on one large
-// screen, settings in a temporary folder, and a temporary program folder
-// holding the compiled core rules world. Use as
+// The main() every window test shares: the offscreen platform on one large
+// screen, settings in a temporary folder, dialogs in test mode and a
+// temporary program folder, holding the compiled core rules world unless the
+// test makes its own. Use as
 //   int main(int argc, char** argv) { return RunGuiTest<MyTest>(argc, argv); }
+// with MyTest derived from TGuiTest (support/GuiTest.h).
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/GuiTest.h"
+#include "ui/kit/Dialogs.h"
 #include "ui/kit/WindowHelpers.h"
 
 // The program folder of the running test (campaigns, characters, charactersheets).
@@ -33,8 +37,22 @@ inline void MakeProgramFolder(const QTemporaryDir& program, bool withCoreRules =
   SetProgramFolder(program.path());
 }
 
+// Settings that keep the preview window out of the way of the main window.
+inline void HidePreviewWindow() {
+  QSettings settings(QStringLiteral("Tamsholt3e"));
+  settings.setValue(QStringLiteral("CharPreview"), false);
+  settings.setValue(QStringLiteral("CharPreviewX"), 0);
+  settings.setValue(QStringLiteral("CharPreviewY"), 0);
+  settings.sync();
+}
+
+enum class TProgramWorld {
+  CoreRules,  // the compiled core rules world in campaigns/
+  None,       // an empty campaigns folder: the test makes its worlds
+};
+
 template <class Test>
-int RunGuiTest(int argc, char** argv) {
+int RunGuiTest(int argc, char** argv, TProgramWorld world = TProgramWorld::CoreRules) {
   QTemporaryDir config;
   QFile screens(config.filePath(QStringLiteral("screens.json")));
   if (!screens.open(QIODevice::WriteOnly)) return 1;
@@ -44,10 +62,12 @@ int RunGuiTest(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
   QApplication app(argc, argv);
   QSettings::setDefaultFormat(QSettings::NativeFormat);
-  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, config.filePath("settings"));
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, config.filePath("settings"));
+  Dialogs::SetTestMode(true);
   QTemporaryDir program;
   GuiTestProgramFolder() = program.path();
-  MakeProgramFolder(program);
+  MakeProgramFolder(program, world == TProgramWorld::CoreRules);
   Test test;
   return QTest::qExec(&test, argc, argv);
 }
