@@ -69,11 +69,18 @@ void TDNDStream::Grow(std::size_t count) {
     FData.resize(FSize + count);
     return;
   }
-  // Double what is there (at least 256 bytes), or take all the reserved
-  // room at once.
-  std::size_t size = std::max<std::size_t>(FSize + count, 2 * FData.size());
-  size = std::max<std::size_t>(size, 256);
-  FData.resize(std::max(size, FData.capacity()));
+  const std::size_t need = FSize + count;
+  if (need > FData.capacity()) {
+    // Double what is there (at least 256 bytes); only the bytes written
+    // are copied over.
+    const std::size_t room = std::max<std::size_t>({need, 2 * FData.capacity(), 256});
+    FData.resize(FSize);
+    FData.reserve(room);
+  }
+  // The room is opened a megabyte at a time, so that memory is touched as
+  // it is written rather than all at once.
+  const std::size_t step = std::max<std::size_t>(count, std::size_t{1} << 20);
+  FData.resize(std::min(FData.capacity(), FSize + step));
 }
 
 void TDNDStream::WriteString(const std::string& value) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include <malloc.h>
+
 #include "app/cli/CliCommands.h"
 #include "model/DNDFile.h"
 #include "model/DNDText.h"
@@ -79,6 +81,10 @@ int Build(const CliArgs& args) {
   if (!CheckWorldInput(o.Input, error)) return Fail("build", error);
   TWorld world;
   JsonToWorld(ReadWorldJsonSources(o.Input), world);
+  // The parsed JSON is gone; its many small pieces go back to the system
+  // before the save makes the file's bytes, rather than staying with the
+  // process.
+  ::malloc_trim(0);
   const std::string out = o.Output ? *o.Output : DefaultWorldOutput(o.Input);
   // SaveToFile has already told why on standard error.
   if (!world.SaveToFile(out)) return 1;

@@ -147,6 +147,31 @@ TEST(Stream, BytesStringListsAndVersion) {
   EXPECT_EQ(in.Version, 1);
 }
 
+// Writes of many megabytes, small and large, past every step in which the
+// buffer grows and opens its room; with a reservation, and after Data()
+// was handed out.
+TEST(Stream, LongWritesKeepEveryByteInOrder) {
+  for (const std::size_t reserved : {std::size_t{0}, std::size_t{3} << 20}) {
+    TDNDStream out;
+    out.Reserve(reserved);
+    const std::string block((1 << 20) + 5, 'b');
+    std::string expected;
+    for (int i = 0; i < 600000; ++i) {
+      out.WriteInteger(i);
+      expected.append(reinterpret_cast<const char*>(&i), 4);
+      if (i % 200000 == 7) {
+        out.WriteBytes(block.data(), block.size());
+        expected += block;
+      }
+    }
+    EXPECT_EQ(out.Size(), expected.size());
+    EXPECT_TRUE(out.Data() == expected) << reserved;
+    out.WriteByte(9);
+    EXPECT_EQ(out.Data().size(), expected.size() + 1);
+    EXPECT_EQ(out.Data().back(), 9);
+  }
+}
+
 TEST(Stream, ReferencesResolveInTheStreamsWorld) {
   TWorld w;
   TBaseSkill* climb = w.FindOrCreateSkill("Climb");
