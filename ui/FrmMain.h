@@ -46,6 +46,7 @@ class TSkillsPage;
 class TSpeechPage;
 class TSpellsPage;
 class TTrainedClass;
+struct TBuildRequest;
 
 class TMain : public QMainWindow, public TUserInterface, public TPageHost {
   Q_OBJECT
@@ -182,6 +183,8 @@ public:
   QAction* SelectCampaign1 = nullptr;
   QAction* NewCharacter1 = nullptr;
   QAction* RandomCharacter1 = nullptr;
+  // The choices of the last random character, offered again by the next one.
+  std::unique_ptr<TBuildRequest> LastRandomRequest;
   QAction* LoadCharacter1 = nullptr;
   QAction* SaveCharacter1 = nullptr;
   QAction* SaveAs1 = nullptr;

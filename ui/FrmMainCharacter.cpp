@@ -290,8 +290,10 @@ void TMain::RandomCharacter1Click() {
                         TQuestionKind::WarningOkCancel) != TAnswer::Ok)
     return;
   TRandomCharacter window(this);
+  if (LastRandomRequest) window.SetRequest(*LastRandomRequest);
   if (window.exec() != QDialog::Accepted) return;
   const TBuildRequest request = window.Request();
+  LastRandomRequest = std::make_unique<TBuildRequest>(request);
   StartNewCharacter();
   TBuildResult result;
   {

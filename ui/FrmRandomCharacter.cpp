@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <algorithm>
 #include <random>
 
 #include "character/DNDAbilityScores.h"
@@ -111,6 +112,30 @@ void TRandomCharacter::OkBtnClick() {
     return;
   }
   accept();
+}
+
+void TRandomCharacter::SetRequest(const TBuildRequest& request) {
+  auto select = [](QComboBox* box, const QString& text) {
+    const int index = box->findText(text);
+    if (index >= 0) box->setCurrentIndex(index);
+  };
+  select(RaceSelect, ToQt(request.RaceName));
+  for (int row = 0; row < ClassRows; ++row) {
+    const bool given = row < static_cast<int>(request.Classes.size());
+    if (given) {
+      select(ClassSelect[row], ToQt(request.Classes[row].ClassName));
+      LevelEdit[row]->setValue(request.Classes[row].Levels);
+    } else if (row > 0) {
+      ClassSelect[row]->setCurrentIndex(0);
+      LevelEdit[row]->setValue(1);
+    }
+  }
+  AlignmentSelect->setCurrentIndex(std::clamp(request.Alignment + 1, 0, AlignmentSelect->count() - 1));
+  GenderSelect->setCurrentIndex(std::clamp(request.Gender + 1, 0, GenderSelect->count() - 1));
+  MethodSelect->setCurrentIndex(std::clamp(request.RollMethod, 0, MethodSelect->count() - 1));
+  HitPointsSelect->setCurrentIndex(request.AverageHitPoints ? 1 : 0);
+  NameEdit->setText(ToQt(request.Name));
+  SeedEdit->clear();
 }
 
 TBuildRequest TRandomCharacter::Request() {

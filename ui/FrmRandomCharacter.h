@@ -25,6 +25,9 @@ public:
   // Filled from the loaded world; centred on `main`.
   explicit TRandomCharacter(QWidget* main);
 
+  // Shows the choices of an earlier request (all but its seed: the box is
+  // left empty, so the next character differs).
+  void SetRequest(const TBuildRequest& request);
   // What the player chose. An empty seed box draws a seed and shows it in
   // the box, so the same character can be made again.
   TBuildRequest Request();

@@ -117,15 +117,18 @@ private slots:
     Dialogs::SetNextAnswer(TAnswer::Ok);
     answered = false;
     WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
-      ChooseText(d->RaceSelect, QStringLiteral("Dwarf"));
-      ChooseText(d->ClassSelect[0], QStringLiteral("Fighter"));
-      TypeLevels(d->LevelEdit[0], 7);
-      ChooseText(d->ClassSelect[1], QStringLiteral("Cleric"));
-      TypeLevels(d->LevelEdit[1], 2);
-      ChooseText(d->AlignmentSelect, QStringLiteral("Lawful Good"));
-      ChooseText(d->GenderSelect, QStringLiteral("Female"));
-      ChooseText(d->HitPointsSelect, QStringLiteral("Average"));
-      Type(d->NameEdit, QStringLiteral("Brunna"));
+      // The last choices are offered again, all but the seed.
+      QCOMPARE(d->RaceSelect->currentText(), QStringLiteral("Dwarf"));
+      QCOMPARE(d->ClassSelect[0]->currentText(), QStringLiteral("Fighter"));
+      QCOMPARE(d->LevelEdit[0]->value(), 7);
+      QCOMPARE(d->ClassSelect[1]->currentText(), QStringLiteral("Cleric"));
+      QCOMPARE(d->LevelEdit[1]->value(), 2);
+      QCOMPARE(d->ClassSelect[2]->currentText(), QStringLiteral("(none)"));
+      QCOMPARE(d->AlignmentSelect->currentText(), QStringLiteral("Lawful Good"));
+      QCOMPARE(d->GenderSelect->currentText(), QStringLiteral("Female"));
+      QCOMPARE(d->HitPointsSelect->currentText(), QStringLiteral("Average"));
+      QCOMPARE(d->NameEdit->text(), QStringLiteral("Brunna"));
+      QCOMPARE(d->SeedEdit->text(), QString());
       Type(d->SeedEdit, QStringLiteral("42"));
       QTest::mouseClick(d->OkBtn, Qt::LeftButton);
       answered = true;
