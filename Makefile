@@ -7,8 +7,8 @@ PREFIX     ?= /usr/local
 # Debian package: desktop-file-utils, appstream, xdg-utils (with the MIME
 # lookup of libfile-mimeinfo-perl), shared-mime-info, dpkg-dev; they read
 # printed sheets back with poppler-utils (pdftotext, pdfinfo).
-PACKAGES   := cmake ninja-build g++ make qt6-base-dev libgl-dev libgtest-dev libgmock-dev \
-              libbenchmark-dev nlohmann-json3-dev fonts-dejavu-core \
+RUN_PACKAGES := cmake ninja-build g++ make qt6-base-dev libgl-dev nlohmann-json3-dev fonts-dejavu-core
+PACKAGES   := $(RUN_PACKAGES) libgtest-dev libgmock-dev libbenchmark-dev \
               desktop-file-utils appstream xdg-utils libfile-mimeinfo-perl shared-mime-info dpkg-dev \
               poppler-utils
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -38,8 +38,11 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only what the program needs: no test or benchmark is built first.
-run-targets: configure
+# Only what the program needs: no test library is installed and no test or
+# benchmark is built first.
+run-targets:
+	$(call install_missing,$(RUN_PACKAGES))
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAM_TARGETS)
 
 run: run-targets
@@ -52,6 +55,7 @@ install: run-targets
 
 # A Debian package of the same tree under /usr: $(BUILD)/tamsholt3e_*.deb.
 package: run-targets
+	$(call install_missing,dpkg-dev)
 	cd $(BUILD) && cpack -G DEB
 	dpkg-deb --info $(BUILD)/tamsholt3e_*.deb
 
