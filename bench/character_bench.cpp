@@ -8,6 +8,7 @@
 #include <string>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDCharacterHistory.h"
 #include "model/DNDRandom.h"
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
@@ -148,6 +149,43 @@ void BM_LoadFromFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadFromFile);
+
+// One undo step as the window takes it: the character's bytes after a
+// change (a skill rank up or down), recorded against the state before.
+void BM_HistoryStep(benchmark::State& state) {
+  TCharacter& hero = Large().Hero;
+  TCharacterHistory history;
+  history.Reset(hero.SaveToBytes(), true);
+  TTrainedSkill* skill = hero.Classes.Items(0)->BoughtSkills.Items(0);
+  int flip = 0;
+  for (auto _ : state) {
+    skill->Ranks += (flip++ % 2) ? -1 : 1;
+    history.Record(hero.SaveToBytes(), "Skill rank");
+  }
+  state.counters["bytes_per_step"] =
+      static_cast<double>(history.StepBytes()) / static_cast<double>(std::max<std::size_t>(1, history.StepCount()));
+  state.counters["character_bytes"] = static_cast<double>(Large().Bytes.size());
+}
+BENCHMARK(BM_HistoryStep);
+
+// Undo as the window takes it: the bytes of the state before, read back.
+void BM_HistoryUndo(benchmark::State& state) {
+  TCharacter& hero = Large().Hero;
+  TCharacterHistory history;
+  history.Reset(hero.SaveToBytes(), true);
+  TTrainedSkill* skill = hero.Classes.Items(0)->BoughtSkills.Items(0);
+  skill->Ranks += 1;
+  history.Record(hero.SaveToBytes(), "Skill rank");
+  skill->Ranks -= 1;
+  TCharacter loaded;
+  loaded.CampaignsFolder = Large().Folder.string();
+  for (auto _ : state) {
+    const std::string& bytes = history.CanUndo() ? history.Undo() : history.Redo();
+    loaded.Reset();
+    benchmark::DoNotOptimize(loaded.LoadFromBytes(bytes, "undo"));
+  }
+}
+BENCHMARK(BM_HistoryUndo);
 
 }  // namespace
 
