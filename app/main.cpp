@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
   // The resource group name window of the customizer is made when it is
   // first needed, so the main window is the only one created here.
   TMain window;
+  window.OfferRecoveryOnShow = options.ScreenshotDir.isEmpty();
   window.show();
 
   if (options.ScreenshotDir.isEmpty()) {

@@ -125,6 +125,8 @@ public:
   bool Modified();
   // The character as it stands is its saved state from now on.
   void MarkSaved();
+  // No saved state (a recovered copy): modified unless blank.
+  void ForgetSaved() { FSavedBytes.reset(); }
   // The bytes of the saved state, as SaveToBytes gave them (none before the
   // first open, save or MarkSaved): what a return to the saved state loads.
   const std::optional<std::string>& SavedBytes() const { return FSavedBytes; }
@@ -142,6 +144,9 @@ public:
   std::string SaveToBytes();
   // Reads from bytes; `fileName` names the source in messages.
   bool LoadFromBytes(const std::string& bytes, const std::string& fileName);
+  // Undo and redo: resets and reads bytes SaveToBytes gave on the world
+  // loaded now. False (the character then reset) only if they do not read.
+  bool RestoreFromBytes(const std::string& bytes);
   // "Save As": the character belongs to the loaded world from now on
   // (CampaignFile := the file name part of the world's FileName).
   void TakeCampaignFromWorld();

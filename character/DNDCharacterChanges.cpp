@@ -25,6 +25,7 @@ void Count(const List& list, std::map<std::string, int>& into) {
 TCharacterSummary Summarize(const TCharacter& c) {
   TCharacterSummary s;
   s.Name = c.GetName();
+  s.Campaign = c.CampaignFile;
   s.Race = c.Race ? c.Race->GetName() : std::string();
   s.Specialisation = c.Specialisation + "|" + c.ProhibitedSchools;
   s.Domains = c.Domain1 + "|" + c.Domain2 + "|" + c.ExcludedDomains;
@@ -110,6 +111,7 @@ std::string DescribeChange(const TCharacterSummary& b, const TCharacterSummary& 
   if (a.Specialisation != b.Specialisation) return "Specialisation";
   if (a.Domains != b.Domains) return "Domains";
   if (a.DualWield != b.DualWield || a.TwoHandedWield != b.TwoHandedWield) return "Wielding";
+  if (a.Campaign != b.Campaign) return "Campaign";
   if (a.Personality != b.Personality) return "Typing: personality";
   if (a.History != b.History) return "Typing: history";
   if (a.Goals != b.Goals) return "Typing: goals";

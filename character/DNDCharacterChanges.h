@@ -12,7 +12,7 @@
 class TCharacter;
 
 struct TCharacterSummary {
-  std::string Name, Race, Specialisation, Domains, Personality, History, Goals;
+  std::string Name, Campaign, Race, Specialisation, Domains, Personality, History, Goals;
   std::int32_t Alignment = 0, Gender = 0, DualWield = 0, TwoHandedWield = 0;
   std::vector<std::pair<std::string, std::int32_t>> Classes;  // in order, with levels
   std::array<std::int32_t, 6> Abilities{};

@@ -250,3 +250,23 @@ bool TCharacter::LoadFromBytes(const std::string& bytes, const std::string& file
   Changed();
   return true;
 }
+
+bool TCharacter::RestoreFromBytes(const std::string& bytes) {
+  // Bytes this program wrote of this character a moment ago, against the
+  // world loaded now: no world switch, no trial read.
+  try {
+    TDNDStream s(bytes, "undo");
+    s.SetWorld(World());
+    if (s.ReadString() != Magic) return false;
+    const std::string campaign = s.ReadString();
+    Reset();
+    CampaignFile = campaign;
+    ReadBody(s);
+  } catch (const EDNDReadError&) {
+    return false;
+  } catch (const DNDException&) {
+    return false;
+  }
+  Changed();
+  return true;
+}

@@ -38,6 +38,7 @@
 #include "generators/DNDNames.h"
 #include "generators/FrmDiceRolls.h"
 #include "model/DNDRandom.h"
+#include "ui/CharacterUndo.h"
 #include "ui/FrmPreview.h"
 #include "ui/PageAbilities.h"
 #include "ui/PageAppearance.h"
@@ -154,6 +155,9 @@ void TMain::BuildMenus() {
   file->addSeparator();
   Exit1 = file->addAction(QStringLiteral("&Exit"), this, [this] { close(); });
   Exit1->setShortcut(QKeySequence(QStringLiteral("Ctrl+Q")));
+
+  // The undo actions come with the character (FormCreate).
+  EditMenu = menuBar()->addMenu(QStringLiteral("E&dit"));
 
   QMenu* config = menuBar()->addMenu(QStringLiteral("Config"));
   Preview1 = config->addAction(QStringLiteral("Character Preview Window"));
@@ -363,7 +367,10 @@ void TMain::ShowStatus(const QString& text) {
 }
 
 bool TMain::IsMenuShortcut(const QKeySequence& keys) const {
-  for (const QAction* action : {NewCharacter1, LoadCharacter1, SaveCharacter1, SaveAs1, Export1, Exit1, Help1})
+  // Undo and redo too: a text box's own undo would bypass the character's.
+  QAction* undo = Undo ? Undo->UndoAction : nullptr;
+  QAction* redo = Undo ? Undo->RedoAction : nullptr;
+  for (const QAction* action : {NewCharacter1, LoadCharacter1, SaveCharacter1, SaveAs1, Export1, Exit1, Help1, undo, redo})
     if (action && action->isEnabled() && action->shortcuts().contains(keys)) return true;
   return false;
 }
@@ -516,11 +523,22 @@ void TMain::showEvent(QShowEvent* event) {
     FirstShow = false;
     StartNewCharacter();
     RefreshCharacter();
+    StartHistory(true);
+    // A copy left by a run that crashed or was killed.
+    if (OfferRecoveryOnShow)
+      Undo->OfferRecovery(this, [this](const std::string& bytes) {
+      if (!OpenCharacterBytes(bytes, "recovered.tc3")) return false;
+      CurrentFile.clear();  // the copy is no file of the player's
+      Character->ForgetSaved();
+      StartHistory(false);
+      return true;
+    });
   }
 }
 
 void TMain::closeEvent(QCloseEvent* event) {
   if (FormCloseQuery()) {
+    if (Undo) Undo->RemoveRecovery();
     if (Preview) Preview->hide();
     event->accept();
   } else {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "model/DNDUserInterface.h"
 #include "ui/WizardPage.h"
@@ -33,6 +34,7 @@ class TBasePage;
 class TCharacter;
 struct TSheetValues;
 class TClassPage;
+class TCharacterUndo;
 class TDiceRolls;
 class TEquipPage;
 class TFeatsPage;
@@ -102,6 +104,8 @@ public:
   // The open without its questions and dialog: reads `file` into the window.
   // A refused file leaves the character as it was; false then.
   bool OpenCharacterFile(const QString& file);
+  // The same for bytes read elsewhere (a recovery copy); `path` names them.
+  bool OpenCharacterBytes(const std::string& bytes, const std::string& path);
   void SaveCharacter1Click();
   void SaveAs1Click();
   void SelectCampaign1Click();
@@ -136,6 +140,13 @@ public:
   void DiceRoller1Click();
   // The campaign customizer, modal; the frame shows the world afresh afterwards.
   void Customize1Click();
+  // Undo and redo: shows `bytes` of this character on every page.
+  void RestoreCharacterBytes(const std::string& bytes);
+  // A fresh undo history at the character as it is now; `clean` makes it
+  // the saved state too (opened, or new and untouched).
+  void StartHistory(bool clean);
+  // The character differs from its saved state, the pages' texts included.
+  bool CharacterModified();
 
   // The preview window calls this when it closes.
   void PreviewClosed(int left, int top);
@@ -200,6 +211,12 @@ public:
   QAction* About1 = nullptr;
   QMenu* OpenRecent1 = nullptr;
   QAction* ClearRecent1 = nullptr;
+  QMenu* EditMenu = nullptr;
+  // Undo, redo and the recovery copy of the character.
+  TCharacterUndo* Undo = nullptr;
+  // The first showing offers the recovery copies of crashed runs; a review
+  // run (screenshots) must not wait for an answer.
+  bool OfferRecoveryOnShow = true;
 
   TPreview* Preview = nullptr;
   TDiceRolls* DiceRolls = nullptr;  // made on first use, a child of this window
@@ -235,8 +252,6 @@ private:
   // The values of the printed sheet; false after the refusal of a character
   // without race or class.
   bool GatherSheet(TSheetValues& values);
-  // The character differs from its saved state, the pages' texts included.
-  bool CharacterModified();
   // The character as it stands (pages' texts, refreshed totals) is its saved state.
   void MarkCharacterSaved();
   // Runs a command; a rules error is shown instead of ending the program.

@@ -29,11 +29,15 @@
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
 #include "sheet/DNDOutput.h"
+#include "ui/CharacterUndo.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmPreview.h"
 #include "ui/FrmRandomCharacter.h"
 #include "ui/PageAbilities.h"
+#include "ui/PageAppearance.h"
 #include "ui/PageBase.h"
+#include "ui/PageGoals.h"
+#include "ui/PageHistory.h"
 #include "ui/kit/BusyCursor.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
@@ -68,6 +72,8 @@ void TMain::RunGuarded(const std::function<void()>& command) { Guarded(command);
 
 TMain::~TMain() {
   World().OnLoaded = nullptr;
+  // A window that ends without crashing leaves no recovery copy behind.
+  if (Undo) Undo->RemoveRecovery();
   delete Preview;
   Preview = nullptr;
   if (Character) {
@@ -105,6 +111,27 @@ void TMain::FormCreate() {
     Character->CampaignsFolder = folders.Campaigns();
     Character->FallbackCampaignsFolders = folders.FallbackCampaignFolders();
     Character->OnChange = [this] { RefreshCharacter(); };
+    Undo = new TCharacterUndo(*Character, [this](const std::string& bytes) { RestoreCharacterBytes(bytes); }, this);
+    Undo->AddActions(EditMenu);
+    connect(Undo, &TCharacterUndo::ModifiedChanged, this, [this] { UpdateCaption(); });
+    // Typing in the free texts reaches the character at once, a run of it one step.
+    struct TFreeText {
+      TWizardPage* Page;
+      QPlainTextEdit* Box;
+      const char* Key;
+    };
+    const TFreeText texts[] = {{AppearancePage, AppearancePage->PersonalityTraits, "personality"},
+                               {HistoryPage, HistoryPage->HistoryTxt, "history"},
+                               {GoalsPage, GoalsPage->Goals, "goals"}};
+    for (const TFreeText& text : texts)
+      connect(text.Box, &QPlainTextEdit::textChanged, this, [this, text] {
+        if (Filling) return;  // an undo showing its texts
+        // A text shown as the character holds it changes no byte: no step.
+        text.Page->StoreToCharacter();
+        Undo->Changed(text.Key);
+        UpdateCaption();
+      });
+
     Guarded([this] {
       for (TWizardPage* page : PageWidgets) page->WorldLoaded();
       if (BasePage->RaceSelector->count() > 0) BasePage->RaceSelector->setCurrentIndex(0);
@@ -114,6 +141,7 @@ void TMain::FormCreate() {
   }
   Guarded([this] { AbilitiesPage->NewCharacter(); });
   RefreshClassSelector();
+  StartHistory(true);
 }
 
 void TMain::LoadStartCampaign() {
@@ -187,7 +215,7 @@ void TMain::StartNewCharacter() {
     for (TWizardPage* page : PageWidgets) page->NewCharacter();
     RefreshClassSelector();
   });
-  MarkCharacterSaved();  // a new character nobody has touched yet
+  StartHistory(true);  // a new character nobody has touched yet
   if (BasePage->Name->isEnabled() && BasePage->Name->isVisible()) BasePage->Name->setFocus();
 }
 
@@ -200,14 +228,40 @@ void TMain::RefreshCharacter() {
       if (ClassSelector->currentIndex() < 0 && ClassSelector->count() > 0)
         ClassSelector->setCurrentIndex(0);
       for (TWizardPage* page : PageWidgets) page->ShowCharacter();
-      UpdateCaption();
     });
   }
+  // Every change ends in this refresh: one undo step, named by what changed.
+  if (Undo) Undo->Changed();
+  UpdateCaption();
   if (Preview) Preview->Update(Character);
 }
 
+void TMain::StartHistory(bool clean) {
+  // The file bytes carry the totals: the history starts from fresh ones.
+  if (clean)
+    MarkCharacterSaved();
+  else
+    Guarded([this] { Character->Recalculate(); });
+  if (!Undo) return;
+  Undo->Start(clean);
+  UpdateCaption();
+}
+
+void TMain::RestoreCharacterBytes(const std::string& bytes) {
+  {
+    const QScopedValueRollback<bool> filling(Filling, true);
+    ConfiguredClass = nullptr;  // the reset frees the classes
+    Guarded([&] { Character->RestoreFromBytes(bytes); });
+    for (TWizardPage* page : PageWidgets) page->CharacterOpened();
+  }
+  RefreshClassSelector();
+  FillRaces();
+  RefreshCharacter();
+}
+
 void TMain::UpdateCaption() {
-  QString caption = QStringLiteral("Tamsholt 3e - ");
+  // A leading "*" marks a character that differs from its file.
+  QString caption = Character->Modified() ? QStringLiteral("*Tamsholt 3e - ") : QStringLiteral("Tamsholt 3e - ");
   const std::string name = Character->GetName();
   if (!name.empty()) caption += ToQt(name) + QStringLiteral(" - ");
   const TClassList& classes = Character->Classes;
@@ -260,6 +314,8 @@ void TMain::PagesToCharacter() {
 bool TMain::CharacterModified() {
   // What the pages hold and have not handed over yet (the free texts) counts too.
   PagesToCharacter();
+  // A change made straight on the character, with no refresh after it, is a step too.
+  if (Undo) Undo->Changed();
   return Character->Modified();
 }
 
@@ -344,6 +400,13 @@ bool TMain::OpenCharacterFile(const QString& file) {
     Dialogs::Error(this, QStringLiteral("Cannot open the character file %1.").arg(file));
     return false;
   }
+  if (!OpenCharacterBytes(bytes, path)) return false;
+  CurrentFile = file;
+  AddRecentFile(file);
+  return true;
+}
+
+bool TMain::OpenCharacterBytes(const std::string& bytes, const std::string& path) {
   // A trial read into a scratch character first: a refused file says why and
   // leaves the current character, its texts and the window as they were.
   bool accepted = false;
@@ -362,10 +425,8 @@ bool TMain::OpenCharacterFile(const QString& file) {
   if (!loaded) return false;
   RefreshClassSelector();
   FillRaces();
-  CurrentFile = file;
   RefreshCharacter();
-  MarkCharacterSaved();  // just as it is on disk
-  AddRecentFile(file);
+  StartHistory(true);  // just as it is on disk
   return true;
 }
 
@@ -378,10 +439,12 @@ void TMain::SaveCharacter1Click() {
   PagesToCharacter();
   bool saved = false;
   Guarded([&] { saved = Character->SaveToFile(PathToCore(CurrentFile)); });
-  if (saved)
+  if (saved) {
     AddRecentFile(CurrentFile);
-  else
+    if (Undo) Undo->Saved();
+  } else {
     SaveCancelled = true;  // nothing was written
+  }
 }
 
 void TMain::SaveAs1Click() {
@@ -411,6 +474,7 @@ void TMain::SaveAs1Click() {
   if (saved) {
     CurrentFile = file;
     AddRecentFile(file);
+    if (Undo) Undo->Saved();
   } else {
     SaveCancelled = true;  // nothing was written: an exit must not lose the character
   }
@@ -618,6 +682,8 @@ bool PreviewValuesOf(const TCharacter& c, TPreviewValues& v) {
 }
 
 void TMain::Customize1Click() {
+  const bool wasModified = Undo->Modified();
+  bool newCharacter = false;
   TCustomizeHost host;
   host.Character = Character;
   host.CampaignsFolder = UserCampaignsFolder();
@@ -625,7 +691,8 @@ void TMain::Customize1Click() {
     for (TWizardPage* page : PageWidgets)
       if (page) page->WorldLoaded();
   };
-  host.WorldLoaded = [this, worldChanged] {
+  host.WorldLoaded = [this, worldChanged, &newCharacter] {
+    newCharacter = true;
     FillRaces();
     StartNewCharacter();
     FillRaces();
@@ -642,4 +709,6 @@ void TMain::Customize1Click() {
   worldChanged();
   // Entries the character uses may have changed.
   RefreshCharacter();
+  // The world changed under the history: its steps would not read back.
+  StartHistory(newCharacter || !wasModified);
 }

@@ -192,7 +192,7 @@ private slots:
       const int amp = menu->text().indexOf('&');
       if (amp >= 0) letters.insert(menu->text().at(amp + 1).toLower());
     }
-    QCOMPARE(letters, QSet<QChar>({QChar('f'), QChar('h')}));
+    QCOMPARE(letters, QSet<QChar>({QChar('f'), QChar('d'), QChar('h')}));
     for (QToolButton* b : w.BtnNav) {
       const int amp = b->text().indexOf('&');
       QVERIFY2(amp >= 0, qPrintable(b->text()));

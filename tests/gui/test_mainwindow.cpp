@@ -212,7 +212,7 @@ private slots:
     QVERIFY(recent && recent->menu() == w.OpenRecent1);
     QStringList menus;
     for (QAction* m : w.menuBar()->actions()) menus << m->text();
-    QCOMPARE(menus, (QStringList{"&File", "Config", "Tools", "&Help"}));
+    QCOMPARE(menus, (QStringList{"&File", "E&dit", "Config", "Tools", "&Help"}));
   }
 
   void helpOpensTheUserGuide() {
@@ -418,19 +418,20 @@ private slots:
     UseSmallWorld(w);
     w.Character->SetName("");
     w.RefreshCharacter();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Creating"));
+    // A leading "*": the character differs from its (new, untouched) state.
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Creating"));
     w.Character->SetName("Mira");
     AddLevels(w, "Fighter", 3);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  3 Fighter (Level 3)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Mira -  3 Fighter (Level 3)"));
     AddLevels(w, "Rogue", 2);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  3 Fighter / 2 Rogue (Level 5)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Mira -  3 Fighter / 2 Rogue (Level 5)"));
     QCOMPARE(w.BasePage->ShowLevel->text(), QStringLiteral("5"));
     QCOMPARE(w.ClassSelector->count(), 2);
     QVERIFY(w.ClassSelector->isEnabled());
     // Typing a name rebuilds the caption without a full refresh.
     w.BasePage->Name->setText("Ana");
     emit w.BasePage->Name->textEdited("Ana");
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Ana -  3 Fighter / 2 Rogue (Level 5)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Ana -  3 Fighter / 2 Rogue (Level 5)"));
   }
 
   void raceCostingTooManyLevelsIsRefused() {
@@ -643,6 +644,7 @@ private slots:
     TMain w;
     UseSmallWorld(w);
     w.show();
+    w.Character->SetName("Mira");  // something worth saving
     const QString bad = ProgramPath("no-such-folder/mira.tc3");
     Dialogs::SetNextFileName(bad);
     w.SaveAs1->trigger();

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(!clicked.isEmpty());
         QCOMPARE(base->Name->text(), clicked);
         QCOMPARE(w.Character->GetName(), clicked.toStdString());
-        QVERIFY2(w.windowTitle().startsWith(QStringLiteral("Tamsholt 3e - ") + clicked + " - "),
+        QVERIFY2(w.windowTitle().startsWith(QStringLiteral("*Tamsholt 3e - ") + clicked + " - "),
                  qPrintable(w.windowTitle()));
       } else {
         QCOMPARE(w.Character->GetName(), before);

@@ -1,5 +1,7 @@
 #include "ui/kit/Dialogs.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -11,6 +13,7 @@
 namespace {
 bool testMode = false;
 std::deque<TAnswer> nextAnswers;
+std::deque<int> nextChoices;
 std::deque<QString> nextFileNames;
 std::deque<int> nextParameters;
 std::deque<QString> nextPrintFiles;
@@ -176,6 +179,26 @@ bool Dialogs::SelectSkillParameter(QWidget* parent, const TPrimalDNDList& skills
 void Dialogs::SetTestMode(bool on) { testMode = on; }
 bool Dialogs::TestMode() { return testMode; }
 void Dialogs::SetNextAnswer(TAnswer answer) { nextAnswers.push_back(answer); }
+
+void Dialogs::SetNextChoice(int button) { nextChoices.push_back(button); }
+
+int Dialogs::Choose(QWidget* parent, const QString& text, const QStringList& buttons) {
+  Showing();
+  shown << text;
+  if (!nextChoices.empty()) {
+    const int c = nextChoices.front();
+    nextChoices.pop_front();
+    return c;
+  }
+  if (testMode) return -1;
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text, QMessageBox::NoButton, parent);
+  // No button is the escape button: a stray Escape must not discard anything.
+  QList<QAbstractButton*> added;
+  for (int i = 0; i < buttons.size(); ++i)
+    added << box.addButton(buttons[i], i == 0 ? QMessageBox::AcceptRole : QMessageBox::DestructiveRole);
+  box.exec();
+  return static_cast<int>(added.indexOf(box.clickedButton()));
+}
 void Dialogs::SetNextFileName(const QString& fileName) { nextFileNames.push_back(fileName); }
 void Dialogs::SetNextParameter(int row) { nextParameters.push_back(row); }
 void Dialogs::SetNextPrintFile(const QString& pdfFile) { nextPrintFiles.push_back(pdfFile); }
@@ -189,6 +212,7 @@ QStringList Dialogs::LastFileDialogPlaces() { return lastDialogPlaces; }
 
 void Dialogs::ResetTestState() {
   nextAnswers.clear();
+  nextChoices.clear();
   nextFileNames.clear();
   nextParameters.clear();
   nextPrintFiles.clear();

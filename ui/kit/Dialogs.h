@@ -20,6 +20,9 @@ public:
   // A failure: a file that cannot be read or written, a rules error.
   static void Error(QWidget* parent, const QString& text);
   static TAnswer Question(QWidget* parent, const QString& text, TQuestionKind kind);
+  // A question with buttons of its own; the index of the one pressed, -1
+  // when the box was closed without an answer.
+  static int Choose(QWidget* parent, const QString& text, const QStringList& buttons);
   // An empty result means the user cancelled.
   static QString OpenFileName(QWidget* parent, const QString& caption, const QString& dir,
                               const QString& filter);
@@ -41,6 +44,8 @@ public:
   static void SetTestMode(bool on);
   static bool TestMode();
   static void SetNextAnswer(TAnswer answer);
+  // The button Choose takes (-1: closed); in test mode without one it is closed.
+  static void SetNextChoice(int button);
   static void SetNextFileName(const QString& fileName);  // empty: cancelled
   // The print dialog prints to this PDF file, as a user choosing "Print to
   // File" would (empty: cancelled); in test mode without one it is cancelled.

@@ -1,11 +1,13 @@
 #include "ui/kit/WindowHelpers.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 #include <algorithm>
 
+#include "character/DNDRecovery.h"
 #include "ui/kit/QtText.h"
 
 namespace {
@@ -62,4 +64,9 @@ QStringList CampaignFolders() {
   QStringList folders;
   for (const std::string& folder : ProgramFolders().CampaignFolders()) folders << PathFromCore(folder);
   return folders;
+}
+
+QString RecoveryFolder() {
+  if (!programFolderOverride.isEmpty()) return QDir(programFolderOverride).filePath(QStringLiteral("recovery"));
+  return PathFromCore(recovery::DefaultFolder());
 }

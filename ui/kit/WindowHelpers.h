@@ -32,3 +32,8 @@ QString SheetsFolder();
 QString UserCampaignsFolder();
 // The folders a world is looked up in, the user's first.
 QStringList CampaignFolders();
+
+// Where the recovery copy of a modified character goes: the user's state
+// folder, or "recovery" in a program folder set from outside (a test, a
+// tool), so such runs never meet the user's copies.
+QString RecoveryFolder();
