@@ -7,12 +7,14 @@
 #include <QMenu>
 #include <cstdio>
 
+#include "character/CharacterFileIO.h"
 #include "character/DNDCharacter.h"
 #include "character/DNDRecovery.h"
 #include "model/DNDFile.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowHelpers.h"
+#include "world/DNDWorld.h"
 
 TCharacterUndo::TCharacterUndo(TCharacter& character,
                                std::function<void(const std::string&)> restore, QObject* parent)
@@ -110,9 +112,16 @@ void TCharacterUndo::WriteRecoveryNow() {
     RemoveRecovery();
     return;
   }
+  std::string bytes = History.Current();
+  if (Character.CampaignFile.empty()) {
+    // A character never saved names no world yet; the copy must, to be read back.
+    Character.CampaignFile = charfile::PlainFileName(World().FileName);
+    bytes = Character.SaveToBytes();
+    Character.CampaignFile.clear();
+  }
   // A failed copy must not stand in the player's way: the next change tries again.
   std::string error;
-  recovery::WriteCopy(PathToCore(RecoveryFolder), QCoreApplication::applicationPid(), History.Current(), error);
+  recovery::WriteCopy(PathToCore(RecoveryFolder), QCoreApplication::applicationPid(), bytes, error);
 }
 
 void TCharacterUndo::RemoveRecovery() {
