@@ -256,7 +256,6 @@ bool TCharacter::RestoreFromBytes(const std::string& bytes) {
   // world loaded now: no world switch, no trial read.
   try {
     TDNDStream s(bytes, "undo");
-    s.SetWorld(World());
     if (s.ReadString() != Magic) return false;
     const std::string campaign = s.ReadString();
     Reset();
