@@ -34,6 +34,7 @@
 
 #include "app/FrmAbout.h"
 #include "app/FrmHelp.h"
+#include "character/DNDCharacter.h"
 #include "character/DNDCharacterBuilder.h"
 #include "generators/DNDNames.h"
 #include "generators/FrmDiceRolls.h"

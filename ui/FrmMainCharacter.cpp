@@ -118,15 +118,20 @@ void TMain::FormCreate() {
     struct TFreeText {
       TWizardPage* Page;
       QPlainTextEdit* Box;
+      std::string TCharacter::*Field;
       const char* Key;
     };
-    const TFreeText texts[] = {{AppearancePage, AppearancePage->PersonalityTraits, "personality"},
-                               {HistoryPage, HistoryPage->HistoryTxt, "history"},
-                               {GoalsPage, GoalsPage->Goals, "goals"}};
+    const TFreeText texts[] = {
+        {AppearancePage, AppearancePage->PersonalityTraits, &TCharacter::Personality, "personality"},
+        {HistoryPage, HistoryPage->HistoryTxt, &TCharacter::History, "history"},
+        {GoalsPage, GoalsPage->Goals, &TCharacter::Goals, "goals"}};
     for (const TFreeText& text : texts)
       connect(text.Box, &QPlainTextEdit::textChanged, this, [this, text] {
         if (Filling) return;  // an undo showing its texts
-        // A text shown as the character holds it changes no byte: no step.
+        // Showing the character's own text is no change of it.
+        QString held = ToQt((*Character).*text.Field);
+        held.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (held == text.Box->toPlainText()) return;
         text.Page->StoreToCharacter();
         Undo->Changed(text.Key);
         UpdateCaption();

@@ -150,9 +150,11 @@ void TShopPage::AvailableItemsSelect(TPrimalDNDObject* object) {
     BuyToLaboratory(*item);
     return;
   }
-  Char().Buy(item, BuyForFree->isChecked());
+  // What is carried counts toward the load; a refused purchase keeps its notice.
+  const bool bought = Char().Buy(item, BuyForFree->isChecked());
   ShowMoney();
   CharInventory->Repaint();
+  if (bought) Host.RefreshCharacter();
 }
 
 void TShopPage::BuyToLaboratory(const TDNDItem& item) {
@@ -167,7 +169,7 @@ void TShopPage::BuyToLaboratory(const TDNDItem& item) {
   Char().Inventory.Add(copy.release());
   ShowMoney();
   CharInventory->Repaint();
-  Host.RunGuarded([this] { Char().Recalculate(); });
+  Host.RefreshCharacter();
 }
 
 void TShopPage::CharInventorySelect(TPrimalDNDObject* object) {
@@ -176,4 +178,5 @@ void TShopPage::CharInventorySelect(TPrimalDNDObject* object) {
   Char().Sell(item, BuyForFree->isChecked());
   ShowMoney();
   CharInventory->Repaint();
+  Host.RefreshCharacter();
 }

@@ -114,7 +114,7 @@ private slots:
         {"&Undo Skill: Climb",
          [&] {
            OpenPage(*w, 2);
-           QVERIFY(ClickArrow(w->SkillsPage->AvailableSkills, QStringLiteral("Climb"), true));
+           QVERIFY(ClickRow(w->SkillsPage->AvailableSkills, QStringLiteral("Climb")));
          }},
         {"&Undo Typing: history",
          [&] {
