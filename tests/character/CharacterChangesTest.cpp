@@ -20,7 +20,7 @@ TEST_F(ChangesTest, EachKindOfChangeIsNamed) {
       {"Remove class: Fighter", [](ChangesTest& t) { t.hero.RemoveClass(t.hero.FindClass(t.fighter)); }},
       {"Race: Elf", [](ChangesTest& t) { t.hero.SetRace(t.elf); }},
       {"Learn feat: Weapon Finesse", [](ChangesTest& t) { t.hero.LearnFeat(t.finesse, ""); }},
-      {"Unlearn feat: Alertness", [](ChangesTest& t) { t.hero.LearnedFeats.Delete(0); }},
+      {"Unlearn feat: Alertness", [](ChangesTest& t) { delete t.hero.LearnedFeats.Items(0); }},
       {"Learn language: Common", [](ChangesTest& t) { t.hero.AddLanguage(t.common); }},
       {"Forget language: Elven", [](ChangesTest& t) { t.hero.RemoveLanguage(t.elven); }},
       {"Skill: Climb (cliffs)", [](ChangesTest& t) { t.hero.FindClass(t.fighter)->BoughtSkills.Items(0)->Ranks = 4; }},
