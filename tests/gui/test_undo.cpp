@@ -11,6 +11,7 @@
 #include <random>
 
 #include "PointsPageSupport.h"
+#include "support/GuiTest.h"
 #include "character/DNDRecovery.h"
 #include "model/DNDFile.h"
 #include "ui/CharacterUndo.h"
@@ -66,19 +67,24 @@ int RecoveryChild(int argc, char** argv) {
 
 }  // namespace
 
-class UndoTest : public QObject {
+class UndoTest : public TGuiTest {
   Q_OBJECT
 
+public:
+  UndoTest() : TGuiTest(1234, TWorldReset::Emptied) {}
+
+private:
   std::unique_ptr<TMain> w;
 
-private slots:
-  void init() {
+  void Init() override {
+    QDir(RecoveryFolder()).removeRecursively();
     w = NewWindow();
     QVERIFY(w);
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
-    QDir(RecoveryFolder()).removeRecursively();
   }
-  void cleanup() { Dispose(w); }
+  void Cleanup() override { Dispose(w); }
+
+private slots:
 
   // Each change made on the pages is one step: undone, the character's bytes
   // are those before; redone, those after.
@@ -90,7 +96,7 @@ private slots:
     const std::vector<Step> steps{
         {"&Undo Add level: Fighter",
          [&] {
-           OpenPage(*w, 0);
+           OpenPage(*w, TPageId::Base);
            QVERIFY(ClickRow(w->BasePage->AvailableClasses, QStringLiteral("Fighter")));
          }},
         {"&Undo Add level: Fighter",
@@ -103,22 +109,22 @@ private slots:
          }},
         {"&Undo Learn feat: Alertness",
          [&] {
-           OpenPage(*w, 3);
+           OpenPage(*w, TPageId::Feats);
            QVERIFY(ClickRow(w->FeatsPage->FeatSelector, QStringLiteral("Alertness")));
          }},
         {"&Undo Buy: Longsword",
          [&] {
-           OpenPage(*w, 6);
+           OpenPage(*w, TPageId::Shop);
            QVERIFY(ClickRow(w->ShopPage->AvailableItems, QStringLiteral("Longsword")));
          }},
         {"&Undo Skill: Climb",
          [&] {
-           OpenPage(*w, 2);
+           OpenPage(*w, TPageId::Skills);
            QVERIFY(ClickRow(w->SkillsPage->AvailableSkills, QStringLiteral("Climb")));
          }},
         {"&Undo Typing: history",
          [&] {
-           OpenPage(*w, 11);
+           OpenPage(*w, TPageId::History);
            w->HistoryPage->HistoryTxt->setFocus();
            QTest::keyClicks(w->HistoryPage->HistoryTxt, QStringLiteral("Born in the hills."));
          }},
@@ -157,11 +163,11 @@ private slots:
     for (int i = 0; i < 60; ++i) {
       const std::string before = Bytes(*w);
       switch (rng() % 5) {
-        case 0: OpenPage(*w, 0); pick(w->BasePage->AvailableClasses); break;
-        case 1: OpenPage(*w, 1); QTest::mouseClick(w->AbilitiesPage->Button1, Qt::LeftButton); break;
-        case 2: OpenPage(*w, 3); pick(w->FeatsPage->FeatSelector); break;
-        case 3: OpenPage(*w, 6); pick(w->ShopPage->AvailableItems); break;
-        default: OpenPage(*w, 2); pick(w->SkillsPage->AvailableSkills); break;
+        case 0: OpenPage(*w, TPageId::Base); pick(w->BasePage->AvailableClasses); break;
+        case 1: OpenPage(*w, TPageId::Abilities); QTest::mouseClick(w->AbilitiesPage->Button1, Qt::LeftButton); break;
+        case 2: OpenPage(*w, TPageId::Feats); pick(w->FeatsPage->FeatSelector); break;
+        case 3: OpenPage(*w, TPageId::Shop); pick(w->ShopPage->AvailableItems); break;
+        default: OpenPage(*w, TPageId::Skills); pick(w->SkillsPage->AvailableSkills); break;
       }
       if (Bytes(*w) != before) ++steps;
     }
@@ -182,7 +188,7 @@ private slots:
     QVERIFY(!w->windowTitle().startsWith('*'));
     QVERIFY(!w->Undo->UndoAction->isEnabled());
     const QString file = ProgramPath(QStringLiteral("characters/undo.tc3"));
-    OpenPage(*w, 0);
+    OpenPage(*w, TPageId::Base);
     QVERIFY(ClickRow(w->BasePage->AvailableClasses, QStringLiteral("Wizard")));
     QVERIFY(w->windowTitle().startsWith('*'));
     Dialogs::SetNextFileName(file);
@@ -207,7 +213,7 @@ private slots:
   // Opening and a new character start a fresh history.
   void openingAndANewCharacterStartAfresh() {
     const QString file = ProgramPath(QStringLiteral("characters/fresh.tc3"));
-    OpenPage(*w, 0);
+    OpenPage(*w, TPageId::Base);
     QVERIFY(ClickRow(w->BasePage->AvailableClasses, QStringLiteral("Rogue")));
     Dialogs::SetNextFileName(file);
     w->SaveAs1->trigger();
@@ -229,7 +235,7 @@ private slots:
   void theRecoveryCopyComesAndGoes() {
     const QString copy = RecoveryCopy(QCoreApplication::applicationPid());
     w->Undo->SetRecoveryDelay(20);
-    OpenPage(*w, 0);
+    OpenPage(*w, TPageId::Base);
     QVERIFY(ClickRow(w->BasePage->AvailableClasses, QStringLiteral("Bard")));
     QVERIFY(!QFile::exists(copy));  // not on the change itself
     QTRY_VERIFY(QFile::exists(copy));
@@ -267,8 +273,7 @@ private slots:
     child.kill();
     QVERIFY(child.waitForFinished());
 
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
+    ResetGuiTestState(1234);
     Dialogs::SetNextChoice(0);  // Restore
     w = std::make_unique<TMain>();
     w->show();
@@ -284,8 +289,7 @@ private slots:
     std::string error;
     QVERIFY(WriteFileSafely(PathToCore(copy), kept, error));
     Dispose(w);
-    Dialogs::ResetTestState();
-    Dialogs::SetTestMode(true);
+    ResetGuiTestState(1234);
     Dialogs::SetNextChoice(1);  // Discard
     w = std::make_unique<TMain>();
     w->show();
@@ -297,8 +301,7 @@ private slots:
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::string(argv[1]) == "--recovery-child") return RecoveryChild(argc, argv);
-  UndoTest test;
-  return RunTests(test, argc, argv);
+  return RunGuiTest<UndoTest>(argc, argv);
 }
 
 #include "test_undo.moc"
