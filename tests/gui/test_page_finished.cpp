@@ -26,6 +26,11 @@ const char* const kAerin = R"j({
   "LearnedFeats": [{"Feat": "Point Blank Shot"}],
   "CombatKits": [[{"Name": "Longbow"}, {"Name": "Studded leather"}]]
 })j";
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const auto at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
 }  // namespace
 
 class FinishedPageTest : public TGuiTest {
@@ -118,6 +123,31 @@ private slots:
     KeepPicture(page, "finished-todo");
     DoubleClickLine("Skill points: 1 point overspent in Ranger");
     QCOMPARE(w->CurrentPage(), TPageId::Skills);
+  }
+
+  // A weapon feat the ranger is not proficient with, as a hand-edited file
+  // may hold it: the check's finding is listed, leads to the Feats page and
+  // goes when the feat is unlearned there.
+  void aFeatParameterWithoutItsPrerequisiteIsListed() {
+    TCharacter aerin;
+    aerin.Reset();
+    JsonToCharacter(TJson::parse(Replaced(kAerin, R"({"Feat": "Point Blank Shot"})",
+                                          R"({"Feat": "Point Blank Shot"}, {"Feat": "Weapon Focus", "Parameter": "Kukri"})")),
+                    aerin, "aerin.json");
+    const QString file = QDir(ProgramFolder()).filePath("characters/aerin-kukri.tc3");
+    QVERIFY(aerin.SaveToFile(file.toStdString()));
+    w->Character->MarkSaved();
+    Dialogs::SetNextFileName(file);
+    QTest::keyClick(w.get(), Qt::Key_L, Qt::ControlModifier);
+    OpenPage(*w, TPageId::Finished);
+    const QString finding = QStringLiteral("Requirements: feat Weapon Focus (Kukri) needs Proficiency (Kukri)");
+    QVERIFY2(Listed().contains(finding), qPrintable(Listed().join("\n")));
+    QCOMPARE(Listed(), Checked());
+    DoubleClickLine(finding);
+    QCOMPARE(w->CurrentPage(), TPageId::Feats);
+    QVERIFY(ClickRow(w->FeatsPage->LearnedFeats, "Weapon Focus (Kukri)"));
+    OpenPage(*w, TPageId::Finished);
+    QVERIFY(!Listed().contains(finding));
   }
 
   void everyFindingLeadsToAPage() {
