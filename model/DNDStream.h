@@ -79,12 +79,14 @@ public:
   std::size_t Size() const { return FSize; }
   std::size_t Remaining() const { return FSize - FPosition; }
   bool AtEnd() const { return FPosition >= FSize; }
-  // Reading: the bytes before the read position are not read again. Their
-  // memory goes back to the system a quarter megabyte at a time, so that a
-  // large file is not held twice over, as bytes and as what was made of
-  // them; Data() no longer shows them.
+  // Reading: the bytes before the read position are not read again. Of
+  // data of several megabytes, their memory goes back to the system a
+  // quarter megabyte at a time, so that a large file is not held twice
+  // over, as bytes and as what was made of them; Data() no longer shows
+  // them. (A small file is kept: its pages would only be faulted in again
+  // by the next buffer that takes its place.)
   void ReleaseReadBytes() {
-    if (FPosition - FReleased >= ReleaseStep) ReleaseBeforePosition();
+    if (FSize >= ReleaseFrom && FPosition - FReleased >= ReleaseStep) ReleaseBeforePosition();
   }
 
   void WriteInteger(std::int32_t value) { PutLittleEndian(static_cast<std::uint32_t>(value)); }
@@ -228,6 +230,7 @@ private:
   mutable bool FShown = false;
   std::string FFileName;
   std::size_t FPosition = 0;
+  static constexpr std::size_t ReleaseFrom = std::size_t{8} << 20;
   static constexpr std::size_t ReleaseStep = std::size_t{256} << 10;
   std::size_t FReleased = 0;  // read bytes before this offset have gone back
   void ReleaseBeforePosition();

@@ -47,7 +47,7 @@ TEST(WorldFile, AFileOfManyMegabytesReadsWhole) {
   RecordingUserInterface ui;
   TempDir dir;
   TWorld original;
-  const std::string text(1500, 'x');
+  const std::string text(3000, 'x');
   for (int i = 0; i < 2000; ++i) {
     TBaseSpell* spell = original.FindOrCreateSpell("Spell " + std::to_string(i));
     spell->SetDescription(text + std::to_string(i));
@@ -59,7 +59,7 @@ TEST(WorldFile, AFileOfManyMegabytesReadsWhole) {
   const std::string path = dir.File("large.tw3");
   ASSERT_TRUE(original.SaveToFile(path));
   const std::string bytes = ReadBytes(path);
-  ASSERT_GT(bytes.size(), 6u << 20);
+  ASSERT_GT(bytes.size(), 12u << 20);
 
   TWorld loaded;
   ASSERT_TRUE(loaded.LoadFromFile(path)) << (ui.messages.empty() ? "" : ui.messages[0]);
