@@ -138,6 +138,18 @@ private slots:
     QCOMPARE(Dialogs::Shown().size(), 1);
     QVERIFY(Dialogs::Shown().first().startsWith(QStringLiteral("Are you sure you want to create a new character?")));
     QVERIFY(w.PageCharacter().SaveToBytes() == first);
+
+    // One step of the Edit menu: undone, the new character is blank again;
+    // redone, the built one is back.
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QTRY_VERIFY(w.PageCharacter().Classes.Empty());
+    focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(w.PageCharacter().Classes.Count(), 2);
+    QVERIFY(w.PageCharacter().SaveToBytes() == first);
   }
 
   void cancelLeavesTheCharacterAndABadSeedIsRefused() {
