@@ -81,7 +81,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), texts(ReadAboutTexts()) {
   mail->setCursor(Qt::PointingHandCursor);
   connect(mail, &QLabel::linkActivated, this, [this] { MailLinkClick(); });
 
-  ok = new QPushButton(QStringLiteral("OK"), this);
+  ok = new QPushButton(QStringLiteral("&Ok"), this);
   ok->setDefault(true);
   ok->setGeometry(width / 2 - 40, 234, 80, 26);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -31,6 +31,17 @@ QPushButton* AddOkButton(QDialog* dialog, QBoxLayout* layout) {
   return ok;
 }
 
+QPushButton* AddOkCancelButtons(QDialog* dialog, QBoxLayout* layout, QPushButton** okButton) {
+  QPushButton* ok = AddOkButton(dialog, layout);
+  auto* row = static_cast<QHBoxLayout*>(layout->itemAt(layout->count() - 1)->layout());
+  auto* cancel = new QPushButton(QStringLiteral("&Cancel"), dialog);
+  cancel->setAutoDefault(false);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  row->addWidget(cancel);
+  if (okButton) *okButton = ok;
+  return cancel;
+}
+
 void CentreOnOwner(QWidget* window) {
   window->adjustSize();
   const QWidget* owner = window->parentWidget() ? window->parentWidget()->window() : nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // Small pieces every editor window shares: number boxes that fall back to a
-// default, labelled rows and the "&Ok" button row.
+// default, labelled rows and the "&Ok" (and "&Cancel") button row.
 #include <QDialog>
 #include <QLineEdit>
 #include <QString>
@@ -22,6 +22,9 @@ void SetHintText(QLineEdit* box, const QString& text);
 // A right-aligned "&Ok" button (the default) under `layout`, closing `dialog`
 // with accept().
 QPushButton* AddOkButton(QDialog* dialog, QBoxLayout* layout);
+// The same row with "&Cancel" beside "&Ok", closing `dialog` with reject();
+// answers the Cancel button.
+QPushButton* AddOkCancelButtons(QDialog* dialog, QBoxLayout* layout, QPushButton** okButton);
 
 // Centred on the owner window when there is one.
 void CentreOnOwner(QWidget* window);

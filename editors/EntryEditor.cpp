@@ -9,6 +9,8 @@
 #include "editors/EditorLauncher.h"
 #include "editors/EditorParts.h"
 #include "model/DNDObjects.h"
+#include "world/DNDEditing.h"
+#include "world/DNDWorld.h"
 #include "ui/kit/QtText.h"
 
 TEntryEditor::TEntryEditor(QWidget* parent, const QString& title, int nameWidth,
@@ -38,10 +40,11 @@ void TEntryEditor::AddBaseEffectsRow() {
   form->addRow(QString(), baseEffects);
 }
 
-void TEntryEditor::AddButtonRow() { ok = AddOkButton(this, layout); }
+void TEntryEditor::AddButtonRow() { cancel = AddOkCancelButtons(this, layout, &ok); }
 
 void TEntryEditor::SetEntry(TAffected* shown) {
   entry = shown;
+  snapshot = EntrySnapshot(*shown);
   name->setText(ToQt(shown->GetName()));
 }
 
@@ -55,9 +58,11 @@ void TEntryEditor::BaseEffectsBtnClick() {
 }
 
 void TEntryEditor::done(int result) {
-  if (entry) {
+  if (entry && result == QDialog::Accepted) {
     entry->SetName(FromQt(name->text()));
     StoreFields();
+  } else if (entry) {
+    RestoreEntry(World(), *entry, snapshot);
   }
   QDialog::done(result);
 }

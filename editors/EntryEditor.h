@@ -6,6 +6,7 @@
 // stores them in StoreFields.
 #include <QDialog>
 #include <QString>
+#include <string>
 
 class QFormLayout;
 class QLineEdit;
@@ -21,8 +22,11 @@ public:
   QLineEdit* NameBox() const { return name; }
   QPushButton* BaseEffectsButton() const { return baseEffects; }
   QPushButton* OkButton() const { return ok; }
+  QPushButton* CancelButton() const { return cancel; }
 
-  // However the window closes, the name and the fields are stored.
+  // "&Ok" stores the name and the fields; "&Cancel", Escape and the close
+  // box put the entry back as it was when it was shown, the effects and
+  // the entries edited from here included.
   void done(int result) override;
 
 protected:
@@ -61,4 +65,6 @@ private:
   QLineEdit* name;
   QPushButton* baseEffects = nullptr;
   QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  std::string snapshot;
 };

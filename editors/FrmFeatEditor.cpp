@@ -20,7 +20,7 @@ constexpr std::array<std::int32_t, 5> SourceBits{psDoNotForceUniques, psWorldSki
 }
 
 TFeatEditor::TFeatEditor(QWidget* parent)
-    : TEntryEditor(parent, QStringLiteral("FeatEditor"), 300, QStringLiteral("Feat Affect Editor - Tamsholt 3e")) {
+    : TEntryEditor(parent, QStringLiteral("Feat Editor"), 300, QStringLiteral("Feat Affect Editor - Tamsholt 3e")) {
   hint = AddTextRow(QStringLiteral("Hint:"));
   sources[0] = new QCheckBox(QStringLiteral("Do not force uniques"), GeneralPage());
   GeneralForm()->addRow(QString(), sources[0]);

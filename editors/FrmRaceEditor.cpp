@@ -15,7 +15,7 @@
 #include "ui/kit/QtText.h"
 
 TRaceEditor::TRaceEditor(QWidget* parent)
-    : TEntryEditor(parent, QStringLiteral("RaceEditor"), 260, QStringLiteral("Race Base Affect Editor - Tamsholt 3e")) {
+    : TEntryEditor(parent, QStringLiteral("Race Editor"), 260, QStringLiteral("Race Base Affect Editor - Tamsholt 3e")) {
   setSizeGripEnabled(true);
   QTabWidget* pages = Pages();
   QWidget* general = GeneralPage();

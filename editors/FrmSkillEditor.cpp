@@ -16,7 +16,7 @@
 #include "world/DNDWorld.h"
 
 TSkillEditor::TSkillEditor(QWidget* parent)
-    : TEntryEditor(parent, QStringLiteral("SkillEditor"), 260, QStringLiteral("Skill Affect Editor - Tamsholt 3e")) {
+    : TEntryEditor(parent, QStringLiteral("Skill Editor"), 260, QStringLiteral("Skill Affect Editor - Tamsholt 3e")) {
   QTabWidget* pages = Pages();
   QWidget* general = GeneralPage();
   QFormLayout* form = GeneralForm();

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <limits>
 
+#include "model/DNDClasses.h"
+#include "model/DNDStream.h"
 #include "world/DNDWorld.h"
 
 bool AppendUnlessListed(TPrimalDNDList& list, TPrimalDNDObject* object) {
@@ -83,5 +85,23 @@ std::string InvalidNumberMessage(const std::string& text) {
 bool DeleteResourceGroup(TWorld& world, int index) {
   if (index < 0 || index >= static_cast<int>(world.ResourceGroups.size())) return false;
   world.ResourceGroups.erase(world.ResourceGroups.begin() + index);
+  return true;
+}
+
+std::string EntrySnapshot(const TAffected& entry) {
+  TDNDStream s;
+  entry.TAffected::SaveToStream(s);
+  entry.SaveToStream(s);
+  return s.Data();
+}
+
+bool RestoreEntry(TWorld& world, TAffected& entry, const std::string& snapshot) {
+  if (EntrySnapshot(entry) == snapshot) return false;
+  // Lists a record appends to rather than refills.
+  if (auto* race = dynamic_cast<TBaseRace*>(&entry)) race->RaceAbilities.FreeAll();
+  TDNDStream s(snapshot);
+  s.SetLookup(world);
+  entry.TAffected::LoadFromStream(s);
+  entry.LoadFromStream(s);
   return true;
 }

@@ -36,6 +36,14 @@ std::int32_t WholeNumberOrZero(const std::string& text);
 // The message of a text that is not a whole number.
 std::string InvalidNumberMessage(const std::string& text);
 
+// An entry's whole record as an editor opens it: the effects part (which a
+// skill's own record leaves out) and the entry's own record.
+std::string EntrySnapshot(const TAffected& entry);
+// Puts the entry back as EntrySnapshot found it, names resolved in `world`.
+// An entry that has not changed is left alone, so that nothing held by it is
+// made anew; answers whether it was put back.
+bool RestoreEntry(TWorld& world, TAffected& entry, const std::string& snapshot);
+
 // The resource group list after deleting entry `index` (nothing for an
 // index outside the list); objects keep their numbers.
 bool DeleteResourceGroup(TWorld& world, int index);

@@ -206,7 +206,7 @@ private slots:
         QVERIFY(e);
         QCOMPARE(e->Feat(), World().FindFeat("Dodge"));
         TypeInto(e->HintBox(), QStringLiteral("+1 AC"));
-        e->close();
+        QTest::mouseClick(e->OkButton(), Qt::LeftButton);
       });
       ClickRow(c.Lists[pgFeats - 1], 1);
       QVERIFY(editor.Ran());

@@ -22,6 +22,7 @@
 #include "support/EditorTestSupport.h"
 #include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
+#include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 
 using namespace editortest;
@@ -81,7 +82,7 @@ private slots:
     TRaceEditor editor;
     editor.SetRace(race);
     Open(editor);
-    QCOMPARE(editor.windowTitle(), QStringLiteral("RaceEditor"));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Race Editor"));
     QCOMPARE(editor.Pages()->currentIndex(), 0);
     QCOMPARE(editor.NameBox()->text(), QStringLiteral("Dwarf"));
     QCOMPARE(editor.FavoredClassBox()->text(), QStringLiteral("Fighter"));
@@ -123,7 +124,7 @@ private slots:
     Open(editor);
     Type(editor.LevelCostBox(), text);
     SetChecked(editor.BonusSkillPointBox(), bonus);
-    editor.close();  // the close box stores as well
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     QCOMPARE(race->LevelCost, cost);
     QCOMPARE(race->RaceFlags, flags);
   }
@@ -180,13 +181,13 @@ private slots:
     TSkillEditor editor;
     editor.SetSkill(skill);
     Open(editor);
-    QCOMPARE(editor.windowTitle(), QStringLiteral("SkillEditor"));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Skill Editor"));
     QCOMPARE(editor.PrimaryAbilityList()->currentText(), QStringLiteral("STR"));
     Type(editor.NameBox(), QStringLiteral("Balance"));
     Choose(editor.PrimaryAbilityList(), 1);
     SetChecked(editor.ArmorCheckPenaltyBox(), true);
     SetChecked(editor.TrainedOnlyBox(), true);
-    QTest::keyClick(&editor, Qt::Key_Escape);  // no cancel: Escape stores too
+    QTest::keyClick(editor.NameBox(), Qt::Key_Return);  // the default button
     QVERIFY(!editor.isVisible());
     QCOMPARE(skill->GetName(), std::string("Balance"));
     QCOMPARE(skill->KeyAbility, 1);
@@ -199,7 +200,7 @@ private slots:
     QCOMPARE(again.PrimaryAbilityList()->currentText(), QStringLiteral("DEX"));
     QVERIFY(again.ArmorCheckPenaltyBox()->isChecked());
     SetChecked(again.TrainedOnlyBox(), false);
-    again.close();
+    QTest::mouseClick(again.OkButton(), Qt::LeftButton);
     QVERIFY(!skill->TrainedOnly);
   }
 
@@ -273,7 +274,7 @@ private slots:
     TFeatEditor editor;
     editor.SetFeat(feat);
     Open(editor);
-    QCOMPARE(editor.windowTitle(), QStringLiteral("FeatEditor"));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Feat Editor"));
     QCOMPARE(editor.HintBox()->text(), QStringLiteral("+1 AC against one opponent"));
     QVERIFY(!editor.SourceBox(0)->isChecked());
     QVERIFY(editor.SourceBox(1)->isChecked());
@@ -288,7 +289,7 @@ private slots:
     SetChecked(editor.SourceBox(3), true);
     SetChecked(editor.SourceBox(4), true);
     Type(editor.DrawFromFeatBox(), QString());
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     QCOMPARE(feat->GetName(), std::string("Mobility"));
     QCOMPARE(feat->GetDescription(), std::string(66, 'h'));
     QCOMPARE(feat->ParameterSources, psDoNotForceUniques | psClassMartialWeapons | psClassExoticWeapons);
@@ -302,7 +303,7 @@ private slots:
     TFeatEditor editor;
     editor.SetFeat(feat);
     Open(editor);
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     QCOMPARE(feat->GetDescription(), hint);
   }
 
@@ -577,7 +578,7 @@ private slots:
     SetChecked(editor.FlagBox(8), false);  // shield
     editor.ArmorFeatList()->lineEdit()->selectAll();
     QTest::keyClicks(editor.ArmorFeatList()->lineEdit(), QStringLiteral("Martial Weapon Proficiency"));
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
 
     QCOMPARE(item->GetName(), std::string("Longsword"));
     QCOMPARE(item->GetDescription(), std::string("A blade"));
@@ -626,7 +627,7 @@ private slots:
     for (const auto& [number, value] : defaults) Type(editor.NumberBox(number), QString());
     Type(editor.NumberBox(TItemEditor::nDamageDie), QStringLiteral("x"));
     Type(editor.NumberBox(TItemEditor::nWeight), QStringLiteral("5 lb."));
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     const std::int32_t stored[] = {item->Cost.Platinum,    item->Cost.Gold,       item->Cost.Silver,
                                    item->Cost.Copper,      item->Weight,          item->DamageDice,
                                    item->DamageDie,        item->CritMultiplier,  item->SecondDamageDice,
@@ -748,6 +749,88 @@ private slots:
       QVERIFY2(ran, c.caption);
       QCOMPARE(c.object->Points.HitPoints, 2);
       c.window->close();
+    }
+  }
+
+  // ---- cancel ----------------------------------------------------------------------
+  // Cancel, Escape and the close box leave each kind of entry as it was, its
+  // effects and the entries edited from its editor included; Ok stores.
+  void cancelLeavesEveryKindOfEntryAsItWas() {
+    TBaseRace* race = World().FindOrCreateRace("Kobold");
+    race->Size = 2;
+    auto* ability = new TRaceAbility;
+    ability->SetName("Light sensitivity");
+    race->RaceAbilities.Add(ability);
+    TBaseSkill* skill = World().FindSkill("Jump");
+    TBaseFeat* feat = World().FindFeat("Dodge");
+    TDNDItem* item = World().FindOrCreateItem("Lantern");
+    item->Weight = 2;
+    enum TWay { wCancel, wEscape, wCloseBox, wOk };
+    for (TWay way : {wCancel, wEscape, wCloseBox, wOk}) {
+      TRaceEditor raceEditor;
+      raceEditor.SetRace(race);
+      TSkillEditor skillEditor;
+      skillEditor.SetSkill(skill);
+      TFeatEditor featEditor;
+      featEditor.SetFeat(feat);
+      TItemEditor itemEditor;
+      itemEditor.SetItem(item);
+      TEntryEditor* editors[] = {&raceEditor, &skillEditor, &featEditor, &itemEditor};
+      TAffected* entries[] = {race, skill, feat, item};
+      for (int i = 0; i < 4; ++i) {
+        TEntryEditor* editor = editors[i];
+        TAffected* entry = entries[i];
+        const std::string before = EntrySnapshot(*entry);
+        const std::string name = entry->GetName();
+        Open(*editor);
+        QVERIFY(editor->CancelButton());
+        QCOMPARE(editor->OkButton()->text(), QStringLiteral("&Ok"));
+        QCOMPARE(editor->CancelButton()->text(), QStringLiteral("&Cancel"));
+        Type(editor->NameBox(), QStringLiteral("Changed"));
+        WhenModal<TAffectEditor>([](TAffectEditor* effects) {
+          Type(effects->HitPointsEdit, QStringLiteral("7"));
+          effects->close();
+        });
+        QTest::mouseClick(editor->BaseEffectsButton(), Qt::LeftButton);
+        QCOMPARE(entry->Points.HitPoints, 7);  // the effects editor acts at once
+        if (editor == &raceEditor) {
+          Choose(raceEditor.SizeList(), 4);
+          ShowPage(raceEditor.Pages(), 1);
+          WhenMenu(QStringLiteral("&Add"));
+          WhenModal<TRaceabilityEditor>([](TRaceabilityEditor* w) {
+            Type(w->NameBox(), QStringLiteral("Darkvision"));
+            QTest::mouseClick(w->OkButton(), Qt::LeftButton);
+          });
+          OpenContextMenu(raceEditor.AbilityList());
+          QCOMPARE(race->RaceAbilities.Count(), 2);
+        } else if (editor == &skillEditor) {
+          ShowPage(skillEditor.Pages(), 1);
+          ClickListRow(skillEditor.WorldSkills(), 0);  // a synergy, at once
+          QCOMPARE(skill->Synergies.Count(), 1);
+        } else if (editor == &itemEditor) {
+          Type(itemEditor.NumberBox(TItemEditor::nWeight), QStringLiteral("9"));
+        }
+        switch (way) {
+          case wCancel: QTest::mouseClick(editor->CancelButton(), Qt::LeftButton); break;
+          case wEscape: QTest::keyClick(editor, Qt::Key_Escape); break;
+          case wCloseBox: editor->close(); break;
+          case wOk: QTest::mouseClick(editor->OkButton(), Qt::LeftButton); break;
+        }
+        QVERIFY(!editor->isVisible());
+        if (way == wOk) {
+          QCOMPARE(entry->GetName(), std::string("Changed"));
+          QCOMPARE(entry->Points.HitPoints, 7);
+          // Back for the next kind of closing.
+          QVERIFY(RestoreEntry(World(), *entry, before));
+        }
+        QVERIFY2(EntrySnapshot(*entry) == before, entry->GetName().c_str());
+        QCOMPARE(entry->GetName(), name);
+        QCOMPARE(World().FindRace("Changed"), nullptr);
+      }
+      QCOMPARE(race->RaceAbilities.Count(), 1);
+      QCOMPARE(race->Size, 2);
+      QCOMPARE(skill->Synergies.Count(), 0);
+      QCOMPARE(item->Weight, 2);
     }
   }
 

@@ -124,7 +124,7 @@ private slots:
     QVERIFY(!about.AuthorLabel()->text().isEmpty());
     QVERIFY(!about.DistributionLabel()->text().isEmpty());
     QVERIFY(about.OkButton()->isDefault());
-    QCOMPARE(about.OkButton()->text(), QString("OK"));
+    QCOMPARE(about.OkButton()->text(), QString("&Ok"));
     QCOMPARE(about.minimumSize(), about.maximumSize());  // fixed size
     QCOMPARE(about.WebUrl(), QUrl("https://tamsholt3e.example.org"));
     QCOMPARE(about.MailUrl(), QUrl("mailto:tamsholt3e@example.org?subject=Tamsholt"));

@@ -1,6 +1,7 @@
 // The window-free rules of the campaign editors.
 #include <gtest/gtest.h>
 
+#include "model/DNDClasses.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 
@@ -125,4 +126,38 @@ TEST_F(EditingTest, DeletingAGroupKeepsTheNumbersOfObjects) {
   EXPECT_TRUE(DeleteResourceGroup(World(), 1));
   EXPECT_EQ(World().ResourceGroups, (std::vector<std::string>{"Core", "House"}));
   EXPECT_EQ(house->Group, 2);  // now outside the list
+}
+
+TEST_F(EditingTest, RestoredEntryIsAsItWasAndAnUnchangedOneIsLeftAlone) {
+  TBaseRace* race = World().FindOrCreateRace("Kobold");
+  race->Size = 2;
+  auto* ability = new TRaceAbility;
+  ability->SetName("Light sensitivity");
+  race->RaceAbilities.Add(ability);
+  race->FreeWeapons.Add(World().FindWeapon("Club"));
+  const std::string before = EntrySnapshot(*race);
+  EXPECT_FALSE(RestoreEntry(World(), *race, before));
+  EXPECT_EQ(race->RaceAbilities.Items(0), ability);  // nothing made anew
+
+  race->SetName("Changed");
+  race->Size = 4;
+  race->RaceAbilities.Add(new TRaceAbility);
+  race->FreeWeapons.Add(World().FindWeapon("Dagger"));
+  race->Points.HitPoints = 3;
+  EXPECT_TRUE(RestoreEntry(World(), *race, before));
+  EXPECT_EQ(EntrySnapshot(*race), before);
+  EXPECT_EQ(race->GetName(), "Kobold");
+  EXPECT_EQ(World().FindRace("Kobold"), race);
+  EXPECT_EQ(race->RaceAbilities.Count(), 1);  // not appended to the list it had
+  EXPECT_EQ(Names(race->FreeWeapons), (std::vector<std::string>{"Club"}));
+  EXPECT_EQ(race->FreeWeapons.Items(0), World().FindWeapon("Club"));
+
+  // A skill's own record leaves its effects out; the snapshot holds them.
+  TBaseSkill* skill = World().FindOrCreateSkill("Jump");
+  const std::string skillBefore = EntrySnapshot(*skill);
+  skill->Points.HitPoints = 2;
+  skill->KeyAbility = 3;
+  EXPECT_TRUE(RestoreEntry(World(), *skill, skillBefore));
+  EXPECT_EQ(skill->Points.HitPoints, 0);
+  EXPECT_EQ(skill->KeyAbility, 0);
 }
