@@ -12,6 +12,7 @@
 #include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/UniDndListbox.h"
+#include "ui/kit/UniDndListboxAccessible.h"
 
 namespace {
 
@@ -390,13 +391,181 @@ private slots:
     QCOMPARE(log, QStringList({"Select Item 4"}));
   }
 
-  void wheelDoesNotScroll() {
+  // ---- wheel and touchpad ---------------------------------------------------------------------
+  void Wheel(QPoint angle, QPoint pixels = QPoint()) {
+    QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), pixels, angle, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box.get(), &wheel);
+  }
+
+  void wheelScrollsThreeRowsANotch() {
     Fill(10);
     box->repaint();
+    Wheel(QPoint(0, -120));
+    QCOMPARE(box->FirstVisible(), 3);
+    Wheel(QPoint(0, -120));
+    Wheel(QPoint(0, -120));
+    QCOMPARE(box->FirstVisible(), 6);  // the last page: 10 rows, 4 shown
+    Wheel(QPoint(0, 120));
+    QCOMPARE(box->FirstVisible(), 3);
+    // A fine wheel sends parts of a notch: three eighths make one row.
+    for (int k = 0; k < 3; ++k) Wheel(QPoint(0, 15));
+    QCOMPARE(box->FirstVisible(), 2);
+    Record();
+    Click(Text(0));
+    QCOMPARE(log, QStringList({"Select Item 2"}));
+  }
+
+  void touchpadScrollsARowPerRowHeight() {
+    Fill(10);
+    box->repaint();
+    Wheel(QPoint(0, -40), QPoint(0, -20));
+    QCOMPARE(box->FirstVisible(), 0);
+    Wheel(QPoint(0, -40), QPoint(0, -20));  // 40 pixels: one row, 8 kept
+    QCOMPARE(box->FirstVisible(), 1);
+    Wheel(QPoint(0, -80), QPoint(0, -56));  // 64 pixels: two rows
+    QCOMPARE(box->FirstVisible(), 3);
+  }
+
+  void wheelOnAShortListGoesToThePage() {
     QWheelEvent wheel(QPointF(10, 10), box->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -120),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    wheel.setAccepted(true);
     QApplication::sendEvent(box.get(), &wheel);
-    QCOMPARE(box->ScrollBar()->value(), 0);
+    QVERIFY(!wheel.isAccepted());
+    QCOMPARE(box->FirstVisible(), 0);
+  }
+
+  // ---- keyboard ----------------------------------------------------------------------------------
+  void Focus() {
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    box->clearFocus();
+    box->setFocus(Qt::TabFocusReason);
+    QVERIFY(box->hasFocus());
+  }
+
+  void takesTheFocusByTabOnly() {
+    QCOMPARE(box->focusPolicy(), Qt::TabFocus);
+    QCOMPARE(TDNDListBox().CurrentIndex(), -1);
+    Focus();
+    QCOMPARE(box->CurrentIndex(), 0);
+  }
+
+  void keysMoveTheCurrentRowAndScroll_data() {
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("current");
+    QTest::addColumn<int>("first");
+    QTest::newRow("down") << QList<int>{Qt::Key_Down, Qt::Key_Down} << 2 << 0;
+    QTest::newRow("down past the page") << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << 4 << 1;
+    QTest::newRow("up at the top stays") << QList<int>{Qt::Key_Up} << 0 << 0;
+    QTest::newRow("end") << QList<int>{Qt::Key_End} << 9 << 6;
+    QTest::newRow("end, home") << QList<int>{Qt::Key_End, Qt::Key_Home} << 0 << 0;
+    QTest::newRow("page down") << QList<int>{Qt::Key_PageDown} << 3 << 0;
+    QTest::newRow("page down twice") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown} << 6 << 3;
+    QTest::newRow("page down at the end") << QList<int>{Qt::Key_End, Qt::Key_PageDown} << 9 << 6;
+    QTest::newRow("end, page up") << QList<int>{Qt::Key_End, Qt::Key_PageUp} << 6 << 6;
+    QTest::newRow("end, up four") << QList<int>{Qt::Key_End, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << 5 << 5;
+  }
+
+  void keysMoveTheCurrentRowAndScroll() {
+    QFETCH(QList<int>, keys);
+    QFETCH(int, current);
+    QFETCH(int, first);
+    Fill(10);
+    box->repaint();
+    Focus();
+    for (int key : keys) QTest::keyClick(box.get(), Qt::Key(key));
+    QCOMPARE(box->CurrentIndex(), current);
+    QCOMPARE(box->FirstVisible(), first);
+  }
+
+  void keysActAsTheMouseDoes() {
+    Fill(10);
+    box->repaint();
+    Record();
+    Focus();
+    QTest::keyClick(box.get(), Qt::Key_End);
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    QTest::keyClick(box.get(), Qt::Key_Up);
+    QTest::keyClick(box.get(), Qt::Key_Space);
+    QTest::keyClick(box.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(box.get(), '+');
+    QTest::keyClick(box.get(), Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(log, QStringList({"Select Item 9", "Select Item 8", "Select Item 8", "OnMax Item 8 false",
+                               "OnIncrease Item 8", "Increase Item 8", "AfterIncrease Item 8", "OnDecrease Item 8",
+                               "Decrease Item 8", "AfterDecrease Item 8"}));
+    // Without arrows + and - step nothing.
+    log.clear();
+    box->SetShowButtons(false);
+    QTest::keyClick(box.get(), '+');
+    QTest::keyClick(box.get(), '-');
+    QCOMPARE(log, QStringList());
+  }
+
+  void aClickMakesTheRowCurrent() {
+    Fill(10);
+    box->repaint();
+    box->ScrollBar()->setValue(2);
+    Click(Text(1));
+    QCOMPARE(box->CurrentIndex(), 3);
+    Focus();
+    QTest::keyClick(box.get(), Qt::Key_Down);
+    QCOMPARE(box->CurrentIndex(), 4);
+  }
+
+  void rulesErrorFromAKeyIsReported() {
+    Fill(3);
+    Dialogs::SetTestMode(true);
+    Dialogs::ResetTestState();
+    box->OnSelect = [](TDNDListBox*, TPrimalDNDObject*) { throw DNDException("Level higher than maximum levels"); };
+    Focus();
+    QTest::keyClick(box.get(), Qt::Key_Return);
+    QCOMPARE(Dialogs::Shown(), QStringList({"Level higher than maximum levels"}));
+    Dialogs::SetTestMode(false);
+  }
+
+  void FillNamed(const QStringList& names) {
+    list.Clear();
+    objects.clear();
+    for (const QString& name : names) {
+      objects.push_back(std::make_unique<TestObject>(name.toStdString(), &log));
+      list.Add(objects.back().get());
+    }
+    box->repaint();
+  }
+
+  void typeAheadJumpsToTheNextRowStartingWithTheLetters() {
+    FillNamed({"Barbarian", "Bard", "Cleric", "Druid", "Fighter", "Monk", "Paladin", "Ranger", "Rogue"});
+    Focus();
+    QTest::keyClicks(box.get(), "r");
+    QCOMPARE(NameOf(box->ItemAt(box->CurrentIndex())), QString("Ranger"));
+    QCOMPARE(box->FirstVisible(), 4);
+    QTest::keyClicks(box.get(), "o");  // "ro"
+    QCOMPARE(NameOf(box->ItemAt(box->CurrentIndex())), QString("Rogue"));
+    QTest::qWait(TDNDListBox::TypeAheadMs + 100);
+    QTest::keyClicks(box.get(), "B");  // wraps round to the top
+    QCOMPARE(NameOf(box->ItemAt(box->CurrentIndex())), QString("Barbarian"));
+    QTest::keyClicks(box.get(), "b");  // the same letter again: the next one
+    QCOMPARE(NameOf(box->ItemAt(box->CurrentIndex())), QString("Bard"));
+    QTest::keyClicks(box.get(), "x");  // "bbx": nothing, the row stays
+    QCOMPARE(NameOf(box->ItemAt(box->CurrentIndex())), QString("Bard"));
+    QCOMPARE(box->FirstVisible(), 0);
+  }
+
+  void focusFrameOnlyWhileFocusedByKeyboard() {
+    box->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(box.get()));
+    box->setFocus(Qt::ActiveWindowFocusReason);  // a window opening: no frame yet
+    const QImage before = Picture();
+    Focus();
+    const QImage focused = Picture();
+    QVERIFY(focused != before);
+    // The frame is in the current row only.
+    QCOMPARE(focused.copy(0, 34, W(), 96), before.copy(0, 34, W(), 96));
+    KeepPicture("listbox-focused.png");
+    box->clearFocus();
+    QCOMPARE(Picture(), before);
   }
 
   // ---- empty and unbound -------------------------------------------------------------------------
@@ -673,6 +842,46 @@ private slots:
     QVERIFY(!a->child(0)->state().offscreen);
     QVERIFY(a->child(5)->state().offscreen);
     QVERIFY(a->child(5)->rect().isEmpty());
+  }
+
+  // The events assistive technology hears: (event, child) pairs of the list control.
+  static QList<QPair<int, int>>& Heard() {
+    static QList<QPair<int, int>> heard;
+    return heard;
+  }
+  static TDNDListBox*& Listened() {
+    static TDNDListBox* listened = nullptr;
+    return listened;
+  }
+  static void Hear(QAccessibleEvent* event) {
+    if (event->object() == Listened() &&
+        (event->type() == QAccessible::Focus || event->type() == QAccessible::Selection))
+      Heard() << qMakePair(int(event->type()), event->child());
+  }
+
+  void screenReaderFollowsTheKeyboard() {
+    Fill(10);
+    box->repaint();
+    Heard().clear();
+    Listened() = box.get();
+    SetListBoxEventObserver(&Hear);
+    Focus();
+    QTest::keyClick(box.get(), Qt::Key_Down);
+    QTest::keyClick(box.get(), Qt::Key_Up);
+    QTest::keyClick(box.get(), Qt::Key_Up);  // at the top: no move, nothing said
+    QTest::keyClick(box.get(), Qt::Key_End);
+    SetListBoxEventObserver(nullptr);
+    Listened() = nullptr;
+    const int focus = QAccessible::Focus, selection = QAccessible::Selection;
+    const QList<QPair<int, int>> expected{{focus, 0}, {selection, 0}, {focus, 1}, {selection, 1},
+                                          {focus, 0}, {selection, 0}, {focus, 9}, {selection, 9}};
+    QCOMPARE(Heard(), expected);
+    // The row's state says the same.
+    QAccessibleInterface* row = Accessible()->child(9);
+    QVERIFY(row->state().focused);
+    QVERIFY(row->state().selected);
+    QVERIFY(!Accessible()->child(0)->state().selected);
+    QCOMPARE(Accessible()->focusChild(), row);
   }
 
   void longNamesAreNotCutOff() {

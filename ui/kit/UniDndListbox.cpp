@@ -1,5 +1,7 @@
 #include "ui/kit/UniDndListbox.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -34,7 +36,8 @@ TDNDListBox::TDNDListBox(QWidget* parent) : QWidget(parent), scrollBar(new QScro
   rowFont.setPixelSize(11);
   setFont(rowFont);
   setMouseTracking(true);
-  setFocusPolicy(Qt::NoFocus);
+  // Tab reaches it; a click does not take the focus from a field being typed in.
+  setFocusPolicy(Qt::TabFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
   scrollBar->setRange(0, 0);
   scrollBar->setSingleStep(1);
@@ -214,6 +217,13 @@ void TDNDListBox::RenderRows() {
       p.restore();
     }
   }
+  const int row = current - position;
+  if (focusCue && hasFocus() && current >= 0 && current < Count() && row >= 0 && row < visible) {
+    // A dotted frame inside the row, in the ink of the text.
+    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRect(2, row * RowHeight + 2, w - 5, RowHeight - 3));
+  }
 }
 
 void TDNDListBox::DrawName(QPainter& p, const QString& name, const QRect& cell, int row) {
@@ -331,6 +341,7 @@ void TDNDListBox::ActOnPress(int x, int y) {
   const int half = y / ButtonColumnWidth;
   const int row = half / 2;
 
+  if (x < w + (showButtons ? ButtonColumnWidth : 0) && row < Count()) current = row + firstVisible;
   if (OnSelect && x < w && row < Count()) {
     PressItem(row + firstVisible);
     return;
@@ -451,4 +462,165 @@ void TDNDListBox::mouseMoveEvent(QMouseEvent* event) {
 void TDNDListBox::leaveEvent(QEvent* event) {
   SetHotSlot(-1);
   QWidget::leaveEvent(event);
+}
+
+// ---- keyboard -------------------------------------------------------------------------------
+
+void TDNDListBox::EnsureVisible(int index) {
+  if (index < 0) return;
+  const int rows = std::max(1, VisibleRows());
+  const int first = scrollBar->value();
+  if (index < first)
+    scrollBar->setValue(index);
+  else if (index >= first + rows)
+    scrollBar->setValue(index - rows + 1);
+}
+
+void TDNDListBox::SetCurrentIndex(int index) {
+  const int count = Count();
+  index = count == 0 ? -1 : std::clamp(index, 0, count - 1);
+  const bool moved = index != current;
+  current = index;
+  EnsureVisible(current);
+  update();
+  if (moved) ReportCurrent();
+}
+
+void TDNDListBox::ReportCurrent() {
+  if (!hasFocus() || current < 0 || current >= Count()) return;
+  // The screen reader follows the keyboard: the row has the focus and is the selection.
+  QAccessibleEvent focus(this, QAccessible::Focus);
+  focus.setChild(current);
+  ReportListBoxEvent(focus);
+  QAccessibleEvent selection(this, QAccessible::Selection);
+  selection.setChild(current);
+  ReportListBoxEvent(selection);
+}
+
+void TDNDListBox::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  // As a desktop does: the frame shows once the keyboard is in use, not
+  // when a window merely opens with the focus here.
+  const Qt::FocusReason reason = event->reason();
+  focusCue = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+  const int count = Count();
+  if (current < 0 || current >= count) current = count == 0 ? -1 : std::clamp(firstVisible, 0, count - 1);
+  EnsureVisible(current);
+  update();
+  ReportCurrent();
+}
+
+void TDNDListBox::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  focusCue = false;
+  update();
+}
+
+void TDNDListBox::Guarded(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const std::exception& error) {
+    update();
+    Dialogs::Warning(this, ToQt(error.what()));
+  }
+}
+
+bool TDNDListBox::TypeAhead(const QString& text) {
+  const int count = Count();
+  if (count == 0) return false;
+  if (!typedTimer.isValid() || typedTimer.elapsed() > TypeAheadMs) typed.clear();
+  typedTimer.start();
+  typed += text;
+  // A fresh letter looks past the current row, so pressing it again walks
+  // through the rows that start with it; a longer prefix may stay on it.
+  const bool sameLetter = typed.size() > 1 && typed.count(typed.at(0), Qt::CaseInsensitive) == typed.size();
+  const QString prefix = sameLetter ? QString(typed.at(0)) : typed;
+  const int start = (typed.size() == 1 || sameLetter) ? current + 1 : std::max(current, 0);
+  for (int k = 0; k < count; ++k) {
+    const int index = (start + k) % count;
+    if (ToQt(Item(index)->GetName()).startsWith(prefix, Qt::CaseInsensitive)) {
+      SetCurrentIndex(index);
+      return true;
+    }
+  }
+  return false;
+}
+
+void TDNDListBox::keyPressEvent(QKeyEvent* event) {
+  const int count = Count();
+  if (!boundList || count == 0) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  if (current < 0 || current >= count) current = std::clamp(firstVisible, 0, count - 1);
+  if (!focusCue) {
+    focusCue = true;
+    update();
+  }
+  const int page = std::max(1, VisibleRows() - 1);
+  switch (event->key()) {
+    case Qt::Key_Up: SetCurrentIndex(current - 1); return;
+    case Qt::Key_Down: SetCurrentIndex(current + 1); return;
+    case Qt::Key_PageUp: SetCurrentIndex(current - page); return;
+    case Qt::Key_PageDown: SetCurrentIndex(current + page); return;
+    case Qt::Key_Home: SetCurrentIndex(0); return;
+    case Qt::Key_End: SetCurrentIndex(count - 1); return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: {
+      if (!OnSelect) break;
+      const int index = current;
+      Guarded([&] { PressItem(index); });
+      return;
+    }
+    case Qt::Key_Plus: {
+      if (!showButtons) break;
+      const int index = current;
+      Guarded([&] { IncreaseItem(index); });
+      return;
+    }
+    case Qt::Key_Minus: {
+      if (!showButtons) break;
+      const int index = current;
+      Guarded([&] { DecreaseItem(index); });
+      return;
+    }
+    default: break;
+  }
+  const QString text = event->text();
+  if (!text.isEmpty() && text.at(0).isLetterOrNumber() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    TypeAhead(text);
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+// ---- wheel ----------------------------------------------------------------------------------
+
+void TDNDListBox::wheelEvent(QWheelEvent* event) {
+  if (!scrollBar->isEnabled()) {
+    event->ignore();
+    return;
+  }
+  int rows = 0;
+  const QPoint pixels = event->pixelDelta();
+  if (!pixels.isNull()) {
+    // A touchpad: rows follow the finger, a row per row height travelled.
+    wheelPixelRest += pixels.y();
+    rows = wheelPixelRest / RowHeight;
+    wheelPixelRest -= rows * RowHeight;
+  } else {
+    // 120 eighths of a degree make one notch; a fine wheel adds up to it.
+    wheelAngleRest += event->angleDelta().y() * WheelRows;
+    rows = wheelAngleRest / 120;
+    wheelAngleRest -= rows * 120;
+  }
+  if (event->phase() == Qt::ScrollEnd) wheelPixelRest = 0;
+  const int before = scrollBar->value();
+  scrollBar->setValue(before - rows);
+  // At either end the wheel goes on to the page.
+  if (rows != 0 && scrollBar->value() == before)
+    event->ignore();
+  else
+    event->accept();
 }

@@ -4,6 +4,10 @@
 // row. It keeps no selection. A click on a row is an action reported through
 // OnSelect; an arrow steps the object's value through its own Increase and
 // Decrease. It reads the bound list and never changes or owns it.
+// By keyboard it has a current row (drawn with a focus frame while it has
+// the focus): the arrows, Page Up/Down, Home and End move it, Enter or Space
+// press it, + and - step it, letters jump to the next row starting with them.
+#include <QElapsedTimer>
 #include <QHash>
 #include <QPixmap>
 #include <QRect>
@@ -82,6 +86,17 @@ public:
   // Client rectangle of the row of list index `index`; empty when scrolled out.
   QRect RowRect(int index) const;
 
+  // The keyboard's row (list index), or -1 before the list has had the focus.
+  int CurrentIndex() const { return current; }
+  // Moves the current row (clamped), scrolls it into view and tells assistive technology.
+  void SetCurrentIndex(int index);
+  // Scrolls so that list index `index` is visible.
+  void EnsureVisible(int index);
+  // Rows one notch of the mouse wheel scrolls.
+  static constexpr int WheelRows = 3;
+  // How long typed letters stay one prefix.
+  static constexpr int TypeAheadMs = 1000;
+
   TItemEvent OnSelect;
   TItemEvent OnDecrease;
   TItemEvent OnIncrease;
@@ -100,6 +115,10 @@ protected:
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
 private:
   int ScrollBarWidth() const;
@@ -116,6 +135,10 @@ private:
   // The shared press handling; true when the event was used.
   bool HandleMouse(QMouseEvent* event);
   void ActOnPress(int x, int y);
+  // Runs a row action as a click does: a rules error is reported, not thrown.
+  void Guarded(const std::function<void()>& action);
+  void ReportCurrent();
+  bool TypeAhead(const QString& text);
 
   TPrimalDNDList* boundList = nullptr;
   bool showNumberColumn = true;
@@ -132,4 +155,11 @@ private:
   QPainter* canvass = nullptr;
   std::vector<bool> hoverFlags;
   int firstVisible = 0;
+  int current = -1;
+  bool focusCue = false;
+  QString typed;
+  QElapsedTimer typedTimer;
+  // Parts of a wheel notch (eighths of a degree) and of a row (pixels) not yet scrolled.
+  int wheelAngleRest = 0;
+  int wheelPixelRest = 0;
 };

@@ -13,6 +13,8 @@
 
 namespace {
 
+TListBoxEventObserver eventObserver = nullptr;
+
 // One row, addressed by its list index: the list control keeps no row
 // objects, and the bound list may change under it at any time.
 class TRowAccessible : public QAccessibleInterface,
@@ -65,6 +67,12 @@ public:
       return s;
     }
     if (Box->RowRect(Index).isEmpty()) s.offscreen = true;
+    s.focusable = true;
+    s.selectable = true;
+    if (Box->CurrentIndex() == Index) {
+      s.selected = true;
+      s.focused = Box->hasFocus();
+    }
     if (!Box->isVisible()) s.invisible = true;
     return s;
   }
@@ -151,6 +159,10 @@ public:
       if (QAccessible::accessibleInterface(id) == c) return index < childCount() ? index : -1;
     return -1;
   }
+  QAccessibleInterface* focusChild() const override {
+    const int index = Box()->CurrentIndex();
+    return Box()->hasFocus() && index >= 0 ? child(index) : nullptr;
+  }
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint local = Box()->mapFromGlobal(QPoint(x, y));
     for (int i = Box()->FirstVisible(); i < childCount(); ++i) {
@@ -181,3 +193,10 @@ void InstallListBoxAccessibility() {
   }();
   (void)installed;
 }
+
+void ReportListBoxEvent(QAccessibleEvent& event) {
+  if (eventObserver) eventObserver(&event);
+  QAccessible::updateAccessibility(&event);
+}
+
+void SetListBoxEventObserver(TListBoxEventObserver observer) { eventObserver = observer; }

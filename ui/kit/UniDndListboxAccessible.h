@@ -6,3 +6,11 @@
 
 // Installs the accessibility factory once; the list control calls it.
 void InstallListBoxAccessibility();
+
+class QAccessibleEvent;
+// Sends an event of a list control to assistive technology, and to the
+// observer when one is set: on a desktop without a screen reader (and on the
+// offscreen platform) Qt drops the events before any update handler.
+void ReportListBoxEvent(QAccessibleEvent& event);
+using TListBoxEventObserver = void (*)(QAccessibleEvent* event);
+void SetListBoxEventObserver(TListBoxEventObserver observer);
