@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "character/DNDAbilityScores.h"
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterChoices.h"
 #include "character/UniPrestigeScript.h"
@@ -119,6 +120,14 @@ std::vector<std::string> CheckCharacter(TCharacter& c) {
   if (c.CharacterLevel() > TBaseClass::LevelCount)
     out.push_back("Levels: " + std::to_string(c.CharacterLevel()) + ", at most " +
                   std::to_string(TBaseClass::LevelCount));
+
+  if (IsPointBuyMethod(c.RollMethod)) {
+    const int spent = PointBuyTotal(c.BaseEffects.Abilities);
+    const int budget = PointBuyBudget(c.RollMethod);
+    if (spent > budget)
+      out.push_back("Ability points: " + std::to_string(spent) + " spent, " + std::to_string(budget) +
+                    " to spend (" + Plural(spent - budget, "point", "points") + " overspent)");
+  }
 
   // The very first level always counts the whole die, whatever was rolled.
   bool first = true;

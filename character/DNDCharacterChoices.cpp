@@ -283,7 +283,15 @@ TSpellInfoColumn SpellInfoColumn(const TCharacter& character, const TTrainedClas
   }
   if (cls.Points.GetKnownArcane(level) >= 0)
     column.Known = std::to_string(character.KnownSpellLimit(&cls, level));
+  else if (cls.Points.GetArcane(level) >= 0)  // no limit: how many the class knows
+    column.Known = std::to_string(KnownSpellsAtLevel(cls, level));
   return column;
+}
+
+int LowestCastableLevel(const TTrainedClass& cls) {
+  for (int level = 0; level < TOtherPoints::SpellLevelCount; ++level)
+    if (cls.Points.GetArcane(level) >= 0) return level;
+  return -1;
 }
 
 int SpellLevelOf(const TTrainedSpell& entry) {

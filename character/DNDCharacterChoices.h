@@ -121,13 +121,16 @@ void BuildSpellChoices(const TWorld& world, const TTrainedClass& cls, const TSpe
                        TSpellList& choices);
 
 // One column of the spell overview: empty texts where the class has no
-// spells (Castable, DC) or knows none (Known) of that level.
+// spells of that level. Known is the limit where there is one, else how many
+// the class knows of a level it casts.
 struct TSpellInfoColumn {
   std::string Castable;
   std::string Known;
   std::string DC;
 };
 TSpellInfoColumn SpellInfoColumn(const TCharacter& character, const TTrainedClass& cls, int level);
+// The lowest spell level the class casts at its level; -1 when it casts none.
+int LowestCastableLevel(const TTrainedClass& cls);
 
 // A spell entry's level, rounded.
 int SpellLevelOf(const TTrainedSpell& entry);

@@ -318,10 +318,13 @@ TPageId TMain::CurrentPage() const { return TPageId(Pages->currentIndex()); }
 void TMain::ShowPage(TPageId page) {
   const int index = static_cast<int>(page);
   if (index < 0 || index >= PageCount) return;
-  if (Pages->currentIndex() == index)
+  if (Pages->currentIndex() == index) {
     PagesPageChanged(index);  // the entry action runs on every showing
-  else
+  } else {
+    // What the last page's lists described does not belong to the next one.
+    ShowStatus(QString());
     Pages->setCurrentIndex(index);
+  }
 }
 
 void TMain::PrevBtnClick() {

@@ -272,13 +272,13 @@ void TMain::UpdateCaption() {
   const TClassList& classes = Character->Classes;
   for (int i = 0; i < classes.Count(); ++i) {
     const TTrainedClass* c = classes.Items(i);
-    caption += QStringLiteral(" %1 ").arg(c->Level) + ToQt(c->GetName());
-    if (i < classes.Count() - 1) caption += QStringLiteral(" /");
+    caption += QStringLiteral("%1 ").arg(c->Level) + ToQt(c->GetName());
+    if (i < classes.Count() - 1) caption += QStringLiteral(" / ");
   }
   const int level = Character->CharacterLevel();
   if (level <= 0)
     caption += QStringLiteral("Creating");
-  else
+  else if (classes.Count() > 1)  // one class already gives the character's level
     caption += QStringLiteral(" (Level %1)").arg(level);
   setWindowTitle(caption);
 }
@@ -336,11 +336,17 @@ void TMain::MarkCharacterSaved() {
 
 void TMain::NewCharacter1Click() {
   if (!CharacterModified()) return;
-  if (Dialogs::Question(this,
-                        QStringLiteral("Are you sure you want to create a new character? (This "
-                                       "will destroy your current character)"),
-                        TQuestionKind::WarningOkCancel) == TAnswer::Ok)
-    StartNewCharacter();
+  // As on exit: the player may keep the character before it is replaced.
+  switch (Dialogs::Question(this, QStringLiteral("Do you want to save your character before creating a new one?"),
+                            TQuestionKind::ConfirmYesNoCancel)) {
+    case TAnswer::No: break;
+    case TAnswer::Yes:
+      SaveAs1Click();
+      if (SaveCancelled) return;
+      break;
+    default: return;
+  }
+  StartNewCharacter();
 }
 
 void TMain::RandomCharacter1Click() {

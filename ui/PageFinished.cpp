@@ -10,7 +10,7 @@
 namespace {
 const char* const kFinished =
     "Finished rolling your character! You can now save and generate a character "
-    "sheet using the options in the 'File' and 'Character Sheet' menu. Use the back "
+    "sheet using the options in the 'File' menu. Use the back "
     "button below or the menu buttons to the left to change/add settings.";
 const char* const kNotYet =
     "Your character is not finished yet. Double-click a line to go to the page where it is "
@@ -67,7 +67,7 @@ std::optional<TPageId> TFinishedPage::PageOfFinding(const QString& line) {
   static const TPlace places[] = {
       {"Race:", Base},         {"Alignment:", Base},           {"Class:", Class},
       {"Levels:", Class},      {"Hit points:", Class},         {"Requirements: class", Class},
-      {"Starting gold:", Shop}, {"Skill points:", Skills},     {"Ranks:", Skills},
+      {"Ability points:", Abilities}, {"Starting gold:", Shop}, {"Skill points:", Skills},     {"Ranks:", Skills},
       {"Feats:", Feats},       {"Bonus feats:", Feats},        {"Class abilities:", Class},
       {"Requirements: feat", Feats}, {"Languages:", Speech},   {"Known spells:", Spells}};
   for (const TPlace& p : places)

@@ -54,6 +54,10 @@ TMagicPage::TMagicPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   SelDomain2 = MakeSelector(DomainPanel, 60, domainHint);
   connect(SelDomain1, &QComboBox::activated, this, [this] { SelDomain1Change(); });
   connect(SelDomain2, &QComboBox::activated, this, [this] { SelDomain2Change(); });
+  NoChoiceText = MakePageLabel(this, QString(), 8, 4, 495, 36);
+  NoChoiceText->setObjectName(QStringLiteral("NoChoiceText"));
+  NoChoiceText->setWordWrap(true);
+  NoChoiceText->hide();
   SpecializationPanel->hide();
   DomainPanel->hide();
   // The character does not exist yet: its domains are selected by NewCharacter.
@@ -63,8 +67,28 @@ TMagicPage::TMagicPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
 }
 
 void TMagicPage::EnterPage() {
-  SpecializationPanel->setVisible(Char().CanSpecialise());
-  DomainPanel->setVisible(Char().CanSelectDomains());
+  const bool school = Char().CanSpecialise();
+  const bool domains = Char().CanSelectDomains();
+  SpecializationPanel->setVisible(school);
+  DomainPanel->setVisible(domains);
+  // A blank page would look broken: say why nothing is offered.
+  QString text;
+  const TClassList& classes = Char().Classes;
+  if (classes.Empty()) {
+    text = QStringLiteral("Characters without a class choose no school or domain");
+  } else {
+    QStringList names;
+    for (int i = 0; i < classes.Count(); ++i) {
+      QString name = ToQt(classes.Items(i)->GetName());
+      if (!name.endsWith('s')) name += 's';
+      if (!names.contains(name)) names << name;
+    }
+    const QString last = names.takeLast();
+    text = (names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last) +
+           QStringLiteral(" choose no school or domain");
+  }
+  NoChoiceText->setText(text);
+  NoChoiceText->setVisible(!school && !domains);
 }
 
 void TMagicPage::NewCharacter() { FillDomainSelectors(); }

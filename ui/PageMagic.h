@@ -4,6 +4,7 @@
 
 class QComboBox;
 class QFrame;
+class QLabel;
 
 class TMagicPage : public TWizardPage {
   Q_OBJECT
@@ -27,6 +28,8 @@ public:
 
   QFrame* SpecializationPanel = nullptr;
   QFrame* DomainPanel = nullptr;
+  // Shown instead of both panels: which classes have nothing to choose here.
+  QLabel* NoChoiceText = nullptr;
   QComboBox* SpecializeSelect = nullptr;
   QComboBox* ProhibitedSelect = nullptr;
   QComboBox* SelDomain1 = nullptr;

@@ -167,6 +167,24 @@ void TSkillsPage::AvailableSkillsPaint(TDNDListBox* sender, const QRect& r, TPri
   if (!skill) return;
   SetRowTextPen(*p, skill->Group != AvailableSkills->Group());
   QRect box = r.adjusted(0, 0, -3 - (trained ? TDNDListBox::NumberColumnWidth : 0), 0);
-  box.setLeft(box.right() - 120);
-  p->drawText(box, Qt::AlignRight | Qt::AlignTop, ToQt(SkillKeyText(Char(), *skill)));
+  box.setLeft(box.right() - 150);
+  p->drawText(box, Qt::AlignRight | Qt::AlignTop, RowNote(sender, item));
+}
+
+QString TSkillsPage::RowNote(const TDNDListBox* sender, TPrimalDNDObject* item) {
+  if (!item) return QString();
+  const bool trained = sender != AvailableSkills;
+  const TBaseSkill* skill =
+      trained ? static_cast<TTrainedSkill*>(item)->Skill : static_cast<TBaseSkill*>(item);
+  if (!skill) return QString();
+  QString note = ToQt(SkillKeyText(Char(), *skill));
+  if (!trained) return note;
+  // A class's row holds that class's ranks only; the total counts them all.
+  const auto* entry = static_cast<TTrainedSkill*>(item);
+  const TTrainedSkill* all = nullptr;
+  for (TTrainedSkill* held : Char().Skills)
+    if (held->Skill == skill && held->Parameter == entry->Parameter) all = held;
+  const double total = all ? Char().TrainedSkillTotal(all) : Char().UntrainedSkillTotal(skill);
+  return note + QStringLiteral("  total ") + (total >= 0 ? QStringLiteral("+") : QString()) +
+         ToQt(FloatToStr(total));
 }

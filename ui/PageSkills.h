@@ -24,6 +24,9 @@ public:
   void TrainedSkillsDecrease(TPrimalDNDObject* item);
   void UpdateCombined();
   void AvailableSkillsPaint(TDNDListBox* sender, const QRect& r, TPrimalDNDObject* item);
+  // What a row shows at its right: the key ability, and in the trained lists
+  // the skill's total over all classes beside its ranks.
+  QString RowNote(const TDNDListBox* sender, TPrimalDNDObject* item);
   void Recount();
 
   QComboBox* CrossClass = nullptr;

@@ -146,6 +146,7 @@ void TSpellsPage::EnterPage() {
 
 void TSpellsPage::NewCharacter() {
   SpellLevelSelector->setCurrentIndex(0);
+  LevelFilterClass = nullptr;
   RebuildFilters();
 }
 
@@ -174,6 +175,7 @@ void TSpellsPage::RebuildSpellLists() {
     return;
   }
   TrainedSpells->SetBoundList(&c->KnownSpells);
+  StartLevelFilter();
   TSpellFilter filter;
   if (SpellSchoolSelector->currentIndex() > 0) filter.School = FromQt(SpellSchoolSelector->currentText());
   if (DomainSelector->currentIndex() > 0) filter.Domain = FromQt(DomainSelector->currentText());
@@ -181,6 +183,15 @@ void TSpellsPage::RebuildSpellLists() {
   BuildSpellChoices(World(), *c, filter, *SpellChoices);
   AvailableSpells->SetBoundList(SpellChoices.get());
   FillInfoGrid();
+}
+
+void TSpellsPage::StartLevelFilter() {
+  const TTrainedClass* c = Configured();
+  const int lowest = c ? LowestCastableLevel(*c) : -1;
+  const bool fresh = c != LevelFilterClass;
+  LevelFilterClass = c;
+  if (lowest < 0) return;
+  if (fresh || SpellLevelSelector->currentIndex() < lowest) SpellLevelSelector->setCurrentIndex(lowest);
 }
 
 void TSpellsPage::FillInfoGrid() {

@@ -50,4 +50,8 @@ public:
 
 private:
   TTrainedClass* Configured();
+  // A class newly configured starts the level filter at its lowest castable
+  // level; the same class keeps the player's level unless it cannot cast it.
+  void StartLevelFilter();
+  const TTrainedClass* LevelFilterClass = nullptr;
 };

@@ -394,8 +394,10 @@ TEST_F(SpellChoicesTest, InfoColumnsAreEmptyWhereTheClassHasNoSpells) {
     const char* Known;
     const char* DC;
   };
-  const Case cases[] = {{0, "2", "", "12"}, {1, "2+1", "2", "13"}, {2, "2+1", "", "14"},
-                        {3, "2", "", "15"},  {4, "", "", ""},      {9, "", "", ""}};
+  // Without a limit the known row counts the spells known of a level cast.
+  hero.AddSpell(wizard, World().FindSpell("Light"), 0);
+  const Case cases[] = {{0, "2", "1", "12"}, {1, "2+1", "2", "13"}, {2, "2+1", "0", "14"},
+                        {3, "2", "0", "15"},  {4, "", "", ""},       {9, "", "", ""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Level);
     TSpellInfoColumn col = SpellInfoColumn(hero, *w, c.Level);
@@ -403,6 +405,11 @@ TEST_F(SpellChoicesTest, InfoColumnsAreEmptyWhereTheClassHasNoSpells) {
     EXPECT_EQ(col.Known, c.Known);
     EXPECT_EQ(col.DC, c.DC);
   }
+  EXPECT_EQ(LowestCastableLevel(*w), 0);
+  for (int level = 0; level < 2; ++level) w->Points.SetArcane(level, -1);
+  EXPECT_EQ(LowestCastableLevel(*w), 2);
+  for (int level = 0; level < 10; ++level) w->Points.SetArcane(level, -1);
+  EXPECT_EQ(LowestCastableLevel(*w), -1);
 }
 
 TEST_F(SpellChoicesTest, KnownSpellLimit) {

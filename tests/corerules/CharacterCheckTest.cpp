@@ -266,6 +266,15 @@ TEST_F(CharacterCheck, EachMistakeGivesItsLine) {
                   {"Name": "Studded leather"}, {"Name": "Arrows (20)"}]])j",
                 "[]"),
        {"Starting gold: not yet rolled"}},
+      // 13 15 14 12 13 8 cost 5 + 8 + 6 + 4 + 5 + 0 = 28 points.
+      {"point buy spent to the last point", Replaced(aerin, R"("Race": "Elf",)",
+                                                      R"j("Race": "Elf", "RollMethod": "Point Buy: 28 points (Tougher)",)j"),
+       {}},
+      {"point buy overspent",
+       Replaced(Replaced(aerin, R"("Race": "Elf",)", R"j("Race": "Elf", "RollMethod": "Point Buy: 28 points (Tougher)",)j"),
+                R"("Charisma": 8)", R"("Charisma": 10)"),
+       {"Ability points: 30 spent, 28 to spend (2 points overspent)"}},
+      {"overspent is no fault of a roll", Replaced(aerin, R"("Wisdom": 13)", R"("Wisdom": 18)"), {}},
       {"nothing chosen", R"({"CampaignFile": "corerules.tw3"})",
        {"Race: none chosen", "Class: none chosen", "Alignment: none chosen", "Feats: 1 left to choose"}},
   };

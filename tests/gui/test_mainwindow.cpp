@@ -307,6 +307,20 @@ private slots:
     QCOMPARE(w.Panel7->text(), QString());
   }
 
+  void statusLineClearsWhenThePageChanges() {
+    TMain w;
+    UseSmallWorld(w);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowStatus(QStringLiteral("Slashing damage"));
+    QTest::mouseClick(w.NextBtn, Qt::LeftButton);
+    QCOMPARE(w.Panel7->text(), QString());
+    w.ShowStatus(QStringLiteral("Slashing damage"));
+    QTest::mouseClick(w.BtnNav[static_cast<int>(TPageId::Finished)], Qt::LeftButton);
+    QCOMPARE(w.CurrentPage(), TPageId::Finished);
+    QCOMPARE(w.Panel7->text(), QString());
+  }
+
   void randomNamesFollowTheSyllableRules() {
     TMain w;
     for (int n = 0; n < 2000; ++n) {
@@ -422,16 +436,16 @@ private slots:
     QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Creating"));
     w.Character->SetName("Mira");
     AddLevels(w, "Fighter", 3);
-    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Mira -  3 Fighter (Level 3)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Mira - 3 Fighter"));
     AddLevels(w, "Rogue", 2);
-    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Mira -  3 Fighter / 2 Rogue (Level 5)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Mira - 3 Fighter / 2 Rogue (Level 5)"));
     QCOMPARE(w.BasePage->ShowLevel->text(), QStringLiteral("5"));
     QCOMPARE(w.ClassSelector->count(), 2);
     QVERIFY(w.ClassSelector->isEnabled());
     // Typing a name rebuilds the caption without a full refresh.
     w.BasePage->Name->setText("Ana");
     emit w.BasePage->Name->textEdited("Ana");
-    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Ana -  3 Fighter / 2 Rogue (Level 5)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("*Tamsholt 3e - Ana - 3 Fighter / 2 Rogue (Level 5)"));
   }
 
   void raceCostingTooManyLevelsIsRefused() {
@@ -508,9 +522,34 @@ private slots:
     Dialogs::SetNextAnswer(TAnswer::Cancel);
     w.NewCharacter1->trigger();
     QCOMPARE(w.Character->Classes.Count(), 1);
-    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Are you sure you want to create a new character? (This will destroy your current character)"));
-    Dialogs::SetNextAnswer(TAnswer::Ok);
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Do you want to save your character before creating a new one?"));
+    // Yes saves first; a cancelled save keeps the character.
+    const QString kept = ProgramPath("characters/kept.tc3");
+    QFile::remove(kept);
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(QString());
     w.NewCharacter1->trigger();
+    QCOMPARE(w.Character->Classes.Count(), 1);
+    QVERIFY(!QFile::exists(kept));
+    Dialogs::SetNextAnswer(TAnswer::Yes);
+    Dialogs::SetNextFileName(kept);
+    w.NewCharacter1->trigger();
+    QVERIFY(QFile::exists(kept));
+    QCOMPARE(w.Character->Classes.Count(), 0);
+    {
+      QFile saved(kept);
+      QVERIFY(saved.open(QIODevice::ReadOnly));
+      const QByteArray bytes = saved.readAll();
+      QVERIFY(bytes.contains("Mira"));
+      QVERIFY(bytes.contains("Fighter"));
+    }
+    // No goes on without saving.
+    w.Character->SetName("Mira");
+    AddLevels(w, "Fighter", 2);
+    w.CurrentFile = ProgramPath("characters/old.tc3");
+    Dialogs::SetNextAnswer(TAnswer::No);
+    w.NewCharacter1->trigger();
+    QVERIFY(!QFile::exists(ProgramPath("characters/old.tc3")));
     QCOMPARE(w.Character->Classes.Count(), 0);
     QVERIFY(w.Character->GetName() != "Mira" && !w.Character->GetName().empty());
     QVERIFY(w.CurrentFile.isEmpty());
@@ -580,7 +619,7 @@ private slots:
     QCOMPARE(w.HistoryPage->HistoryTxt->toPlainText(), QStringLiteral("Line one\nLine two"));
     QCOMPARE(w.GoalsPage->Goals->toPlainText(), QStringLiteral("Riches"));
     QCOMPARE(w.CurrentFile, file);
-    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira -  4 Rogue (Level 4)"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tamsholt 3e - Mira - 4 Rogue"));
     QCOMPARE(w.ClassSelector->currentText(), QStringLiteral("Rogue"));
     QVERIFY(QApplication::overrideCursor() == nullptr);
   }

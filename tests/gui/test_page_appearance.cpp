@@ -59,7 +59,7 @@ private slots:
     // Saved with the character, and a new character keeps the text.
     page->StoreToCharacter();
     QCOMPARE(w.Character->Personality, std::string("Tall, grey eyes\r\nPhobia: crowds"));
-    Dialogs::SetNextAnswer(TAnswer::Ok);
+    Dialogs::SetNextAnswer(TAnswer::No);
     w.NewCharacter1->trigger();
     QCOMPARE(page->PersonalityTraits->toPlainText(),
              QStringLiteral("Tall, grey eyes\nPhobia: crowds"));

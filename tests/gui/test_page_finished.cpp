@@ -1,11 +1,15 @@
 // The Finished page lists what `character check` finds, and clears as the
 // player puts each thing right on the other pages.
 #include <QListWidget>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <QSpinBox>
 
 #include "PointsPageSupport.h"
 #include "character/CharacterJson.h"
 #include "character/DNDCharacterCheck.h"
 #include "support/GuiTestMain.h"
+#include "ui/PageAbilities.h"
 #include "ui/PageFeats.h"
 #include "ui/PageFinished.h"
 
@@ -150,9 +154,49 @@ private slots:
     QVERIFY(!Listed().contains(finding));
   }
 
+  void anOverspentPointBuyIsListedAndLeadsToTheAbilities() {
+    // 28 points spent on a 28-point budget, then Wisdom raised from 10 to 12 as a player would.
+    OpenPage(*w, TPageId::Abilities);
+    TAbilitiesPage* abilities = w->AbilitiesPage;
+    abilities->RollSelector->setFocus();
+    while (abilities->RollSelector->currentIndex() < 8) QTest::keyClick(abilities->RollSelector, Qt::Key_Down);
+    QCOMPARE(w->Character->RollMethod, 8);
+    const int scores[6] = {15, 14, 14, 13, 10, 9};  // 8 + 6 + 6 + 5 + 2 + 1 = 28
+    for (int n = 0; n < 6; ++n) abilities->Base[static_cast<std::size_t>(n)]->setValue(scores[n]);
+    OpenPage(*w, TPageId::Finished);
+    QVERIFY(!Listed().join('\n').contains("Ability points"));
+    OpenPage(*w, TPageId::Abilities);
+    abilities->Base[4]->setFocus();
+    QTest::keyClick(abilities->Base[4], Qt::Key_Up);
+    QTest::keyClick(abilities->Base[4], Qt::Key_Up);
+    QCOMPARE(w->Character->BaseEffects.Abilities.Wisdom, 12);
+    OpenPage(*w, TPageId::Finished);
+    QVERIFY2(Listed().contains("Ability points: 30 spent, 28 to spend (2 points overspent)"),
+             qPrintable(Listed().join('|')));
+    QCOMPARE(Listed(), Checked());
+    DoubleClickLine("Ability points: 30 spent, 28 to spend (2 points overspent)");
+    QCOMPARE(w->CurrentPage(), TPageId::Abilities);
+  }
+
+  void theTextNamesMenusThatExist() {
+    // Every 'quoted' name in the finished text is a menu of the menu bar.
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions()) menus << a->text().remove('&');
+    const QString text = page->FinishedText->text();
+    static const QRegularExpression quoted(QStringLiteral("'([^']+)' menu"));
+    int named = 0;
+    for (auto it = quoted.globalMatch(text); it.hasNext(); ++named) {
+      const QString name = it.next().captured(1);
+      QVERIFY2(menus.contains(name), qPrintable(name));
+    }
+    QVERIFY(named > 0);
+    QVERIFY(!text.contains("Character Sheet"));
+  }
+
   void everyFindingLeadsToAPage() {
     for (const char* line : {"Race: none chosen", "Alignment: none chosen", "Class: none chosen", "Levels: 24, at most 20",
                              "Hit points: Fighter level 2 not rolled", "Starting gold: not yet rolled",
+                             "Ability points: 30 spent, 28 to spend (2 points overspent)",
                              "Skill points: 1 point left in Fighter", "Ranks: Hide has 9, at most 8",
                              "Feats: 1 left to choose", "Bonus feats: 1 left to choose in Fighter",
                              "Class abilities: 1 left to choose in Rogue",

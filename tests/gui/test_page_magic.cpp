@@ -46,8 +46,19 @@ private slots:
     OpenPage(*w, TPageId::Magic);
     QVERIFY(page->SpecializationPanel->isHidden());
     QVERIFY(page->DomainPanel->isHidden());
+    QVERIFY(page->NoChoiceText->isVisible());
+    // A class with nothing to choose here is named, not left as a blank page.
+    AddLevels(*w, "Ranger", 5);
+    OpenPage(*w, TPageId::Magic);
+    QVERIFY(page->NoChoiceText->isVisible());
+    QCOMPARE(page->NoChoiceText->text(), QStringLiteral("Rangers choose no school or domain"));
+    KeepPicture(w.get(), QStringLiteral("page-magic-ranger"));
+    AddLevels(*w, "Fighter", 1);
+    OpenPage(*w, TPageId::Magic);
+    QCOMPARE(page->NoChoiceText->text(), QStringLiteral("Rangers and Fighters choose no school or domain"));
     AddLevels(*w, "Wizard", 5);
     OpenPage(*w, TPageId::Magic);
+    QVERIFY(page->NoChoiceText->isHidden());
     QVERIFY(page->SpecializationPanel->isVisible());
     QVERIFY(page->DomainPanel->isHidden());
     AddLevels(*w, "Cleric", 5);

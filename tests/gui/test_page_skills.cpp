@@ -186,6 +186,23 @@ private slots:
     QVERIFY(!bluish(trained, QRect(tw - 32, 1, 30, 30)));
   }
 
+  // The trained rows show the skill's total (key ability, ranks of every class, misc) beside the ranks.
+  void trainedRowsShowTheSkillTotal() {
+    EnterAsWizard();
+    hero().BaseEffects.Abilities.Intelligence = 16;  // +3
+    w->RefreshCharacter();
+    QVERIFY(ClickRow(page->AvailableSkills, "Spellcraft"));
+    QVERIFY(ClickArrow(page->TrainedSkills, "Spellcraft", true));
+    TTrainedSkill* row = hero().Skills.FindBySkill(World().FindSkill("Spellcraft"));
+    QVERIFY(row);
+    QCOMPARE(row->Ranks, 2.0);
+    QCOMPARE(page->RowNote(page->TrainedSkills, w->ConfiguredClass->BoughtSkills.Items(0)),
+             QStringLiteral("+3 INT  total +5"));
+    QCOMPARE(page->RowNote(page->CombinedTrainedSkills, row), QStringLiteral("+3 INT  total +5"));
+    // The catalogue rows keep the key ability alone.
+    QCOMPARE(page->RowNote(page->AvailableSkills, World().FindSkill("Spellcraft")), QStringLiteral("+3 INT"));
+  }
+
   void mouseOverATrainedSkillShowsItsCatalogueDescription() {
     EnterAsWizard();
     World().FindSkill("Spellcraft")->SetDescription("Identify spells as they are cast");

@@ -120,7 +120,28 @@ private slots:
     for (int i = 0; i < 4; ++i) QVERIFY(ClickRow(page->AvailableSpells, offered[i]));
     QVERIFY(Dialogs::Shown().isEmpty());
     QCOMPARE(w->ConfiguredClass->KnownSpells.Count(), 4);
-    QCOMPARE(Cell(1, 1), QString());
+    QCOMPARE(Cell(1, 1), QStringLiteral("4"));  // no limit: the row counts what is known
+  }
+
+  // A 5th-level ranger casts from 1st level: the filter starts there, and the
+  // known row counts the spells the ranger knows without a limit.
+  void aRangerStartsAtItsFirstCastableLevel() {
+    hero().BaseEffects.Abilities.Wisdom = 14;
+    AddLevels(*w, "Ranger", 5);
+    OpenPage(*w, TPageId::Spells);
+    TTrainedClass* ranger = w->ConfiguredClass;
+    QCOMPARE(LowestCastableLevel(*ranger), 1);
+    QCOMPARE(page->SpellLevelSelector->currentText(), QStringLiteral("1"));
+    QVERIFY(page->SpellChoices->Count() > 0);
+    QVERIFY(ranger->KnownSpells.Count() > 0);
+    QCOMPARE(Cell(1, 1), QString::number(KnownSpellsAtLevel(*ranger, 1)));
+    QVERIFY(Cell(1, 1) != QStringLiteral("0"));
+    QCOMPARE(Cell(1, 0), QString());
+    // The player's level stays while the class does.
+    Choose(page->SpellLevelSelector, "2");
+    OpenPage(*w, TPageId::Spells);
+    QCOMPARE(page->SpellLevelSelector->currentText(), QStringLiteral("2"));
+    KeepPicture(w.get(), QStringLiteral("page-spells-ranger"));
   }
 
   void theOverviewShowsOnlyWhatTheClassHas() {

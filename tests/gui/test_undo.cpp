@@ -224,7 +224,7 @@ private slots:
     QVERIFY(!w->Undo->UndoAction->isEnabled());
     QVERIFY(ClickRow(w->BasePage->AvailableClasses, QStringLiteral("Rogue")));
     QVERIFY(w->Undo->UndoAction->isEnabled());
-    Dialogs::SetNextAnswer(TAnswer::Ok);
+    Dialogs::SetNextAnswer(TAnswer::No);
     w->NewCharacter1->trigger();
     QVERIFY(!w->Undo->UndoAction->isEnabled());
     QVERIFY(!w->Undo->RedoAction->isEnabled());
