@@ -165,6 +165,9 @@ void TCustomize::BuildListPage(QWidget* page, int index) {
   DelBtns[index] = new QPushButton(QString::fromLatin1(ListPages[index].DelText), page);
   DelBtns[index]->setGeometry(146, 334, 130, 26);
   connect(DelBtns[index], &QPushButton::clicked, this, [this, index] { DelBtnClick(index); });
+  DuplicateBtns[index] = new QPushButton(QStringLiteral("D&uplicate"), page);
+  DuplicateBtns[index]->setGeometry(284, 334, 130, 26);
+  connect(DuplicateBtns[index], &QPushButton::clicked, this, [this, index] { DuplicateBtnClick(index); });
 }
 
 TPrimalDNDList& TCustomize::WorldList(int index) const {
@@ -256,6 +259,7 @@ void TCustomize::NewBtnClick(int index) {
   const std::string name = ListPages[index].NewName;
   TWorld& w = World();
   TPrimalDNDObject* entry = nullptr;
+  const int before = WorldList(index).Count();
   switch (static_cast<TEditorKind>(index)) {
     case TEditorKind::Class: entry = w.FindOrCreateClass(name); break;
     case TEditorKind::Race: entry = w.FindOrCreateRace(name); break;
@@ -267,12 +271,38 @@ void TCustomize::NewBtnClick(int index) {
     case TEditorKind::Weapon: entry = w.FindOrCreateWeapon(name); break;
     case TEditorKind::Item: entry = w.FindOrCreateItem(name); break;
   }
+  // Only an entry made just now starts from the sound values, not one that
+  // "New" reopens.
+  if (entry && WorldList(index).Count() > before) {
+    switch (static_cast<TEditorKind>(index)) {
+      case TEditorKind::Class: SetNewClassDefaults(w, *static_cast<TBaseClass*>(entry)); break;
+      case TEditorKind::Race: SetNewRaceDefaults(w, *static_cast<TBaseRace*>(entry)); break;
+      case TEditorKind::Weapon: SetNewWeaponDefaults(*static_cast<TWeapon*>(entry)); break;
+      case TEditorKind::Item: SetNewItemDefaults(*static_cast<TDNDItem*>(entry)); break;
+      default: break;
+    }
+  }
   Lists[index]->Repaint();
   ListSelect(index, entry);
 }
 
+void TCustomize::DuplicateBtnClick(int index) {
+  TPrimalDNDObject* shown = LastOpened[index];
+  if (!shown || !WorldList(index).Contains(shown)) {
+    Dialogs::Message(this, QStringLiteral("Open the entry to copy first: a click on it in the list."));
+    return;
+  }
+  static constexpr TCatalogueKind Kinds[] = {TCatalogueKind::Class,  TCatalogueKind::Race,   TCatalogueKind::Skill,
+                                             TCatalogueKind::Feat,   TCatalogueKind::Spell,  TCatalogueKind::Domain,
+                                             TCatalogueKind::Language, TCatalogueKind::Weapon, TCatalogueKind::Item};
+  TPrimalDNDObject* copy = DuplicateEntry(World(), Kinds[index], *static_cast<TDNDObject*>(shown));
+  Lists[index]->Repaint();
+  ListSelect(index, copy);
+}
+
 void TCustomize::ListSelect(int index, TPrimalDNDObject* item) {
   if (!item) return;
+  LastOpened[index] = item;
   try {
     OpenEditorFor(this, item, static_cast<TEditorKind>(index));
   } catch (const std::exception& e) {

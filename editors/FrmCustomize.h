@@ -55,6 +55,8 @@ public:
   QLineEdit* UrlEdit = nullptr;
   std::array<TDNDListBox*, ListPageCount> Lists{};
   std::array<QPushButton*, ListPageCount> NewBtns{};
+  // A copy of the entry last opened on the page, opened in its editor.
+  std::array<QPushButton*, ListPageCount> DuplicateBtns{};
   std::array<QPushButton*, ListPageCount> DelBtns{};
   QPushButton* OkBtn = nullptr;
   QPushButton* SaveBtn = nullptr;
@@ -79,6 +81,8 @@ private:
   void DeleteGroup1Click();
   void NewBtnClick(int index);
   void DelBtnClick(int index);
+  void DuplicateBtnClick(int index);
+  std::array<TPrimalDNDObject*, ListPageCount> LastOpened{};
   void ListSelect(int index, TPrimalDNDObject* item);
   void RepaintLists();
   TPrimalDNDList& WorldList(int index) const;

@@ -2,8 +2,11 @@
 
 #include <cctype>
 #include <limits>
+#include <unordered_set>
 
 #include "model/DNDClasses.h"
+#include "model/DNDItems.h"
+#include "model/DNDWeapons.h"
 #include "model/DNDStream.h"
 #include "world/DNDWorld.h"
 
@@ -104,4 +107,89 @@ bool RestoreEntry(TWorld& world, TAffected& entry, const std::string& snapshot) 
   entry.TAffected::LoadFromStream(s);
   entry.LoadFromStream(s);
   return true;
+}
+
+// ---- new entries ----------------------------------------------------------------------
+
+namespace {
+constexpr std::int32_t MediumSize = 4;        // in SizeNames
+constexpr std::int32_t MediumWeaponSize = 3;  // "Unarmed Attacks", "Tiny", "Small", "Medium-size"
+
+void AddGeneralFeats(const TWorld& world, TBaseFeatList& target) {
+  for (TBaseFeat* feat : GeneralFeats(world)) AppendUnlessListed(target, feat);
+}
+
+TPrimalDNDObject* FindEntry(TWorld& world, TCatalogueKind kind, const std::string& name) {
+  switch (kind) {
+    case TCatalogueKind::Race: return world.FindRace(name);
+    case TCatalogueKind::Class: return world.FindClass(name);
+    case TCatalogueKind::Skill: return world.FindSkill(name);
+    case TCatalogueKind::Feat: return world.FindFeat(name);
+    case TCatalogueKind::Language: return world.FindLanguage(name);
+    case TCatalogueKind::Spell: return world.FindSpell(name);
+    case TCatalogueKind::Domain: return world.FindDomain(name);
+    case TCatalogueKind::Weapon: return world.FindWeapon(name);
+    case TCatalogueKind::Item: break;
+  }
+  return world.FindItem(name);
+}
+
+std::string RecordOf(const TDNDObject& entry) {
+  TDNDStream s;
+  if (const auto* affected = dynamic_cast<const TAffected*>(&entry)) affected->TAffected::SaveToStream(s);
+  entry.SaveToStream(s);
+  return s.Data();
+}
+}  // namespace
+
+std::vector<TBaseFeat*> GeneralFeats(const TWorld& world) {
+  std::unordered_set<const TBaseFeat*> offered;
+  for (const TBaseRace* race : world.Races)
+    for (const TBaseFeat* feat : race->SelectableFeats) offered.insert(feat);
+  std::vector<TBaseFeat*> feats;
+  for (TBaseFeat* feat : world.Feats)
+    if (offered.empty() || offered.count(feat)) feats.push_back(feat);
+  return feats;
+}
+
+void SetNewRaceDefaults(const TWorld& world, TBaseRace& race) {
+  race.Size = MediumSize;
+  race.Points.SetArmorClass(10);
+  race.Points.SetSpeed(30);
+  TWorld& w = const_cast<TWorld&>(world);
+  if (TWeapon* unarmed = w.FindWeapon("Strike, unarmed")) AppendUnlessListed(race.FreeWeapons, unarmed);
+  if (TLanguage* common = w.FindLanguage("Common")) AppendUnlessListed(race.FreeLanguages, common);
+  AddGeneralFeats(world, race.SelectableFeats);
+}
+
+void SetNewClassDefaults(const TWorld& world, TBaseClass& cls) {
+  cls.CastingAbility = -1;
+  AddGeneralFeats(world, cls.SelectableFeats);
+}
+
+void SetNewItemDefaults(TDNDItem& item) { item.Size = MediumSize; }
+
+void SetNewWeaponDefaults(TWeapon& weapon) { weapon.SizeClass = MediumWeaponSize; }
+
+int OfferFeatToAll(TWorld& world, TBaseFeat* feat) {
+  int offered = 0;
+  for (TBaseRace* race : world.Races)
+    if (AppendUnlessListed(race->SelectableFeats, feat)) ++offered;
+  for (TBaseClass* cls : world.Classes)
+    if (AppendUnlessListed(cls->SelectableFeats, feat)) ++offered;
+  return offered;
+}
+
+TPrimalDNDObject* DuplicateEntry(TWorld& world, TCatalogueKind kind, const TDNDObject& entry) {
+  const std::string base = entry.GetName() + " (copy";
+  std::string name = base + ")";
+  for (int n = 2; FindEntry(world, kind, name); ++n) name = base + " " + std::to_string(n) + ")";
+  const std::string record = RecordOf(entry);
+  auto* copy = static_cast<TDNDObject*>(world.FindOrCreate(kind, name));
+  TDNDStream s(record);
+  s.SetLookup(world);
+  if (auto* affected = dynamic_cast<TAffected*>(copy)) affected->TAffected::LoadFromStream(s);
+  copy->LoadFromStream(s);
+  copy->SetName(name);
+  return copy;
 }

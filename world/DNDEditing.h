@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "model/DNDLookup.h"
 #include "model/DNDObjects.h"
 
+class TBaseClass;
+class TBaseRace;
+class TDNDItem;
 class TWorld;
 
 // Appends `object` unless the list already holds it or an entry of the same
@@ -47,3 +52,24 @@ bool RestoreEntry(TWorld& world, TAffected& entry, const std::string& snapshot);
 // The resource group list after deleting entry `index` (nothing for an
 // index outside the list); objects keep their numbers.
 bool DeleteResourceGroup(TWorld& world, int index);
+
+// ---- new entries ----------------------------------------------------------------------
+// The feats a new race or class may take: those the world's races offer (the
+// general feats: no item creation or class-only feat), in world order;
+// every feat of the world when no race offers any.
+std::vector<TBaseFeat*> GeneralFeats(const TWorld& world);
+// The sound start of a new entry: a race is Medium-size with speed 30 and
+// armour class 10, strikes unarmed, speaks Common (each when the world has
+// it) and may take every general feat; a class may take every general feat
+// and has no casting ability; an item is Medium-size; a weapon is a
+// Medium-size weapon.
+void SetNewRaceDefaults(const TWorld& world, TBaseRace& race);
+void SetNewClassDefaults(const TWorld& world, TBaseClass& cls);
+void SetNewItemDefaults(TDNDItem& item);
+void SetNewWeaponDefaults(TWeapon& weapon);
+// A new feat offered to every race and class of the world at once;
+// answers how many took it up.
+int OfferFeatToAll(TWorld& world, TBaseFeat* feat);
+// A copy of world entry `entry` of `kind`, named "<name> (copy)" or, when
+// that is taken, "<name> (copy 2)" and so on, appended to its world list.
+TPrimalDNDObject* DuplicateEntry(TWorld& world, TCatalogueKind kind, const TDNDObject& entry);

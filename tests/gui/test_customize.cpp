@@ -149,6 +149,60 @@ private slots:
     c.close();
   }
 
+  // A new race starts from the sound values; Duplicate copies the entry
+  // last opened under a new name and opens it.
+  void newRaceHasSoundValuesAndDuplicateCopiesIt() {
+    World().FindOrCreateWeapon("Strike, unarmed");
+    TCustomize c(nullptr, Host());
+    c.show();
+    ShowTab(c.Pages, pgRaces);
+    {
+      TNextModal editor([](QWidget* w) {
+        auto* e = qobject_cast<TRaceEditor*>(w);
+        QVERIFY(e);
+        QCOMPARE(e->SizeList()->currentText(), QStringLiteral("Medium-size"));
+        TypeInto(e->FavoredClassBox(), QStringLiteral("Fighter"));
+        QTest::mouseClick(e->OkButton(), Qt::LeftButton);
+      });
+      QTest::mouseClick(c.NewBtns[pgRaces - 1], Qt::LeftButton);
+      QVERIFY(editor.Ran());
+    }
+    TBaseRace* race = World().FindRace("New Race");
+    QVERIFY(race);
+    QCOMPARE(race->Points.ArmorClass, 10);
+    QCOMPARE(race->Points.Speed, 30);
+    QCOMPARE(Names(race->FreeWeapons), Strings{"Strike, unarmed"});
+    QCOMPARE(Names(race->FreeLanguages), Strings{"Common"});
+    QCOMPARE(Names(race->SelectableFeats), (Strings{"Alertness", "Dodge", "Mobility"}));
+    {
+      TNextModal editor([](QWidget* w) {
+        auto* e = qobject_cast<TRaceEditor*>(w);
+        QVERIFY(e);
+        QCOMPARE(e->NameBox()->text(), QStringLiteral("New Race (copy)"));
+        QCOMPARE(e->FavoredClassBox()->text(), QStringLiteral("Fighter"));
+        TypeInto(e->NameBox(), QStringLiteral("Goblin"));
+        QTest::mouseClick(e->OkButton(), Qt::LeftButton);
+      });
+      QTest::mouseClick(c.DuplicateBtns[pgRaces - 1], Qt::LeftButton);
+      QVERIFY(editor.Ran());
+    }
+    TBaseRace* goblin = World().FindRace("Goblin");
+    QVERIFY(goblin && goblin != race);
+    QCOMPARE(goblin->Points.ArmorClass, 10);
+    QCOMPARE(Names(goblin->SelectableFeats), (Strings{"Alertness", "Dodge", "Mobility"}));
+    QCOMPARE(Names(World().Races), (Strings{"Human", "Elf", "New Race", "Goblin"}));
+
+    // A new class: the general feats, no casting ability.
+    ShowTab(c.Pages, pgClasses);
+    {
+      TNextModal editor([](QWidget* w) { QTest::mouseClick(qobject_cast<TClassEditor*>(w)->OkButton(), Qt::LeftButton); });
+      QTest::mouseClick(c.NewBtns[pgClasses - 1], Qt::LeftButton);
+      QVERIFY(editor.Ran());
+    }
+    QCOMPARE(World().FindClass("New Class")->CastingAbility, -1);
+    QCOMPARE(Names(World().FindClass("New Class")->SelectableFeats), (Strings{"Alertness", "Dodge", "Mobility"}));
+  }
+
   void newTwiceOpensTheSameEntry() {
     TCustomize c(nullptr, Host());
     c.show();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "model/DNDClasses.h"
+#include "model/DNDItems.h"
+#include "model/DNDWeapons.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 
@@ -160,4 +162,76 @@ TEST_F(EditingTest, RestoredEntryIsAsItWasAndAnUnchangedOneIsLeftAlone) {
   EXPECT_TRUE(RestoreEntry(World(), *skill, skillBefore));
   EXPECT_EQ(skill->Points.HitPoints, 0);
   EXPECT_EQ(skill->KeyAbility, 0);
+}
+
+TEST_F(EditingTest, NewEntriesStartFromSoundValues) {
+  World().FindOrCreateWeapon("Strike, unarmed");
+  World().FindOrCreateLanguage("Common");
+  TBaseFeat* alertness = World().FindOrCreateFeat("Alertness");
+  TBaseFeat* scribe = World().FindOrCreateFeat("Scribe Scroll");
+  TBaseFeat* dodge = World().FindOrCreateFeat("Dodge");
+  // No race offers a feat yet: every feat is a general one.
+  EXPECT_EQ(GeneralFeats(World()), (std::vector<TBaseFeat*>{alertness, scribe, dodge}));
+  TBaseRace* human = World().FindOrCreateRace("Human");
+  human->SelectableFeats.Add(dodge);
+  human->SelectableFeats.Add(alertness);
+  // The feats the races offer, in world order; a class-only feat is not one.
+  EXPECT_EQ(GeneralFeats(World()), (std::vector<TBaseFeat*>{alertness, dodge}));
+
+  TBaseRace* goblin = World().FindOrCreateRace("Goblin");
+  SetNewRaceDefaults(World(), *goblin);
+  EXPECT_STREQ(SizeNames[static_cast<std::size_t>(goblin->Size)], "Medium-size");
+  EXPECT_EQ(goblin->Points.ArmorClass, 10);
+  EXPECT_EQ(goblin->Points.Speed, 30);
+  EXPECT_EQ(Names(goblin->FreeWeapons), (std::vector<std::string>{"Strike, unarmed"}));
+  EXPECT_EQ(Names(goblin->FreeLanguages), (std::vector<std::string>{"Common"}));
+  EXPECT_EQ(Names(goblin->SelectableFeats), (std::vector<std::string>{"Alertness", "Dodge"}));
+
+  TBaseClass* witch = World().FindOrCreateClass("Witch");
+  SetNewClassDefaults(World(), *witch);
+  EXPECT_EQ(witch->CastingAbility, -1);  // unset, not STR
+  EXPECT_EQ(Names(witch->SelectableFeats), (std::vector<std::string>{"Alertness", "Dodge"}));
+
+  TDNDItem* item = World().FindOrCreateItem("Sickle");
+  SetNewItemDefaults(*item);
+  EXPECT_STREQ(SizeNames[static_cast<std::size_t>(item->Size)], "Medium-size");
+  TWeapon* weapon = World().FindOrCreateWeapon("Sickle");
+  SetNewWeaponDefaults(*weapon);
+  EXPECT_EQ(weapon->SizeClass, 3);  // "Unarmed Attacks", "Tiny", "Small", "Medium-size"
+
+  // "Selectable by all": every race and class takes the new feat up once.
+  TBaseFeat* evilEye = World().FindOrCreateFeat("Evil Eye");
+  EXPECT_EQ(OfferFeatToAll(World(), evilEye), 3);
+  EXPECT_EQ(OfferFeatToAll(World(), evilEye), 0);
+  EXPECT_TRUE(witch->SelectableFeats.Contains(evilEye));
+  EXPECT_TRUE(human->SelectableFeats.Contains(evilEye));
+}
+
+TEST_F(EditingTest, DuplicateCopiesEveryFieldUnderAFreeName) {
+  TBaseRace* gnome = World().FindOrCreateRace("Gnome");
+  gnome->Size = 3;
+  gnome->Points.Speed = 20;
+  gnome->FreeWeapons.Add(World().FindWeapon("Club"));
+  auto* ability = new TRaceAbility;
+  ability->SetName("Low-light vision");
+  gnome->RaceAbilities.Add(ability);
+  auto* copy = static_cast<TBaseRace*>(DuplicateEntry(World(), TCatalogueKind::Race, *gnome));
+  ASSERT_NE(copy, gnome);
+  EXPECT_EQ(copy->GetName(), "Gnome (copy)");
+  EXPECT_EQ(World().FindRace("Gnome (copy)"), copy);
+  EXPECT_EQ(copy->Size, 3);
+  EXPECT_EQ(copy->Points.Speed, 20);
+  EXPECT_EQ(copy->FreeWeapons.Items(0), World().FindWeapon("Club"));
+  ASSERT_EQ(copy->RaceAbilities.Count(), 1);
+  EXPECT_NE(copy->RaceAbilities.Items(0), ability);  // its own ability
+  EXPECT_EQ(copy->RaceAbilities.Items(0)->GetName(), "Low-light vision");
+  EXPECT_EQ(gnome->GetName(), "Gnome");
+  auto* second = DuplicateEntry(World(), TCatalogueKind::Race, *gnome);
+  EXPECT_EQ(second->GetName(), "Gnome (copy 2)");
+  EXPECT_EQ(World().Races.Count(), 3);
+
+  TWeapon* club = World().FindWeapon("Club");
+  auto* clubCopy = static_cast<TWeapon*>(DuplicateEntry(World(), TCatalogueKind::Weapon, *club));
+  EXPECT_EQ(clubCopy->GetName(), "Club (copy)");
+  EXPECT_EQ(clubCopy->Category, wcSimple);
 }
