@@ -57,6 +57,7 @@
 #include "ui/PageSpells.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/WindowHelpers.h"
 
 
@@ -94,18 +95,18 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   setFont(VerdanaFont(11));
   BuildMenus();
   auto* client = new QWidget(this);
-  client->setFixedSize(ClientWidth, ClientHeight);
+  client->resize(ClientWidth, ClientHeight);
   setCentralWidget(client);
   BuildFrame(client);
   BuildPages();
-  // Fixed single border with only the system menu and minimise button.
-  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                 Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
   ensurePolished();
   menuBar()->ensurePolished();
   if (layout()) layout()->activate();
-  setFixedSize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+  // The default size is the design size, and the smallest: the pages and the
+  // panels under them take what the window is enlarged by.
+  resize(ClientWidth, ClientHeight + menuBar()->sizeHint().height());
+  setMinimumSize(size());
+  if (layout()) layout()->activate();
   // The native window exists from here on, so its frame counts in every
   // position below (the preview goes under the whole window).
   winId();
@@ -276,6 +277,19 @@ void TMain::BuildFrame(QWidget* client) {
                      static_cast<QWidget*>(HintTitle), static_cast<QWidget*>(HintText)})
     w->installEventFilter(this);
   Hint->hide();
+
+  TAnchors::Of(client, QSize(ClientWidth, ClientHeight))
+      .Set(toolBar, AnchorWidth)
+      .Set(bevel, AnchorWidth)
+      .Stretch(Pages)
+      .Set(Panel7, AnchorBottom | AnchorWidth)
+      .Set(Hint, AnchorBottom | AnchorWidth)
+      .Set(PrevBtn, AnchorRight | AnchorBottom)
+      .Set(NextBtn, AnchorRight | AnchorBottom);
+  TAnchors::Of(Hint, Hint->size())
+      .Set(Shape1, AnchorWidth)
+      .Set(HintTitle, AnchorWidth)
+      .Set(HintText, AnchorWidth);
 }
 
 template <class P>

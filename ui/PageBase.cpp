@@ -15,6 +15,7 @@
 #include "ui/FrmBaseClassSelect.h"
 #include "ui/FrmRandomName.h"
 #include "ui/PageCommon.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -80,8 +81,8 @@ TBasePage::TBasePage(TPageHost& host, QWidget* parent) : TWizardPage(host, QStri
     Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
   };
 
-  MakePageLabel(this, QStringLiteral("Classes"), 240, 64, 150, 18, true);
-  MakePageLabel(this, QStringLiteral("Lvl"), 440, 64, 28, 18, true);
+  QLabel* classesTitle = MakePageLabel(this, QStringLiteral("Classes"), 240, 64, 150, 18, true);
+  QLabel* levelTitle = MakePageLabel(this, QStringLiteral("Lvl"), 440, 64, 28, 18, true);
   ShowLevel = new QLabel(this);
   ShowLevel->setGeometry(470, 61, 35, 22);
   ShowLevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -92,6 +93,14 @@ TBasePage::TBasePage(TPageHost& host, QWidget* parent) : TWizardPage(host, QStri
   Classes->setToolTip(QStringLiteral(
       "The classes that make up your character. Use the adjusters to remove or add levels."));
   Classes->setAccessibleName(QStringLiteral("Classes"));
+  // The two class lists share the extra width and take the height.
+  PageAnchors(this)
+      .Place(SpeedButton10, 0.5, 0, 0, 0)
+      .Place(AvailableClasses, 0, 0.5, 0, 1)
+      .Place(classesTitle, 0.5, 0, 0, 0)
+      .Place(levelTitle, 1, 0, 0, 0)
+      .Place(ShowLevel, 1, 0, 0, 0)
+      .Place(Classes, 0.5, 0.5, 0, 1);
   // Bound once the character exists (the frame makes it after its pages).
   Classes->OnMax = [this](TDNDListBox*, TPrimalDNDObject* item, bool& atMax) { ClassesMax(item, atMax); };
   Classes->AfterIncrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesAfterIncrease(item); };

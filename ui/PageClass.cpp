@@ -4,18 +4,24 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDClassRules.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 
 namespace {
-TDNDListBox* AbilityList(QWidget* parent, int x, const QString& title, const QString& hint) {
-  MakePageLabel(parent, title, x, 28, 165, 18, true);
+// The three lists share the extra width by thirds: `column` is 0, 1 or 2.
+TDNDListBox* AbilityList(QWidget* parent, int column, const QString& title, const QString& hint) {
+  const int x = column * 172;
+  QLabel* label = MakePageLabel(parent, title, x, 28, 165, 18, true);
   auto* list = new TDNDListBox(parent);
   list->setGeometry(x, 48, 165, 290);
   list->SetShowNumberColumn(false);
   list->SetShowButtons(false);
   list->setToolTip(hint);
   list->setAccessibleName(title);
+  PageAnchors(parent)
+      .Place(label, column / 3.0, 0, 0, 0)
+      .Place(list, column / 3.0, 1 / 3.0, 0, 1);
   return list;
 }
 }  // namespace
@@ -24,17 +30,18 @@ TClassPage::TClassPage(TPageHost& host, QWidget* parent)
     : TWizardPage(host, QStringLiteral("Class Abilities"), parent) {
   SelectableClassAbilities = AbilityList(this, 0, QStringLiteral("Optional Class Abilities"),
                                          QStringLiteral("Available optional class abilities"));
-  ChosenClassAbilities = AbilityList(this, 172, QStringLiteral("Selected Class Abilities"),
+  ChosenClassAbilities = AbilityList(this, 1, QStringLiteral("Selected Class Abilities"),
                                      QStringLiteral("Class abilities selected"));
-  FreeClassAbilityList = AbilityList(this, 344, QStringLiteral("Free Class Abilities"),
+  FreeClassAbilityList = AbilityList(this, 2, QStringLiteral("Free Class Abilities"),
                                      QStringLiteral("Class abilities received for free"));
-  MakePageLabel(this, QStringLiteral("Points left:"), 0, 347, 100, 18, true);
+  QLabel* pointsLabel = MakePageLabel(this, QStringLiteral("Points left:"), 0, 347, 100, 18, true);
   ClassAbilitiesSP = new QLabel(this);
   ClassAbilitiesSP->setGeometry(104, 345, 40, 22);
   ClassAbilitiesSP->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   ClassAbilitiesSP->setAlignment(Qt::AlignCenter);
   ClassAbilitiesSP->setToolTip(QStringLiteral("Optional class abilities that may be selected (if any)"));
   ClassAbilitiesSP->setAccessibleName(QStringLiteral("Points left"));
+  PageAnchors(this).Set(pointsLabel, AnchorBottom).Set(ClassAbilitiesSP, AnchorBottom);
 
   SelectableClassAbilities->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { SelectableClassAbilitiesSelect(item); });

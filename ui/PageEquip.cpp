@@ -7,6 +7,7 @@
 
 #include "character/DNDCharacter.h"
 #include "ui/PageShop.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/ItemRowPaint.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
@@ -77,6 +78,17 @@ TEquipPage::TEquipPage(TPageHost& host, QWidget* parent)
   WeaponInfo->setGeometry(4, 2, 225, 50);
   WeaponInfo->setWordWrap(true);
   WeaponInfo->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  // The two lists share the extra width and take the height.
+  PageAnchors(this)
+      .Place(CharInventory2, 0, 0.5, 0, 1)
+      .Place(advice, 0.5, 0.5, 0, 0)
+      .Place(ComboBox1, 0.5, 0.5, 0, 0)
+      .Place(CharEquipped, 0.5, 0.5, 0, 1)
+      .Set(TwoHandedWield, AnchorBottom)
+      .Set(DualWield, AnchorBottom)
+      .Place(WeaponPanel, 0.5, 0.5, 1, 0);
+  TAnchors::Of(WeaponPanel, WeaponPanel->size()).Set(WeaponInfo, AnchorWidth);
 }
 
 void TEquipPage::ShowDescription(TPrimalDNDObject* item) {

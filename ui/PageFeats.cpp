@@ -7,6 +7,7 @@
 #include "model/DNDUserInterface.h"
 #include "ui/PageCommon.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -25,15 +26,28 @@ TFeatsPage::TFeatsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   BonusFeatSelector = MakeRulesList(this, host, 8, 178, 225, 162,
                                     QStringLiteral("Class bonus feats available for your character"));
 
-  MakePageLabel(this, QStringLiteral("Feats Learned"), 246, 4, 265, 18, true);
+  QLabel* learnedTitle = MakePageLabel(this, QStringLiteral("Feats Learned"), 246, 4, 265, 18, true);
   LearnedFeats = MakeRulesList(this, host, 246, ListTop, 265, 130,
                                QStringLiteral("Feats already learned by your character"));
   BonusLearnedTitle = MakePageLabel(this, QStringLiteral("Bonus Feats Learned"), 246, 160, 265, 18, true);
   BonusFeatsLearned = MakeRulesList(this, host, 246, 178, 265, 34,
                                     QStringLiteral("Class bonus feats already learned by your character"));
-  MakePageLabel(this, QStringLiteral("Free Feats"), 246, 220, 265, 18, true);
+  QLabel* freeTitle = MakePageLabel(this, QStringLiteral("Free Feats"), 246, 220, 265, 18, true);
   FreeFeats = MakeRulesList(this, host, 246, 238, 265, 98,
                             QStringLiteral("Free feats received by your character due to classes or races"));
+  // Two columns share the extra width; in each the lists share its height.
+  PageAnchors(this)
+      .Place(FPFeats, 0.5, 0, 0, 0)
+      .Place(FeatSelector, 0, 0.5, 0, 0.5)
+      .Place(BonusTitle, 0, 0, 0.5, 0)
+      .Place(FPBonusFeats, 0.5, 0, 0.5, 0)
+      .Place(BonusFeatSelector, 0, 0.5, 0.5, 0.5)
+      .Place(learnedTitle, 0.5, 0, 0, 0)
+      .Place(LearnedFeats, 0.5, 0.5, 0, 0.5)
+      .Place(BonusLearnedTitle, 0.5, 0, 0.5, 0)
+      .Place(BonusFeatsLearned, 0.5, 0.5, 0.5, 0.2)
+      .Place(freeTitle, 0.5, 0, 0.7, 0)
+      .Place(FreeFeats, 0.5, 0.5, 0.7, 0.3);
 
   auto guarded = [this](void (TFeatsPage::*handler)(TPrimalDNDObject*)) {
     return [this, handler](TDNDListBox*, TPrimalDNDObject* item) {
@@ -103,10 +117,12 @@ void TFeatsPage::ArrangeLayout() {
   for (QWidget* w : std::initializer_list<QWidget*>{BonusFeatSelector, BonusFeatsLearned, BonusTitle,
                                                     BonusLearnedTitle, FPBonusFeats})
     if (w->isVisibleTo(this) != bonus) w->setVisible(bonus);
+  // Without bonus feats the two upper lists take the room of the bonus lists.
   const int selectorHeight = bonus ? 130 : 322;
   const int learnedHeight = bonus ? 130 : 180;
-  if (FeatSelector->height() != selectorHeight) FeatSelector->resize(225, selectorHeight);
-  if (LearnedFeats->height() != learnedHeight) LearnedFeats->resize(265, learnedHeight);
+  PageAnchors(this)
+      .Place(FeatSelector, QRect(8, ListTop, 225, selectorHeight), 0, 0.5, 0, bonus ? 0.5 : 1)
+      .Place(LearnedFeats, QRect(246, ListTop, 265, learnedHeight), 0.5, 0.5, 0, bonus ? 0.5 : 0.7);
 }
 
 std::string TFeatsPage::ChooseFeatParameter(TBaseFeat* feat) {

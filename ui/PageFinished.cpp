@@ -5,6 +5,7 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterCheck.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 
 namespace {
@@ -31,6 +32,7 @@ TFinishedPage::TFinishedPage(TPageHost& host, QWidget* parent) : TWizardPage(hos
   TodoList->setGeometry(16, 28, 480, 250);
   TodoList->setToolTip(QStringLiteral("What the character still needs; double-click a line to go there"));
   TodoList->hide();
+  PageAnchors(this).Stretch(TodoList).Place(FinishedText, 0, 1, 0, 1);
   connect(TodoList, &QListWidget::itemDoubleClicked, this, &TFinishedPage::TodoListDblClick);
 }
 
@@ -54,7 +56,11 @@ void TFinishedPage::ShowFindings() {
   TodoTitle->setVisible(!finished);
   TodoList->setVisible(!finished);
   FinishedText->setText(QString::fromLatin1(finished ? kFinished : kNotYet));
-  FinishedText->setGeometry(finished ? QRect(40, 120, 430, 120) : QRect(16, 286, 480, 48));
+  // Finished, the text stays in the middle; else it stays under the list.
+  if (finished)
+    PageAnchors(this).Place(FinishedText, QRect(40, 120, 430, 120), 0, 1, 0, 1);
+  else
+    PageAnchors(this).Place(FinishedText, QRect(16, 286, 480, 48), 0, 1, 1, 0);
   FinishedText->setAlignment(finished ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
 }
 

@@ -5,11 +5,13 @@
 
 #include "character/DNDCharacter.h"
 #include "generators/DNDHistory.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 
 THistoryPage::THistoryPage(TPageHost& host, QWidget* parent)
     : TWizardPage(host, QStringLiteral("History"), parent) {
   DiceBtn = MakeDiceButton(this, 486, 2, QStringLiteral("Generate a random history"));
+  PageAnchors(this).Set(DiceBtn, AnchorRight);
   HistoryTxt = MakeMemo(this, 4, 28, QStringLiteral("Describe how your character came to be as he/she is now. Use the dice to roll a random history."));
   connect(DiceBtn, &QToolButton::clicked, this, [this] { DiceBtnClick(); });
 }

@@ -9,6 +9,7 @@
 #include "character/DNDCharacter.h"
 #include "character/DNDShop.h"
 #include "lab/FrmLabratory.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/ItemRowPaint.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
@@ -34,7 +35,7 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
   ItemType->setGeometry(44, 5, 197, 22);
   for (const char* name : ShopTypeNames) ItemType->addItem(QString::fromLatin1(name));
   ItemType->setMaxVisibleItems(15);
-  MakePageLabel(this, QStringLiteral("Size"), 276, 8, 30, 16);
+  QLabel* sizeLabel = MakePageLabel(this, QStringLiteral("Size"), 276, 8, 30, 16);
   ItemSize = new QComboBox(this);
   ItemSize->setGeometry(310, 5, 199, 22);
   for (const char* name : ShopSizeNames) ItemSize->addItem(QString::fromLatin1(name));
@@ -62,9 +63,10 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
   const char* coins[4] = {"PP", "GP", "SP", "CP"};
   const char* hints[4] = {"platinum", "gold", "silver", "copper"};
   for (int c = 0; c < 4; ++c) {
-    MakePageLabel(this, QString::fromLatin1(coins[c]), 8 + c * 59, 321, 20, 16);
+    QLabel* coin = MakePageLabel(this, QString::fromLatin1(coins[c]), 8 + c * 59, 321, 20, 16);
     auto* box = new QLineEdit(this);
     box->setGeometry(28 + c * 59, 318, 36, 22);
+    PageAnchors(this).Set(coin, AnchorBottom).Set(box, AnchorBottom);
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
     box->setToolTip(QStringLiteral("Your character's %1 pieces").arg(QString::fromLatin1(hints[c])));
@@ -78,6 +80,18 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
   BtnLabratory->setToolTip(QStringLiteral("When pressed, items you select to buy are placed in the item-lab"));
   BuyForFree = new QCheckBox(QStringLiteral("Buy for free"), this);
   BuyForFree->setGeometry(418, 319, 99, 20);
+
+  // The two lists share the extra width and take the height; the purse
+  // and the buttons stay under them.
+  PageAnchors(this)
+      .Place(ItemType, 0, 0.5, 0, 0)
+      .Place(sizeLabel, 0.5, 0, 0, 0)
+      .Place(ItemSize, 0.5, 0.5, 0, 0)
+      .Place(AvailableItems, 0, 0.5, 0, 1)
+      .Place(InventoryTitle, 0.5, 0, 0, 0)
+      .Place(CharInventory, 0.5, 0.5, 0, 1)
+      .Place(BtnLabratory, 0.5, 0, 1, 0)
+      .Place(BuyForFree, 0.5, 0, 1, 0);
 
   AvailableItems->SetGroup(World().CurrentGroup);
 }

@@ -8,6 +8,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDUserInterface.h"
 #include "ui/PageCommon.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
@@ -27,11 +28,11 @@ TSkillsPage::TSkillsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, Q
   AvailableSkills = MakeRulesList(this, host, 8, 50, 225, 290,
                                   QStringLiteral("Skills available to your character"));
 
-  MakePageLabel(this, QStringLiteral("Skill Ranks - Class"), 246, 4, 220, 18, true);
+  QLabel* classTitle = MakePageLabel(this, QStringLiteral("Skill Ranks - Class"), 246, 4, 220, 18, true);
   ClassSP = MakeCounter(this, 479, 2);
   TrainedSkills = MakeRulesList(this, host, 246, 22, 265, 130,
                                 QStringLiteral("Skills selected for this class"), true, true);
-  MakePageLabel(this, QStringLiteral("Skill Ranks - All"), 246, 160, 220, 18, true);
+  QLabel* allTitle = MakePageLabel(this, QStringLiteral("Skill Ranks - All"), 246, 160, 220, 18, true);
   CombinedSP = MakeCounter(this, 479, 158);
   CombinedTrainedSkills = MakeRulesList(this, host, 246, 178, 265, 162,
                                         QStringLiteral("Skills selected for all classes"), true, false);
@@ -53,6 +54,16 @@ TSkillsPage::TSkillsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, Q
     list->OnPaint = [this](TDNDListBox* sender, const QRect& r, TPrimalDNDObject* item) {
       AvailableSkillsPaint(sender, r, item);
     };
+  // Two columns share the extra width; the right one's two lists its height.
+  PageAnchors(this)
+      .Place(CrossClass, 0, 0.5, 0, 0)
+      .Place(AvailableSkills, 0, 0.5, 0, 1)
+      .Place(classTitle, 0.5, 0, 0, 0)
+      .Place(ClassSP, 1, 0, 0, 0)
+      .Place(TrainedSkills, 0.5, 0.5, 0, 0.5)
+      .Place(allTitle, 0.5, 0, 0.5, 0)
+      .Place(CombinedSP, 1, 0, 0.5, 0)
+      .Place(CombinedTrainedSkills, 0.5, 0.5, 0.5, 0.5);
   ClassSP->setText(QStringLiteral("-"));
   CombinedSP->setText(QStringLiteral("-"));
 }

@@ -6,6 +6,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDUserInterface.h"
 #include "ui/PageCommon.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
@@ -14,10 +15,15 @@ TSpeechPage::TSpeechPage(TPageHost& host, QWidget* parent) : TWizardPage(host, Q
   LPLanguages = MakeCounter(this, 201, 2);
   LanguageSelector = MakeRulesList(this, host, 8, 22, 225, 322,
                                    QStringLiteral("Languages your characters may learn"));
-  MakePageLabel(this, QStringLiteral("Languages Learned"), 246, 4, 265, 18, true);
+  QLabel* learnedTitle = MakePageLabel(this, QStringLiteral("Languages Learned"), 246, 4, 265, 18, true);
   LearnedLanguages = MakeRulesList(
       this, host, 246, 22, 265, 322,
       QStringLiteral("Languages known by your character, either automatic or learned"));
+  PageAnchors(this)
+      .Place(LPLanguages, 0.5, 0, 0, 0)
+      .Place(LanguageSelector, 0, 0.5, 0, 1)
+      .Place(learnedTitle, 0.5, 0, 0, 0)
+      .Place(LearnedLanguages, 0.5, 0.5, 0, 1);
   LanguageSelector->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { LanguageSelectorSelect(item); });
   };

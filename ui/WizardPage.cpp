@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <exception>
 
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowHelpers.h"
 
@@ -32,8 +33,12 @@ void TRefreshDeferral::End(bool refresh) {
 
 TWizardPage::TWizardPage(TPageHost& host, const QString& title, QWidget* parent)
     : QWidget(parent), Host(host) {
+  // Its children are placed for this size (PageAnchors).
+  resize(PageWidth, PageHeight);
   if (!title.isEmpty()) Title = MakePageLabel(this, title, 8, 4, 440, 18, true);
 }
+
+TAnchors& PageAnchors(QWidget* page) { return TAnchors::Of(page, QSize(PageWidth, PageHeight)); }
 
 QLabel* MakePageLabel(QWidget* parent, const QString& text, int x, int y, int w, int h, bool bold) {
   auto* l = new QLabel(text, parent);
@@ -75,6 +80,7 @@ QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint) {
   m->setFont(VerdanaFont(13));
   m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m->setToolTip(hint);
+  PageAnchors(parent).Stretch(m);
   return m;
 }
 

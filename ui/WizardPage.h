@@ -19,6 +19,9 @@ enum class TPageId {
   Appearance, History, Goals, Finished
 };
 inline constexpr int WizardPageCount = static_cast<int>(TPageId::Finished) + 1;
+// The size every page is laid out for: the smallest, and the default.
+inline constexpr int PageWidth = 517;
+inline constexpr int PageHeight = 377;
 
 // What the frame offers its pages.
 class TPageHost {
@@ -115,6 +118,11 @@ protected:
   TPageHost& Host;
 };
 
+class TAnchors;
+// How a page's children follow a larger window (ui/kit/Anchors.h); a child
+// not anchored keeps its place at the top left.
+TAnchors& PageAnchors(QWidget* page);
+
 // Shared by the pages: a label at a fixed place, bold for headings.
 QLabel* MakePageLabel(QWidget* parent, const QString& text, int x, int y, int w, int h,
                       bool bold = false);
@@ -123,7 +131,8 @@ class QPlainTextEdit;
 class QToolButton;
 // A die button for the random choices, 23 x 22.
 QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint);
-// The large text box of the role-play pages, 505 x 345.
+// The large text box of the role-play pages, 505 x 345; it takes the room of
+// a larger window.
 QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint);
 
 // The boxes hold plain line feeds; the character file keeps CR LF.

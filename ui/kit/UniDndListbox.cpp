@@ -46,6 +46,8 @@ TDNDListBox::TDNDListBox(QWidget* parent) : QWidget(parent), scrollBar(new QScro
   connect(scrollBar, &QScrollBar::valueChanged, this, &TDNDListBox::ScrollBarChange);
   InstallListBoxAccessibility();
   resize(250, 250);
+  // A larger window stretches it by whole rows.
+  setSizeIncrement(0, RowHeight);
   scrollBar->setGeometry(width() - ScrollBarWidth(), 0, ScrollBarWidth(), height());
 }
 

@@ -1,0 +1,163 @@
+// Windows that grow: the default size is the design size and looks as it
+// was placed, the window cannot be made smaller, and what a larger window
+// gains goes to the lists and text boxes, with the controls beside and under
+// them moved along.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "support/GuiTestMain.h"
+#include "ui/FrmMain.h"
+#include "ui/PageBase.h"
+#include "ui/PageClass.h"
+#include "ui/PageEquip.h"
+#include "ui/PageFeats.h"
+#include "ui/PageHistory.h"
+#include "ui/PageShop.h"
+#include "ui/PageSkills.h"
+#include "ui/PageSpeech.h"
+#include "ui/kit/Anchors.h"
+#include "ui/kit/UniDndListbox.h"
+
+namespace {
+// A rules list grows by whole rows only: its height at the design size
+// `design` grown by `room`.
+int Rows(int design, int room) { return design + room - room % TDNDListBox::RowHeight; }
+
+void ShowAndResize(QWidget& w, QSize size) {
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.resize(size);
+  QCoreApplication::processEvents();
+}
+}  // namespace
+
+class LayoutsTest : public TGuiTest {
+  Q_OBJECT
+
+private slots:
+  // Two children side by side share the extra width edge to edge, one under
+  // them takes all of it, a button moves with the corner; a child that goes
+  // away is forgotten.
+  void anchorsShareTheRoomWithoutGaps() {
+    QWidget host;
+    host.resize(200, 100);
+    auto* left = new QWidget(&host);
+    left->setGeometry(0, 0, 100, 50);
+    auto* right = new QWidget(&host);
+    right->setGeometry(100, 0, 100, 50);
+    auto* under = new QWidget(&host);
+    under->setGeometry(0, 50, 200, 20);
+    auto* corner = new QWidget(&host);
+    corner->setGeometry(150, 75, 50, 25);
+    auto* fixed = new QWidget(&host);
+    fixed->setGeometry(5, 75, 20, 20);
+    TAnchors::Of(&host, QSize(200, 100))
+        .Place(left, 0, 0.5, 0, 1)
+        .Place(right, 0.5, 0.5, 0, 1)
+        .Set(under, AnchorWidth | AnchorBottom)
+        .Set(corner, AnchorRight | AnchorBottom);
+    QCOMPARE(host.minimumSize(), QSize(200, 100));
+
+    ShowAndResize(host, QSize(301, 141));
+    QCOMPARE(host.size(), QSize(301, 141));
+    QCOMPARE(left->geometry(), QRect(0, 0, 151, 91));  // half of 101, rounded
+    QCOMPARE(right->geometry().left(), left->geometry().right() + 1);
+    QCOMPARE(right->geometry().right(), 300);
+    QCOMPARE(under->geometry(), QRect(0, 91, 301, 20));
+    QCOMPARE(corner->geometry(), QRect(251, 116, 50, 25));
+    QCOMPARE(fixed->geometry(), QRect(5, 75, 20, 20));
+
+    // Smaller than designed is refused; back at the design size all is as placed.
+    host.resize(120, 60);
+    QCOMPARE(host.size(), QSize(200, 100));
+    QCoreApplication::processEvents();
+    QCOMPARE(left->geometry(), QRect(0, 0, 100, 50));
+    QCOMPARE(right->geometry(), QRect(100, 0, 100, 50));
+    QCOMPARE(corner->geometry(), QRect(150, 75, 50, 25));
+
+    delete right;
+    host.resize(260, 100);
+    QCoreApplication::processEvents();
+    QCOMPARE(left->geometry(), QRect(0, 0, 130, 50));
+    QVERIFY(TAnchors::Find(&host));
+    QVERIFY(!TAnchors::Find(left));
+  }
+
+  void mainWindowGrowsAndItsListsTakeTheRoom() {
+    TMain w;
+    const QSize design(TMain::ClientWidth, TMain::ClientHeight);
+    QCOMPARE(w.centralWidget()->size(), design);
+    QCOMPARE(w.minimumSize(), w.size());
+    const QSize start = w.size();
+
+    // The places of the default size, as they were placed.
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowPage(TPageId::Skills);
+    QCOMPARE(w.Pages->geometry(), QRect(72, 40, 517, 377));
+    QCOMPARE(w.SkillsPage->AvailableSkills->geometry(), QRect(8, 50, 225, 290));
+    QCOMPARE(w.SkillsPage->CombinedTrainedSkills->geometry(), QRect(246, 178, 265, 162));
+    QCOMPARE(w.NextBtn->geometry(), QRect(529, 462, 56, 25));
+
+    const int dx = 300, dy = 200;
+    w.resize(start + QSize(dx, dy));
+    QCoreApplication::processEvents();
+    QCOMPARE(w.centralWidget()->size(), design + QSize(dx, dy));
+    QCOMPARE(w.Pages->size(), QSize(517 + dx, 377 + dy));
+    QCOMPARE(w.SkillsPage->size(), w.Pages->size());
+    QCOMPARE(w.SkillsPage->AvailableSkills->geometry(), QRect(8, 50, 225 + dx / 2, Rows(290, dy)));
+    QCOMPARE(w.SkillsPage->TrainedSkills->geometry(), QRect(246 + dx / 2, 22, 265 + dx / 2, Rows(130, dy / 2)));
+    QCOMPARE(w.SkillsPage->CombinedTrainedSkills->geometry(),
+             QRect(246 + dx / 2, 178 + dy / 2, 265 + dx / 2, Rows(162, dy / 2)));
+    QCOMPARE(w.NextBtn->geometry(), QRect(529 + dx, 462 + dy, 56, 25));
+    QCOMPARE(w.PrevBtn->geometry(), QRect(471 + dx, 462 + dy, 56, 25));
+    QCOMPARE(w.Panel7->geometry(), QRect(72, 464 + dy, 393 + dx, 21));
+    // The taller list shows more rows.
+    QCOMPARE(w.SkillsPage->AvailableSkills->VisibleRows(), 290 / TDNDListBox::RowHeight + dy / TDNDListBox::RowHeight);
+
+    // Every other page follows as well when it is shown.
+    w.ShowPage(TPageId::Feats);
+    // Without bonus feats the available ones take the bonus lists' room too.
+    QCOMPARE(w.FeatsPage->FeatSelector->geometry(), QRect(8, 22, 225 + dx / 2, Rows(322, dy)));
+    QCOMPARE(w.FeatsPage->LearnedFeats->width(), 265 + dx / 2);
+    w.ShowPage(TPageId::Speech);
+    QCOMPARE(w.SpeechPage->LearnedLanguages->geometry(), QRect(246 + dx / 2, 22, 265 + dx / 2, Rows(322, dy)));
+    w.ShowPage(TPageId::History);
+    QCOMPARE(w.HistoryPage->HistoryTxt->geometry(), QRect(4, 28, 505 + dx, 345 + dy));
+    QCOMPARE(w.HistoryPage->DiceBtn->geometry(), QRect(486 + dx, 2, 23, 22));
+
+    w.ShowPage(TPageId::Shop);
+    QCOMPARE(w.ShopPage->CharInventory->geometry(), QRect(276 + dx / 2, 54, 233 + dx / 2, Rows(258, dy)));
+    QCOMPARE(w.ShopPage->BtnLabratory->geometry(), QRect(276 + dx / 2, 317 + dy, 136, 25));
+    QCOMPARE(w.ShopPage->MoneyBoxes[3]->geometry(), QRect(28 + 3 * 59, 318 + dy, 36, 22));
+    w.ShowPage(TPageId::Equip);
+    QCOMPARE(w.EquipPage->CharEquipped->geometry(), QRect(276 + dx / 2, 56, 233 + dx / 2, Rows(258, dy)));
+    QCOMPARE(w.EquipPage->DualWield->geometry(), QRect(8, 342 + dy, 260, 20));
+    w.ShowPage(TPageId::Base);
+    QCOMPARE(w.BasePage->Classes->geometry(), QRect(240 + dx / 2, 85, 265 + dx / 2, Rows(290, dy)));
+    QCOMPARE(w.BasePage->ShowLevel->geometry(), QRect(470 + dx, 61, 35, 22));
+    w.ShowPage(TPageId::Class);
+    QCOMPARE(w.ClassPage->FreeClassAbilityList->geometry(), QRect(344 + 2 * dx / 3, 48, 165 + dx / 3, Rows(290, dy)));
+
+    // It cannot be made smaller than its content.
+    w.resize(300, 200);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), start);
+    QCOMPARE(w.NextBtn->geometry(), QRect(529, 462, 56, 25));
+    w.ShowPage(TPageId::History);
+    QCOMPARE(w.HistoryPage->HistoryTxt->geometry(), QRect(4, 28, 505, 345));
+    w.ShowPage(TPageId::Skills);
+    QCOMPARE(w.SkillsPage->AvailableSkills->geometry(), QRect(8, 50, 225, 290));
+  }
+};
+
+int main(int argc, char** argv) { return RunGuiTest<LayoutsTest>(argc, argv); }
+#include "test_layouts.moc"
