@@ -109,6 +109,11 @@ void TFeatsPage::RebindClassPart() {
   FeatSelector->SetBoundList(c ? &ch.SelectableFeats : nullptr);
   BonusFeatSelector->SetBoundList(c ? &ch.BonusFeats : nullptr);
   BonusFeatsLearned->SetBoundList(c ? &c->LearnedBonusFeats : nullptr);
+  // Bonus feats belong to one class: a prestige class configured shows its
+  // own (often none), so the title says whose they are.
+  const QString title =
+      c ? QStringLiteral("Bonus Feats of ") + ToQt(c->GetName()) : QStringLiteral("Bonus Feats Learned");
+  if (BonusLearnedTitle->text() != title) BonusLearnedTitle->setText(title);
   Recount();
 }
 

@@ -45,6 +45,25 @@ protected:
   }
 
 private slots:
+  // A fighter 2 / dwarven defender 1 configured as the prestige class: the
+  // bonus feat part says whose bonus feats it shows.
+  void thePrestigeClassConfiguredSaysWhoseBonusFeatsAreShown() {
+    AddLevels(*w, "Fighter", 2);
+    AddLevels(*w, "Dwarven Defender", 1);
+    QVERIFY(ConfigureClass(*w, "Fighter"));
+    OpenPage(*w, TPageId::Feats);
+    QCOMPARE(page->BonusLearnedTitle->text(), QStringLiteral("Bonus Feats of Fighter"));
+    QVERIFY(ClickRow(page->BonusFeatSelector, "Blind-Fight"));
+    QCOMPARE(Names(page->BonusFeatsLearned->BoundList()), QStringList({"Blind-Fight"}));
+    QVERIFY(ConfigureClass(*w, "Dwarven Defender"));
+    QCOMPARE(page->BonusLearnedTitle->text(), QStringLiteral("Bonus Feats of Dwarven Defender"));
+    QVERIFY(Names(page->BonusFeatsLearned->BoundList()).isEmpty());
+    KeepPicture(w.get(), QStringLiteral("page-feats-prestige"));
+    QVERIFY(ConfigureClass(*w, "Fighter"));
+    QCOMPARE(page->BonusLearnedTitle->text(), QStringLiteral("Bonus Feats of Fighter"));
+    QCOMPARE(Names(page->BonusFeatsLearned->BoundList()), QStringList({"Blind-Fight"}));
+  }
+
   void learningAndRemovingAGeneralFeat() {
     Enter(0, 1);
     const int left = page->FPFeats->text().toInt();
