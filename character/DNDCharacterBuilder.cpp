@@ -918,8 +918,10 @@ void TBuilder::BuyGear() {
 
 void TBuilder::WriteStory() {
   C.SetName(!R.Name.empty() ? R.Name : DrawName(NameChoiceFromIndex(C.Gender)));
+  // The character's free texts separate their lines with CR LF, as the
+  // file and the pages keep them.
   std::string traits;
-  for (int i = 0; i < 2; ++i) traits = AppendLine(traits, RandomTrait());
+  for (int i = 0; i < 2; ++i) traits += (traits.empty() ? "" : "\r\n") + RandomTrait();
   C.Personality = traits;
   C.History = THistory::ForGender(C.GetName(), C.Gender).Generate();
 }

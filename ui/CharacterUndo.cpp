@@ -43,10 +43,21 @@ void TCharacterUndo::Start(bool saved) {
   if (saved) RemoveRecovery();
 }
 
-void TCharacterUndo::Changed(const std::string& mergeKey) {
+void TCharacterUndo::Changed(const std::string& mergeKey) { Record({}, mergeKey); }
+
+void TCharacterUndo::AsOneStep(const std::string& name, const std::function<void()>& replace) {
+  TCharacterHistory before = History;
+  TCharacterSummary last = Last;
+  replace();
+  History = std::move(before);
+  Last = std::move(last);
+  Record(name, {});
+}
+
+void TCharacterUndo::Record(const std::string& given, const std::string& mergeKey) {
   if (Restoring) return;
   TCharacterSummary now = Summarize(Character);
-  const std::string name = DescribeChange(Last, now);
+  const std::string name = given.empty() ? DescribeChange(Last, now) : given;
   // Typing merges by its own key; a name typed letter by letter too.
   std::string key = mergeKey;
   if (key.empty() && name == "Name") key = "name";

@@ -38,6 +38,9 @@ public:
   // After a change: records the character's bytes as one step. Steps with
   // the same non-empty `mergeKey` in a row are one (a run of typing).
   void Changed(const std::string& mergeKey = {});
+  // Runs `replace`, which starts a character anew (a random character), as
+  // one step `name` of the history that was there before it.
+  void AsOneStep(const std::string& name, const std::function<void()>& replace);
   // After a successful save.
   void Saved();
   void Undo();
@@ -65,6 +68,7 @@ signals:
   void ModifiedChanged(bool modified);
 
 private:
+  void Record(const std::string& name, const std::string& mergeKey);
   void UpdateActions();
   void Restore(const std::string& bytes);
 

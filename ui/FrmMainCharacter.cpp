@@ -259,6 +259,8 @@ void TMain::RestoreCharacterBytes(const std::string& bytes) {
     Guarded([&] { Character->RestoreFromBytes(bytes); });
     for (TWizardPage* page : PageWidgets) page->CharacterOpened();
   }
+  // Shown first, as an opened file is: the selectors rebuilt below keep its values.
+  RefreshCharacter();
   RefreshClassSelector();
   FillRaces();
   RefreshCharacter();
@@ -361,18 +363,21 @@ void TMain::RandomCharacter1Click() {
   if (window.exec() != QDialog::Accepted) return;
   const TBuildRequest request = window.Request();
   LastRandomRequest = std::make_unique<TBuildRequest>(request);
-  StartNewCharacter();
   TBuildResult result;
-  {
-    TBusyCursor busy;
-    // One refresh at the end instead of one for every point spent.
-    TRefreshDeferral deferral(*this);
-    Guarded([&] { result = BuildCharacter(*Character, request); });
-  }
-  for (TWizardPage* page : PageWidgets) page->CharacterOpened();
-  RefreshClassSelector();
-  FillRaces();
-  RefreshCharacter();
+  // One step of the Edit menu: undone, the character before is back.
+  Undo->AsOneStep("Random character", [&] {
+    StartNewCharacter();
+    {
+      TBusyCursor busy;
+      // One refresh at the end instead of one for every point spent.
+      TRefreshDeferral deferral(*this);
+      Guarded([&] { result = BuildCharacter(*Character, request); });
+    }
+    for (TWizardPage* page : PageWidgets) page->CharacterOpened();
+    RefreshClassSelector();
+    FillRaces();
+    RefreshCharacter();
+  });
   if (!result.Ok()) {
     Dialogs::Warning(this, ToQt(result.Error));
     return;

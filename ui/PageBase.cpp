@@ -158,7 +158,9 @@ void TBasePage::FillRaces() {
 }
 
 void TBasePage::FillAlignments() {
-  const QVariant remembered = Alignment->currentData();
+  // The character's own alignment stays where its classes allow it (the
+  // selector may still show another character's, after an undo).
+  const QVariant remembered = Char().Alignment != 0 ? QVariant(Char().Alignment) : Alignment->currentData();
   Alignment->clear();
   TCharacter& c = Char();
   for (int n = 0; n < 9; ++n)

@@ -16,6 +16,7 @@
 #include "model/DNDRandom.h"
 #include "support/EditorTestSupport.h"
 #include "support/GuiTestMain.h"
+#include "ui/CharacterUndo.h"
 #include "ui/FrmMain.h"
 #include "ui/FrmRandomCharacter.h"
 #include "ui/kit/Dialogs.h"
@@ -139,8 +140,10 @@ private slots:
     QVERIFY(Dialogs::Shown().first().startsWith(QStringLiteral("Are you sure you want to create a new character?")));
     QVERIFY(w.PageCharacter().SaveToBytes() == first);
 
-    // One step of the Edit menu: undone, the new character is blank again;
-    // redone, the built one is back.
+    // One step of the Edit menu: the second build gave the same bytes, so
+    // the step undone is the first build's, and the character before it (a
+    // new one, blank) is back; redone, the built one is back.
+    QCOMPARE(w.Undo->UndoAction->text(), QStringLiteral("&Undo Random character"));
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
@@ -150,6 +153,43 @@ private slots:
     QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QTRY_COMPARE(w.PageCharacter().Classes.Count(), 2);
     QVERIFY(w.PageCharacter().SaveToBytes() == first);
+  }
+
+  // Undone, a random character gives back the character the player had.
+  void undoGivesBackTheCharacterBefore() {
+    TMain w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    TCharacter& c = w.PageCharacter();
+    c.SetName("Before");
+    c.AddClass(World().FindClass("Rogue"))->SetLevel(2);
+    w.RefreshClassSelector();
+    w.RefreshCharacter();
+    const std::string before = c.SaveToBytes();
+    Dialogs::SetNextAnswer(TAnswer::Ok);  // the changed character may go
+    bool answered = false;
+    WhenModal<TRandomCharacter>([&](TRandomCharacter* d) {
+      ChooseText(d->RaceSelect, QStringLiteral("Elf"));
+      ChooseText(d->ClassSelect[0], QStringLiteral("Wizard"));
+      TypeLevels(d->LevelEdit[0], 3);
+      Type(d->SeedEdit, QStringLiteral("7"));
+      QTest::mouseClick(d->OkBtn, Qt::LeftButton);
+      answered = true;
+    });
+    ClickFileMenu(w, QStringLiteral("Random Character..."));
+    QTRY_VERIFY(answered);
+    QCOMPARE(c.Classes.Count(), 1);
+    const std::string built = c.SaveToBytes();
+    QCOMPARE(w.Undo->UndoAction->text(), QStringLiteral("&Undo Random character"));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(c.SaveToBytes() == before);
+    QCOMPARE(c.GetName(), std::string("Before"));
+    focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+    QTest::keyClick(focus, Qt::Key_Y, Qt::ControlModifier);
+    QVERIFY(c.SaveToBytes() == built);
   }
 
   void cancelLeavesTheCharacterAndABadSeedIsRefused() {
