@@ -19,6 +19,7 @@
 #include "editors/EditorLauncher.h"
 #include "editors/FrmDeleteThing.h"
 #include "editors/FrmResourceGroupEditor.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/BusyCursor.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
@@ -55,7 +56,8 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
     : QDialog(parent, Qt::Tool), Host(std::move(host)) {
   setWindowTitle(QStringLiteral("Customize - Tamsholt 3e"));
   setFont(VerdanaFont(11));
-  setFixedSize(640, 480);
+  // The default size is the smallest; the lists take what it is enlarged by.
+  resize(DesignWidth, DesignHeight);
   SetEditedCharacter(Host.Character);
 
   auto* groupLabel = new QLabel(QStringLiteral("Resource Group:"), this);
@@ -96,6 +98,11 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
   SaveBtn->setGeometry(370, 446, 130, 26);
   LoadBtn = new QPushButton(QStringLiteral("&Load Campaign..."), this);
   LoadBtn->setGeometry(504, 446, 130, 26);
+  Anchors()
+      .Stretch(Pages)
+      .Set(OkBtn, AnchorBottom)
+      .Set(SaveBtn, AnchorRight | AnchorBottom)
+      .Set(LoadBtn, AnchorRight | AnchorBottom);
   connect(OkBtn, &QPushButton::clicked, this, [this] { close(); });
   connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveCampaignClick(); });
   connect(LoadBtn, &QPushButton::clicked, this, [this] { LoadCampaignClick(); });
@@ -154,6 +161,8 @@ void TCustomize::BuildCampaignPage(QWidget* page) {
 void TCustomize::BuildListPage(QWidget* page, int index) {
   auto* list = new TDNDListBox(page);
   list->setGeometry(8, 8, 612, 318);
+  // Anchored to the window: each tab page grows with it.
+  Anchors().Stretch(list);
   list->SetShowNumberColumn(false);
   list->SetShowButtons(false);
   list->SetBoundList(&WorldList(index));
@@ -168,7 +177,11 @@ void TCustomize::BuildListPage(QWidget* page, int index) {
   DuplicateBtns[index] = new QPushButton(QStringLiteral("D&uplicate"), page);
   DuplicateBtns[index]->setGeometry(284, 334, 130, 26);
   connect(DuplicateBtns[index], &QPushButton::clicked, this, [this, index] { DuplicateBtnClick(index); });
+  for (QWidget* button : {NewBtns[index], DelBtns[index], DuplicateBtns[index]})
+    Anchors().Set(button, AnchorBottom);
 }
+
+TAnchors& TCustomize::Anchors() { return TAnchors::Of(this, QSize(DesignWidth, DesignHeight)); }
 
 TPrimalDNDList& TCustomize::WorldList(int index) const {
   TWorld& w = World();

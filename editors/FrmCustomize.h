@@ -14,6 +14,7 @@ class QAction;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class TAnchors;
 class TCharacter;
 class TDNDListBox;
 class TPrimalDNDList;
@@ -38,6 +39,9 @@ public:
   static constexpr int ListPageCount = 9;
   TCustomize(QWidget* parent, TCustomizeHost host);
   ~TCustomize() override;
+  // The default size, and the smallest.
+  static constexpr int DesignWidth = 640;
+  static constexpr int DesignHeight = 480;
 
   // Whether the last "&Save Campaign..." ended without a written file.
   bool SaveCancelled = true;
@@ -71,6 +75,7 @@ protected:
   void reject() override;
 
 private:
+  TAnchors& Anchors();
   void BuildCampaignPage(QWidget* page);
   void BuildListPage(QWidget* page, int index);
   void LoadWorldTexts();

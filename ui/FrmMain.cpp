@@ -217,9 +217,7 @@ void TMain::BuildFrame(QWidget* client) {
       h->setAlignment(Qt::AlignCenter);
       h->setFont(VerdanaFont(10, true));
       h->setAutoFillBackground(true);
-      QPalette pal = h->palette();
-      pal.setColor(QPalette::Window, QColor(0xCC, 0xCC, 0xD2));
-      h->setPalette(pal);
+      h->setObjectName(QStringLiteral("NavHeading"));
       y += 16;
     }
     auto* b = new QToolButton(client);
@@ -260,9 +258,6 @@ void TMain::BuildFrame(QWidget* client) {
   Hint = new QFrame(client);
   Hint->setGeometry(72, 426, 401, 62);
   Hint->setAutoFillBackground(true);
-  QPalette white = Hint->palette();
-  white.setColor(QPalette::Window, Qt::white);
-  Hint->setPalette(white);
   Shape1 = new QFrame(Hint);
   Shape1->setGeometry(0, 0, 401, 62);
   Shape1->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -278,6 +273,7 @@ void TMain::BuildFrame(QWidget* client) {
     w->installEventFilter(this);
   Hint->hide();
 
+  ShadeToPalette();
   TAnchors::Of(client, QSize(ClientWidth, ClientHeight))
       .Set(toolBar, AnchorWidth)
       .Set(bevel, AnchorWidth)
@@ -290,6 +286,32 @@ void TMain::BuildFrame(QWidget* client) {
       .Set(Shape1, AnchorWidth)
       .Set(HintTitle, AnchorWidth)
       .Set(HintText, AnchorWidth);
+}
+
+void TMain::ShadeToPalette() {
+  // The default light look keeps its grey-blue headings on white; a dark
+  // palette gets headings a little lighter than its window and the notice on
+  // its text background, so their text stays readable.
+  const QPalette pal = palette();
+  const QColor window = pal.color(QPalette::Window);
+  const bool light = window.lightness() >= 128;
+  for (QLabel* h : centralWidget() ? centralWidget()->findChildren<QLabel*>(QStringLiteral("NavHeading"))
+                                   : QList<QLabel*>()) {
+    QPalette shade = pal;
+    shade.setColor(QPalette::Window, light ? QColor(0xCC, 0xCC, 0xD2) : window.lighter(160));
+    h->setPalette(shade);
+  }
+  if (Hint) {
+    QPalette notice = pal;
+    notice.setColor(QPalette::Window, light ? QColor(Qt::white) : pal.color(QPalette::Base));
+    notice.setColor(QPalette::WindowText, light ? pal.color(QPalette::WindowText) : pal.color(QPalette::Text));
+    Hint->setPalette(notice);
+  }
+}
+
+void TMain::changeEvent(QEvent* event) {
+  QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::PaletteChange) ShadeToPalette();
 }
 
 template <class P>
@@ -461,6 +483,9 @@ bool TMain::eventFilter(QObject* watched, QEvent* event) {
 
 void TMain::LoadSettings() {
   QSettings settings(QStringLiteral("Tamsholt3e"));
+  // The size and place the window was left at; restoreGeometry keeps it on a screen.
+  const QByteArray geometry = settings.value(QStringLiteral("MainWindowGeometry")).toByteArray();
+  if (!geometry.isEmpty()) restoreGeometry(geometry);
   SetWorldFileName(settings.value(QStringLiteral("lastcampaign")).toString());
   bool okX = false, okY = false;
   int x = settings.value(QStringLiteral("CharPreviewX")).toInt(&okX);
@@ -487,6 +512,7 @@ void TMain::LoadSettings() {
 void TMain::SaveSettings() {
   QSettings settings(QStringLiteral("Tamsholt3e"));
   settings.setValue(QStringLiteral("lastcampaign"), WorldFileName());
+  settings.setValue(QStringLiteral("MainWindowGeometry"), saveGeometry());
   settings.setValue(QStringLiteral("CharPreview"), Preview1->isChecked());
   if (Preview) {
     PreviewLeft = Preview->x();

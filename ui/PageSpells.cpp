@@ -10,6 +10,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "ui/PageCommon.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "ui/kit/WindowHelpers.h"
@@ -62,7 +63,7 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
   MakePageLabel(this, QStringLiteral("Available Spells"), 8, 48, 225, 18, true);
   AvailableSpells = MakeRulesList(this, host, 8, 66, 225, 226,
                                   QStringLiteral("Spells available to your character"));
-  MakePageLabel(this, QStringLiteral("Known Spells"), 246, 48, 249, 18, true);
+  QLabel* knownTitle = MakePageLabel(this, QStringLiteral("Known Spells"), 246, 48, 249, 18, true);
   TrainedSpells = MakeRulesList(this, host, 246, 66, 249, 226,
                                 QStringLiteral("Spells known by your character"));
   AvailableSpells->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
@@ -71,6 +72,10 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
   TrainedSpells->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { TrainedSpellsSelect(item); });
   };
+  PageAnchors(this)
+      .Place(AvailableSpells, 0, 0.5, 0, 1)
+      .Place(knownTitle, 0.5, 0, 0, 0)
+      .Place(TrainedSpells, 0.5, 0.5, 0, 1);
   for (TDNDListBox* list : {AvailableSpells, TrainedSpells})
     list->OnPaint = [this](TDNDListBox* sender, const QRect& r, TPrimalDNDObject* item) {
       AvailableSpellsPaint(sender, r, item);
@@ -83,15 +88,18 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
     QLabel* l = MakePageLabel(this, QString::number(column), gridLeft + 1 + column * CellWidth,
                               gridTop - 16, CellWidth, 16);
     l->setAlignment(Qt::AlignCenter);
+    PageAnchors(this).Set(l, AnchorBottom);
   }
   const char* rowLabels[GridRows] = {"Castable", "Known", "DC"};
   for (int row = 0; row < GridRows; ++row) {
     QLabel* l = MakePageLabel(this, QString::fromLatin1(rowLabels[row]), 8, gridTop + 1 + row * CellHeight,
                               gridLeft - 12, CellHeight);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PageAnchors(this).Set(l, AnchorBottom);
   }
   SpellInfoGrid = new QTableWidget(GridRows, GridColumns, this);
   SpellInfoGrid->setGeometry(gridLeft, gridTop, GridColumns * CellWidth + 2, GridRows * CellHeight + 2);
+  PageAnchors(this).Set(SpellInfoGrid, AnchorBottom);
   SpellInfoGrid->horizontalHeader()->hide();
   SpellInfoGrid->verticalHeader()->hide();
   SpellInfoGrid->horizontalHeader()->setMinimumSectionSize(CellWidth);

@@ -9,10 +9,12 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
 
+#include "editors/FrmCustomize.h"
 #include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageBase.h"
@@ -156,6 +158,61 @@ private slots:
     QCOMPARE(w.HistoryPage->HistoryTxt->geometry(), QRect(4, 28, 505, 345));
     w.ShowPage(TPageId::Skills);
     QCOMPARE(w.SkillsPage->AvailableSkills->geometry(), QRect(8, 50, 225, 290));
+  }
+
+  // The customizer's lists take the room of a larger window on every tab.
+  void customizerGrowsAndItsListsTakeTheRoom() {
+    TCustomizeHost host;
+    TCustomize c(nullptr, host);
+    QCOMPARE(c.size(), QSize(640, 480));
+    QCOMPARE(c.minimumSize(), QSize(640, 480));
+    const int dx = 200, dy = 96;
+    ShowAndResize(c, QSize(640 + dx, 480 + dy));
+    QCOMPARE(c.Pages->geometry(), QRect(4, 36, 632 + dx, 400 + dy));
+    QCOMPARE(c.LoadBtn->geometry(), QRect(504 + dx, 446 + dy, 130, 26));
+    for (int i = 0; i < TCustomize::ListPageCount; ++i) {
+      QCOMPARE(c.Lists[i]->geometry(), QRect(8, 8, 612 + dx, Rows(318, dy)));
+      QCOMPARE(c.NewBtns[i]->geometry(), QRect(8, 334 + dy, 130, 26));
+    }
+    c.resize(100, 100);
+    QCOMPARE(c.size(), QSize(640, 480));
+  }
+
+  // The window comes back at the size and place it was left at.
+  void mainWindowSizeIsRemembered() {
+    QSize larger;
+    {
+      TMain w;
+      larger = w.size() + QSize(150, 220);
+      ShowAndResize(w, larger);
+      QVERIFY(w.close());
+    }
+    TMain again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.size(), larger);
+    QCOMPARE(again.Pages->size(), QSize(517 + 150, 377 + 220));
+  }
+
+  // On a dark palette the headings are lighter than the window and keep
+  // the palette's light text; on the default palette they keep their colour.
+  void headingsFollowThePalette() {
+    TMain w;
+    auto headings = [&w] { return w.centralWidget()->findChildren<QLabel*>(QStringLiteral("NavHeading")); };
+    QCOMPARE(headings().size(), 3);
+    QCOMPARE(headings()[0]->palette().color(QPalette::Window), QColor(0xCC, 0xCC, 0xD2));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    w.setPalette(dark);
+    for (QLabel* h : headings()) {
+      const QColor back = h->palette().color(QPalette::Window);
+      const QColor text = h->palette().color(QPalette::WindowText);
+      QVERIFY2(text.lightness() - back.lightness() > 100, qPrintable(back.name() + " " + text.name()));
+    }
+    QCOMPARE(w.Hint->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x20));
   }
 };
 
