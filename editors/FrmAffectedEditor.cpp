@@ -17,6 +17,7 @@
 #include "editors/EditorLauncher.h"
 #include "model/DNDClasses.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "ui/kit/WindowHelpers.h"
@@ -47,6 +48,8 @@ TDNDListBox* PickList(QWidget* page, const QString& caption, const QRect& r) {
   list->SetShowNumberColumn(false);
   list->SetShowButtons(false);
   list->SetGroup(0);
+  list->setAccessibleName(caption);
+  AddListFilter(list);
   return list;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/kit/Anchors.h"
 #include "ui/kit/BusyCursor.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "ui/kit/WindowHelpers.h"
@@ -166,6 +167,8 @@ void TCustomize::BuildListPage(QWidget* page, int index) {
   list->SetShowNumberColumn(false);
   list->SetShowButtons(false);
   list->SetBoundList(&WorldList(index));
+  list->setAccessibleName(QString::fromLatin1(ListPages[index].Title));
+  AddListFilter(list);
   list->OnSelect = [this, index](TDNDListBox*, TPrimalDNDObject* item) { ListSelect(index, item); };
   Lists[index] = list;
   NewBtns[index] = new QPushButton(QString::fromLatin1(ListPages[index].NewText), page);

@@ -189,6 +189,7 @@ void TMain::BuildFrame(QWidget* client) {
   ClassSelector = new QComboBox(toolBar);
   ClassSelector->setGeometry(80, 2, 180, 22);
   ClassSelector->setToolTip(QStringLiteral("Character class currently being configured"));
+  ClassSelector->setAccessibleName(QStringLiteral("Multiclass"));
   connect(ClassSelector, &QComboBox::activated, this, [this] {
     RunGuarded([this] { ClassSelectorChange(); });
     RefreshCharacter();
@@ -196,6 +197,7 @@ void TMain::BuildFrame(QWidget* client) {
   MakeLabel(toolBar, QStringLiteral("Booklet:"), 276, 5, 56, 16);
   RGroupSelector = new QComboBox(toolBar);
   RGroupSelector->setGeometry(336, 2, 180, 22);
+  RGroupSelector->setAccessibleName(QStringLiteral("Booklet"));
   connect(RGroupSelector, &QComboBox::activated, this, [this] { RGroupSelectorChange(); });
   auto* bevel = new QFrame(client);
   bevel->setFrameShape(QFrame::HLine);

@@ -43,6 +43,8 @@ void SetRowTextPen(QPainter& painter, bool otherGroup) {
   QFont font = painter.font();
   font.setPixelSize(9);  // 7 points on the list's 96-dpi scale
   painter.setFont(font);
-  painter.setPen(otherGroup ? QColor(0xBB, 0xBB, 0xBB) : QColor(0x00, 0x00, 0x55));
+  const QColor ink = otherGroup ? QColor(0xBB, 0xBB, 0xBB) : QColor(0x00, 0x00, 0x55);
+  const TDNDListBox* list = TDNDListBox::Painting();
+  painter.setPen(list ? list->RowInk(ink) : ink);
   painter.setBackgroundMode(Qt::TransparentMode);
 }

@@ -37,6 +37,8 @@ TEquipPage::TEquipPage(TPageHost& host, QWidget* parent)
   advice->setWordWrap(true);
   advice->setAlignment(Qt::AlignCenter);
   CharEquipped = MakeItemList(this, 276, 56, 258, QStringLiteral("Click on an item to unequip it"));
+  CharInventory2->setAccessibleName(QStringLiteral("Inventory"));
+  CharEquipped->setAccessibleName(QStringLiteral("Equipped"));
   for (TDNDListBox* list : {CharInventory2, CharEquipped}) {
     list->OnPaint = PaintItemSummaryRow;
     list->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {

@@ -8,6 +8,7 @@
 #include "ui/PageCommon.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/Anchors.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -21,20 +22,26 @@ TFeatsPage::TFeatsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   FPFeats = MakeCounter(this, 201, 2);
   FeatSelector = MakeRulesList(this, host, 8, ListTop, 225, 130,
                                QStringLiteral("Available feats for your character"));
+  FeatSelector->setAccessibleName(QStringLiteral("Available Feats"));
+  AddListFilter(FeatSelector);
   BonusTitle = MakePageLabel(this, QStringLiteral("Bonus Feats"), 8, 160, 180, 18, true);
   FPBonusFeats = MakeCounter(this, 201, 158);
   BonusFeatSelector = MakeRulesList(this, host, 8, 178, 225, 162,
                                     QStringLiteral("Class bonus feats available for your character"));
+  BonusFeatSelector->setAccessibleName(QStringLiteral("Bonus Feats"));
 
   QLabel* learnedTitle = MakePageLabel(this, QStringLiteral("Feats Learned"), 246, 4, 265, 18, true);
   LearnedFeats = MakeRulesList(this, host, 246, ListTop, 265, 130,
                                QStringLiteral("Feats already learned by your character"));
+  LearnedFeats->setAccessibleName(QStringLiteral("Feats Learned"));
   BonusLearnedTitle = MakePageLabel(this, QStringLiteral("Bonus Feats Learned"), 246, 160, 265, 18, true);
   BonusFeatsLearned = MakeRulesList(this, host, 246, 178, 265, 34,
                                     QStringLiteral("Class bonus feats already learned by your character"));
   QLabel* freeTitle = MakePageLabel(this, QStringLiteral("Free Feats"), 246, 220, 265, 18, true);
   FreeFeats = MakeRulesList(this, host, 246, 238, 265, 98,
                             QStringLiteral("Free feats received by your character due to classes or races"));
+  BonusFeatsLearned->setAccessibleName(QStringLiteral("Bonus Feats Learned"));
+  FreeFeats->setAccessibleName(QStringLiteral("Free Feats"));
   // Two columns share the extra width; in each the lists share its height.
   PageAnchors(this)
       .Place(FPFeats, 0.5, 0, 0, 0)

@@ -11,6 +11,7 @@
 #include "lab/FrmLabratory.h"
 #include "ui/kit/Anchors.h"
 #include "ui/kit/ItemRowPaint.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -45,8 +46,11 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
 
   Title->setGeometry(8, 34, 233, 18);
   AvailableItems = MakeItemList(this, 8, 54, 258, QStringLiteral("Click on an item to buy it"));
+  AvailableItems->setAccessibleName(QStringLiteral("Available Items"));
+  AddListFilter(AvailableItems);
   InventoryTitle = MakePageLabel(this, QStringLiteral("Inventory:"), 276, 34, 233, 18, true);
   CharInventory = MakeItemList(this, 276, 54, 258, QStringLiteral("Click on an item to sell it"));
+  CharInventory->setAccessibleName(QStringLiteral("Inventory"));
   AvailableItems->OnPaint = PaintItemPriceRow;
   CharInventory->OnPaint = PaintItemPriceRow;
   AvailableItems->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {

@@ -10,6 +10,7 @@
 #include "ui/PageCommon.h"
 #include "ui/kit/Anchors.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -20,6 +21,7 @@ TSkillsPage::TSkillsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, Q
   CrossClass->setGeometry(8, 22, 225, 22);
   CrossClass->addItems({QStringLiteral("Class"), QStringLiteral("Cross-Class")});
   CrossClass->setCurrentIndex(0);
+  CrossClass->setAccessibleName(QStringLiteral("Class or cross-class skills"));
   CrossClass->setToolTip(QStringLiteral(
       "Select class- or cross-class skills. Note that Cross-class skills may count as class skills "
       "due to multiclassing"));
@@ -27,15 +29,19 @@ TSkillsPage::TSkillsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, Q
           [this] { Host.RunGuarded([this] { CrossClassChange(); }); });
   AvailableSkills = MakeRulesList(this, host, 8, 50, 225, 290,
                                   QStringLiteral("Skills available to your character"));
+  AvailableSkills->setAccessibleName(QStringLiteral("Available Skills"));
+  AddListFilter(AvailableSkills);
 
   QLabel* classTitle = MakePageLabel(this, QStringLiteral("Skill Ranks - Class"), 246, 4, 220, 18, true);
   ClassSP = MakeCounter(this, 479, 2);
   TrainedSkills = MakeRulesList(this, host, 246, 22, 265, 130,
                                 QStringLiteral("Skills selected for this class"), true, true);
+  TrainedSkills->setAccessibleName(QStringLiteral("Skill Ranks - Class"));
   QLabel* allTitle = MakePageLabel(this, QStringLiteral("Skill Ranks - All"), 246, 160, 220, 18, true);
   CombinedSP = MakeCounter(this, 479, 158);
   CombinedTrainedSkills = MakeRulesList(this, host, 246, 178, 265, 162,
                                         QStringLiteral("Skills selected for all classes"), true, false);
+  CombinedTrainedSkills->setAccessibleName(QStringLiteral("Skill Ranks - All"));
 
   AvailableSkills->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { AvailableSkillsSelect(item); });

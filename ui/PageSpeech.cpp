@@ -27,6 +27,8 @@ TSpeechPage::TSpeechPage(TPageHost& host, QWidget* parent) : TWizardPage(host, Q
   LanguageSelector->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { LanguageSelectorSelect(item); });
   };
+  LanguageSelector->setAccessibleName(QStringLiteral("Available Languages"));
+  LearnedLanguages->setAccessibleName(QStringLiteral("Languages Learned"));
   LearnedLanguages->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { LearnedLanguagesSelect(item); });
   };

@@ -11,6 +11,7 @@
 #include "ui/PageCommon.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/Anchors.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "ui/kit/WindowHelpers.h"
@@ -63,9 +64,12 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
   MakePageLabel(this, QStringLiteral("Available Spells"), 8, 48, 225, 18, true);
   AvailableSpells = MakeRulesList(this, host, 8, 66, 225, 226,
                                   QStringLiteral("Spells available to your character"));
+  AvailableSpells->setAccessibleName(QStringLiteral("Available Spells"));
+  AddListFilter(AvailableSpells);
   QLabel* knownTitle = MakePageLabel(this, QStringLiteral("Known Spells"), 246, 48, 249, 18, true);
   TrainedSpells = MakeRulesList(this, host, 246, 66, 249, 226,
                                 QStringLiteral("Spells known by your character"));
+  TrainedSpells->setAccessibleName(QStringLiteral("Known Spells"));
   AvailableSpells->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { AvailableSpellsSelect(item); });
   };

@@ -71,6 +71,7 @@ QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint) 
   b->setAutoRaise(true);
   b->setIcon(DiceIcon());
   b->setToolTip(hint);
+  b->setAccessibleName(hint);
   return b;
 }
 

@@ -95,7 +95,7 @@ inline int RowTop(TDNDListBox* list, const QString& name) {
   if (index < 0) return -1;
   if (index < list->FirstVisible() || index >= list->FirstVisible() + list->VisibleRows())
     list->ScrollBar()->setValue(index);
-  return (index - list->FirstVisible()) * TDNDListBox::RowHeight;
+  return list->TopStrip() + (index - list->FirstVisible()) * TDNDListBox::RowHeight;
 }
 
 inline bool ClickRow(TDNDListBox* list, const QString& name) {

@@ -45,7 +45,7 @@ inline bool ClickRow(TDNDListBox* list, const QString& name) {
   if (index < list->FirstVisible() || index >= list->FirstVisible() + list->VisibleRows())
     list->ScrollBar()->setValue(index);
   const int row = index - list->FirstVisible();
-  QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, row * 32 + 16));
+  QTest::mouseClick(list, Qt::LeftButton, Qt::NoModifier, QPoint(20, list->TopStrip() + row * 32 + 16));
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -41,12 +42,15 @@ void ShowPage(TAffectEditor& e, int page) {
 }
 
 void ClickRow(TDNDListBox* list, int row) {
-  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, row * TDNDListBox::RowHeight + 16));
+  // Scrolled into sight first, as a user would.
+  if (row >= list->FirstVisible() + list->VisibleRows()) list->ScrollBar()->setValue(row - list->VisibleRows() + 1);
+  row -= list->FirstVisible();
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, list->TopStrip() + row * TDNDListBox::RowHeight + 16));
 }
 
 void ClickDownArrow(TDNDListBox* list, int row) {
   QTest::mouseClick(list, Qt::LeftButton, {},
-                    QPoint(list->TextAreaWidth() + 8, row * TDNDListBox::RowHeight + 20));
+                    QPoint(list->TextAreaWidth() + 8, list->TopStrip() + row * TDNDListBox::RowHeight + 20));
 }
 
 // Edits a grid cell as a user does: F2, the text, Return.

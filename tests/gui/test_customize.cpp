@@ -59,7 +59,7 @@ void ShowTab(QTabWidget* pages, int page) {
 }
 
 void ClickRow(TDNDListBox* list, int row) {
-  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, row * TDNDListBox::RowHeight + 16));
+  QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(10, list->TopStrip() + row * TDNDListBox::RowHeight + 16));
 }
 
 // Picks `row` in the delete window (or none for -1) and presses `button`.

@@ -11,6 +11,7 @@
 #include "model/DNDObjects.h"
 #include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/ListFilter.h"
 #include "ui/kit/UniDndListbox.h"
 #include "ui/kit/UniDndListboxAccessible.h"
 
@@ -882,6 +883,112 @@ private slots:
     QVERIFY(row->state().selected);
     QVERIFY(!Accessible()->child(0)->state().selected);
     QCOMPARE(Accessible()->focusChild(), row);
+  }
+
+  // ---- the filter field ---------------------------------------------------------------------------
+  QStringList Shown() const {
+    QStringList names;
+    for (int i = 0; i < box->ItemCount(); ++i) names << NameOf(box->ItemAt(i));
+    return names;
+  }
+
+  void filterShowsTheRowsContainingTheText() {
+    FillNamed({"Barbarian", "Bard", "Cleric", "Druid", "Fighter", "Monk", "Paladin", "Ranger", "Rogue"});
+    box->setAccessibleName("Available Classes");
+    TListFilter* filter = AddListFilter(box.get());
+    QCOMPARE(filter->accessibleName(), QString("Filter Available Classes"));
+    box->repaint();
+    QCOMPARE(filter->CountText(), QString("9"));
+    QTest::keyClicks(filter, "AR");
+    box->repaint();
+    QCOMPARE(Shown(), QStringList({"Barbarian", "Bard"}));
+    QCOMPARE(filter->CountText(), QString("2/9"));
+    QCOMPARE(box->ScrollBar()->maximum(), 0);
+    // The rows start under the field, and the shown rows are what a click reaches.
+    Record();
+    const int strip = TListFilter::FieldHeight;
+    QCOMPARE(box->RowRect(0).top(), strip + 1);
+    Click(Text(1) + QPoint(0, strip));
+    Click(Up(0) + QPoint(0, strip));
+    QCOMPARE(log, QStringList({"Select Bard", "OnMax Barbarian false", "OnIncrease Barbarian",
+                               "Increase Barbarian", "AfterIncrease Barbarian"}));
+    QTest::keyClicks(filter, "x");  // "ARx": nothing
+    box->repaint();
+    QCOMPARE(box->ItemCount(), 0);
+    QCOMPARE(filter->CountText(), QString("0/9"));
+    QTest::keyClick(filter, Qt::Key_Escape);
+    box->repaint();
+    QCOMPARE(filter->text(), QString());
+    QCOMPARE(box->ItemCount(), 9);
+    QCOMPARE(filter->CountText(), QString("9"));
+  }
+
+  void filterFollowsTheListAndKeepsTheCurrentRow() {
+    FillNamed({"Alertness", "Dodge", "Mobility", "Spring Attack", "Power Attack", "Cleave"});
+    TListFilter* filter = AddListFilter(box.get());
+    Focus();
+    QTest::keyClicks(box.get(), "p");  // type-ahead: Power Attack
+    QCOMPARE(box->CurrentIndex(), 4);
+    filter->setText("attack");
+    QCOMPARE(Shown(), QStringList({"Spring Attack", "Power Attack"}));
+    QCOMPARE(box->CurrentIndex(), 1);
+    // The page adds to its list; the next repaint shows the new row and count.
+    objects.push_back(std::make_unique<TestObject>("Whirlwind Attack", &log));
+    list.Add(objects.back().get());
+    box->repaint();
+    QCOMPARE(Shown(), QStringList({"Spring Attack", "Power Attack", "Whirlwind Attack"}));
+    QCOMPARE(filter->CountText(), QString("3/7"));
+    // Down in the field goes on to the rows.
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Down);
+    QVERIFY(box->hasFocus());
+  }
+
+  // ---- screens and palettes ---------------------------------------------------------------------------
+  void crispAtTheScreensRatio() {
+    // Run with QT_SCALE_FACTOR=2 (its own ctest entry): the text has detail
+    // finer than a logical pixel, not 2 x 2 blocks of a scaled-up picture.
+    const qreal ratio = box->devicePixelRatioF();
+    const QImage shot = Picture();
+    QCOMPARE(shot.devicePixelRatio(), ratio);
+    QCOMPARE(shot.width(), qRound(box->width() * ratio));
+    if (ratio < 2) QSKIP("needs a device pixel ratio of 2");
+    KeepPicture("listbox-ratio2.png");
+    int fine = 0;
+    for (int y = 4; y + 1 < 60; y += 2)
+      for (int x = 4; x + 1 < 2 * W(); x += 2)
+        if (shot.pixel(x, y) != shot.pixel(x + 1, y) || shot.pixel(x, y) != shot.pixel(x, y + 1)) ++fine;
+    QVERIFY2(fine > 20, qPrintable(QString::number(fine)));
+  }
+
+  void darkPaletteKeepsTheRowsReadable() {
+    objects[1]->Group = 1;  // greyed
+    objects[2]->valid = false;
+    QPalette dark;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Window, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x40, 0x40, 0x40));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    box->setPalette(dark);
+    QVERIFY(box->DarkRows());
+    const QImage shot = Picture();
+    KeepPicture("listbox-dark.png");
+    // Each row: a dark cell with ink that differs from it clearly.
+    for (int row = 0; row < 3; ++row) {
+      const QColor cell(shot.pixel(3, row * 32 + 4));
+      QVERIFY2(cell.lightness() < 128, qPrintable(QString("row %1").arg(row)));
+      int best = 0;
+      for (int x = 3; x < W() - 33; ++x)
+        best = std::max(best, std::abs(QColor(shot.pixel(x, row * 32 + 17)).lightness() - cell.lightness()));
+      QVERIFY2(best > 60, qPrintable(QString("row %1: %2").arg(row).arg(best)));
+    }
+    // A row painter's dark blue turns light.
+    QVERIFY(box->RowInk(QColor(0x00, 0x00, 0x55)).lightness() > 128);
+    box->setPalette(QPalette());
+    QVERIFY(!box->DarkRows());
+    QCOMPARE(box->RowInk(QColor(0x00, 0x00, 0x55)), QColor(0x00, 0x00, 0x55));
   }
 
   void longNamesAreNotCutOff() {

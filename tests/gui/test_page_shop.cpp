@@ -58,7 +58,7 @@ protected:
   }
 
   // A price text as the row painter places it, black on white.
-  static QImage PriceAt(QSize size, int row, int textWidth, const char* text) {
+  static QImage PriceAt(QSize size, int row, int textWidth, const char* text, int top = 0) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter p(&image);
@@ -67,7 +67,7 @@ protected:
     p.setFont(font);
     p.setPen(Qt::black);
     const QFontMetrics fm(font);
-    const QRect cell(1, row * 32 + 1, textWidth - 2, 32);
+    const QRect cell(1, top + row * 32 + 1, textWidth - 2, 32);
     const QString t = QString::fromLatin1(text);
     p.drawText(QPoint(cell.right() - 3 - fm.horizontalAdvance(t), cell.top() + fm.ascent()), t);
     return image;
@@ -153,13 +153,14 @@ private slots:
     QVERIFY(clubRow >= 0);
     QCOMPARE(World().FindItem("Club")->Cost.ToText(), std::string());
     const int w0 = shop->AvailableItems->TextAreaWidth();
-    const QRect priceArea(w0 / 2, clubRow * 32 + 1, w0 / 2 - 1, 12);
-    const QRect summaryArea(2, clubRow * 32 + 20, w0 / 2, 12);
+    const int strip = shop->AvailableItems->TopStrip();  // the filter field above the rows
+    const QRect priceArea(w0 / 2, strip + clubRow * 32 + 1, w0 / 2 - 1, 12);
+    const QRect summaryArea(2, strip + clubRow * 32 + 20, w0 / 2, 12);
     QImage rows = shop->AvailableItems->grab().toImage();
     QVERIFY(HasColour(rows, priceArea, PriceColour));
     // The ink is "Free " drawn at the top right, 3 pixels inside the cell.
-    QVERIFY(InkOf(rows, priceArea, PriceColour) == InkOf(PriceAt(rows.size(), clubRow, w0, "Free "), priceArea, Qt::black));
-    QVERIFY(InkOf(rows, priceArea, PriceColour) != InkOf(PriceAt(rows.size(), clubRow, w0, " 1 gp "), priceArea, Qt::black));
+    QVERIFY(InkOf(rows, priceArea, PriceColour) == InkOf(PriceAt(rows.size(), clubRow, w0, "Free ", strip), priceArea, Qt::black));
+    QVERIFY(InkOf(rows, priceArea, PriceColour) != InkOf(PriceAt(rows.size(), clubRow, w0, " 1 gp ", strip), priceArea, Qt::black));
     QVERIFY(HasColour(rows, summaryArea, SummaryColour));
     QVERIFY(!HasColour(rows, priceArea, PriceOtherGroupColour));
     KeepPicture(shop, QStringLiteral("shop-page"));

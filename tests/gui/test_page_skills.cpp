@@ -178,8 +178,9 @@ private slots:
     };
     const QImage available = page->AvailableSkills->grab().toImage();
     const int aw = page->AvailableSkills->TextAreaWidth();
-    QVERIFY(bluish(available, QRect(aw - 50, 1, 46, 12)));
-    QVERIFY(!bluish(available, QRect(2, 1, 30, 12)));
+    const int strip = page->AvailableSkills->TopStrip();  // the filter field above the rows
+    QVERIFY(bluish(available, QRect(aw - 50, strip + 1, 46, 12)));
+    QVERIFY(!bluish(available, QRect(2, strip + 1, 30, 12)));
     const QImage trained = page->TrainedSkills->grab().toImage();
     const int tw = page->TrainedSkills->TextAreaWidth();
     QVERIFY(bluish(trained, QRect(tw - 33 - 50, 1, 46, 12)));

@@ -285,8 +285,9 @@ private slots:
         }
       return false;
     };
-    QVERIFY(bluish(QRect(right - 50, 1, 46, 11)));
-    QVERIFY(bluish(QRect(right - 40, 21, 36, 10)));
+    const int strip = page->AvailableSpells->TopStrip();  // the filter field above the rows
+    QVERIFY(bluish(QRect(right - 50, strip + 1, 46, 11)));
+    QVERIFY(bluish(QRect(right - 40, strip + 21, 36, 10)));
     QVERIFY(!bluish(QRect(right - 50, 13, 46, 6)));
     QCOMPARE(SpellRowLevelText(*page->SpellChoices->First()), std::string("Level 0"));
   }

@@ -66,7 +66,8 @@ inline void DoubleClickRow(QAbstractItemView* view, const QModelIndex& index) {
 // A click on the row of object `index` of a rules list control.
 inline void ClickListRow(TDNDListBox* list, int index) {
   QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(list->TextAreaWidth() / 2,
-                                                      index * TDNDListBox::RowHeight + TDNDListBox::RowHeight / 2));
+                                                      list->TopStrip() + index * TDNDListBox::RowHeight +
+                                                          TDNDListBox::RowHeight / 2));
 }
 
 // Types into one cell of a grid through its editor and commits with Return.

@@ -17,10 +17,10 @@ QFont RowFont() {
   return f;
 }
 
-void DrawSummary(QPainter& p, const QRect& r, const TDNDItem& item) {
+void DrawSummary(TDNDListBox* list, QPainter& p, const QRect& r, const TDNDItem& item) {
   const QString text = ToQt(ItemSummaryText(item, World().Weapons));
   if (text.isEmpty()) return;
-  p.setPen(QColor::fromRgb(SummaryColour));
+  p.setPen(list->RowInk(QColor::fromRgb(SummaryColour)));
   const QFontMetrics fm(p.font());
   // Text bottom one pixel above the row bottom (r.bottom() is the last row of pixels).
   p.drawText(QPoint(r.left() + 3, r.bottom() - fm.descent()), text);
@@ -36,10 +36,10 @@ void PaintItemPriceRow(TDNDListBox* list, const QRect& r, TPrimalDNDObject* obje
   p->setFont(RowFont());
   p->setBackgroundMode(Qt::TransparentMode);
   const QFontMetrics fm(p->font());
-  p->setPen(QColor::fromRgb(item->Group != list->Group() ? PriceOtherGroupColour : PriceColour));
+  p->setPen(list->RowInk(QColor::fromRgb(item->Group != list->Group() ? PriceOtherGroupColour : PriceColour)));
   const QString price = ToQt(ShopPriceText(*item));
   p->drawText(QPoint(r.right() - 3 - fm.horizontalAdvance(price), r.top() + fm.ascent()), price);
-  DrawSummary(*p, r, *item);
+  DrawSummary(list, *p, r, *item);
   p->restore();
 }
 
@@ -50,6 +50,6 @@ void PaintItemSummaryRow(TDNDListBox* list, const QRect& r, TPrimalDNDObject* ob
   p->save();
   p->setFont(RowFont());
   p->setBackgroundMode(Qt::TransparentMode);
-  DrawSummary(*p, r, *item);
+  DrawSummary(list, *p, r, *item);
   p->restore();
 }

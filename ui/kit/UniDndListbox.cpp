@@ -25,6 +25,32 @@ const QColor OtherGroupText(0xBB, 0xBB, 0xBB);
 const QColor InvalidCell(0xFF, 0x00, 0x00);
 const QColor ButtonFace(0xC0, 0xC0, 0xC0);
 
+const TDNDListBox* paintingList = nullptr;
+
+// The row colours of one palette.
+struct TRowColours {
+  QColor Background, Stripe[2], NumberStripe[2], OtherCell, OtherText, Invalid, Ink, Button, HotButton, Arrow;
+};
+
+TRowColours LightRows() {
+  return {Qt::white,      {QColor(0xCC, 0xCC, 0xCC), QColor(0xDD, 0xDD, 0xDD)},
+          {QColor(0xDD, 0xDD, 0xDD), QColor(0xEE, 0xEE, 0xEE)},
+          OtherGroupCell, OtherGroupText, InvalidCell, Qt::black, ButtonFace, Qt::white, Qt::black};
+}
+
+TRowColours DarkRowColours(const QPalette& palette) {
+  return {palette.color(QPalette::Base),
+          {QColor(0x3A, 0x3A, 0x3A), QColor(0x46, 0x46, 0x46)},
+          {QColor(0x46, 0x46, 0x46), QColor(0x52, 0x52, 0x52)},
+          QColor(0x26, 0x26, 0x26),
+          QColor(0x8C, 0x8C, 0x8C),
+          QColor(0x9A, 0x1E, 0x1E),
+          palette.color(QPalette::Text),
+          palette.color(QPalette::Button),
+          palette.color(QPalette::Button).lighter(150),
+          palette.color(QPalette::ButtonText)};
+}
+
 // Names that do not fit their cell are drawn smaller, then shortened.
 constexpr int SmallestPixelSize = 8;
 }  // namespace
@@ -55,11 +81,54 @@ TDNDListBox::~TDNDListBox() = default;
 
 // ---- the bound list -------------------------------------------------------------
 
-int TDNDListBox::Count() const { return boundList ? boundList->Count() : 0; }
+int TDNDListBox::ListCount() const { return boundList ? boundList->Count() : 0; }
+
+int TDNDListBox::Count() const {
+  if (filterText.isEmpty()) return ListCount();
+  Refilter();
+  return int(shown.size());
+}
 
 TPrimalDNDObject* TDNDListBox::Item(int index) const {
-  if (!boundList || index < 0 || index >= boundList->Count()) return nullptr;
+  if (!boundList || index < 0) return nullptr;
+  if (!filterText.isEmpty()) {
+    Refilter();
+    if (index >= int(shown.size())) return nullptr;
+    index = shown[std::size_t(index)];
+  }
+  if (index >= boundList->Count()) return nullptr;
   return boundList->Items(index);
+}
+
+void TDNDListBox::Refilter() const {
+  if (filteredList == boundList && filteredCount == ListCount()) return;
+  filteredList = boundList;
+  filteredCount = ListCount();
+  shown.clear();
+  for (int i = 0; i < filteredCount; ++i)
+    if (ToQt(boundList->Items(i)->GetName()).contains(filterText, Qt::CaseInsensitive)) shown.push_back(i);
+}
+
+void TDNDListBox::SetFilterText(const QString& text) {
+  if (text == filterText) return;
+  TPrimalDNDObject* keep = Item(current);
+  filterText = text;
+  filteredList = nullptr;
+  current = -1;
+  // The current row stays on its object while that object is shown.
+  for (int i = 0, n = Count(); keep && i < n; ++i)
+    if (Item(i) == keep) current = i;
+  UpdateScrollRange();
+  scrollBar->setValue(0);
+  if (current >= 0) EnsureVisible(current);
+  update();
+}
+
+void TDNDListBox::SetTopStrip(int height) {
+  topStrip = std::max(0, height);
+  hoverFlags.assign(std::size_t(2 * std::max(0, VisibleRows())), false);
+  UpdateScrollRange();
+  update();
 }
 
 void TDNDListBox::SetBoundList(TPrimalDNDList* list) {
@@ -98,7 +167,7 @@ int TDNDListBox::TextAreaWidth() const {
   return std::max(w, 0);
 }
 
-int TDNDListBox::VisibleRows() const { return height() / RowHeight; }
+int TDNDListBox::VisibleRows() const { return std::max(0, height() - topStrip) / RowHeight; }
 
 int TDNDListBox::FirstVisible() const { return firstVisible; }
 
@@ -114,12 +183,12 @@ TPrimalDNDObject* TDNDListBox::ItemAtRow(int y) const {
   const int count = Count();
   if (count == 0) return nullptr;
   // Below the last row (and above the first while dragging) the nearest object answers.
-  const int index = std::clamp(y / RowHeight + scrollBar->value(), 0, count - 1);
+  const int index = std::clamp((y - topStrip) / RowHeight + scrollBar->value(), 0, count - 1);
   return Item(index);
 }
 
 QRect TDNDListBox::SlotRect(int slot) const {
-  return QRect(TextAreaWidth(), slot * ButtonColumnWidth, ButtonColumnWidth, ButtonColumnWidth);
+  return QRect(TextAreaWidth(), topStrip + slot * ButtonColumnWidth, ButtonColumnWidth, ButtonColumnWidth);
 }
 
 void TDNDListBox::UpdateScrollRange() {
@@ -141,18 +210,32 @@ void TDNDListBox::showEvent(QShowEvent* event) {
   if (created) return;
   created = true;
   // A whole number of rows plus the two frame lines.
-  const int fitted = height() - height() % RowHeight + 2;
-  if (fitted != height() && fitted > 2) resize(width(), fitted);
+  const int rows = height() - topStrip;
+  const int fitted = topStrip + rows - rows % RowHeight + 2;
+  if (fitted != height() && fitted > topStrip + 2) resize(width(), fitted);
 }
 
 void TDNDListBox::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   scrollBar->setGeometry(width() - ScrollBarWidth(), 0, ScrollBarWidth(), height());
-  hoverFlags.assign(std::size_t(2 * (height() / RowHeight)), false);
+  hoverFlags.assign(std::size_t(2 * VisibleRows()), false);
   UpdateScrollRange();
+  emit StripResized(width() - ScrollBarWidth());
 }
 
 // ---- painting ---------------------------------------------------------------------------
+
+const TDNDListBox* TDNDListBox::Painting() { return paintingList; }
+
+bool TDNDListBox::DarkRows() const { return palette().color(QPalette::Base).lightness() < 128; }
+
+QColor TDNDListBox::RowInk(QColor light) const {
+  if (!DarkRows()) return light;
+  // The same hue, as light as the dark one was dark.
+  float h, s, l, a;
+  light.getHslF(&h, &s, &l, &a);
+  return QColor::fromHslF(h < 0 ? 0 : h, s, std::max(1.0f - l, 0.55f), a);
+}
 
 QString TDNDListBox::FormatValue(double value) {
   if (value == 0) value = 0;  // no "-0"
@@ -161,11 +244,19 @@ QString TDNDListBox::FormatValue(double value) {
 
 void TDNDListBox::RenderRows() {
   const int w = TextAreaWidth();
-  if (bitmap.width() != w || bitmap.height() != height()) bitmap = QPixmap(std::max(w, 1), std::max(height(), 1));
+  const TRowColours colours = DarkRows() ? DarkRowColours(palette()) : LightRows();
+  // Drawn at the screen's ratio, so the text stays sharp on a scaled desktop.
+  const qreal ratio = devicePixelRatioF();
+  const QSize logical(std::max(w, 1), std::max(height() - topStrip, 1));
+  const QSize device(int(std::ceil(logical.width() * ratio)), int(std::ceil(logical.height() * ratio)));
+  if (bitmap.size() != device || bitmap.devicePixelRatio() != ratio) {
+    bitmap = QPixmap(device);
+    bitmap.setDevicePixelRatio(ratio);
+  }
   QPainter p(&bitmap);
-  p.fillRect(bitmap.rect(), Qt::white);
+  p.fillRect(QRect(QPoint(0, 0), logical), colours.Background);
   p.setPen(FrameGray);
-  p.drawRect(0, 0, bitmap.width() - 1, bitmap.height() - 1);
+  p.drawRect(0, 0, logical.width() - 1, logical.height() - 1);
   if (!boundList) return;
 
   const int visible = VisibleRows();
@@ -182,11 +273,11 @@ void TDNDListBox::RenderRows() {
     const QRect nameCell(1, top, std::max(nameRight - 1, 0), RowHeight);
 
     // The stripes follow screen rows, so they stay put while scrolling.
-    QColor cell = (i % 2 == 0) ? QColor(0xCC, 0xCC, 0xCC) : QColor(0xDD, 0xDD, 0xDD);
-    if (otherGroup) cell = OtherGroupCell;
-    if (invalid) cell = InvalidCell;
+    QColor cell = colours.Stripe[i % 2];
+    if (otherGroup) cell = colours.OtherCell;
+    if (invalid) cell = colours.Invalid;
     p.fillRect(nameCell, cell);
-    const QColor ink = otherGroup ? OtherGroupText : QColor(Qt::black);
+    const QColor ink = otherGroup ? colours.OtherText : colours.Ink;
     p.setPen(ink);
 
     DrawName(p, ToQt(item->GetName()), nameCell, i);
@@ -194,9 +285,9 @@ void TDNDListBox::RenderRows() {
     QRect last = nameCell;
     if (showNumberColumn) {
       const QRect numberCell(w - 1 - NumberColumnWidth, top, NumberColumnWidth, RowHeight);
-      QColor numberColour = (i % 2 == 0) ? QColor(0xDD, 0xDD, 0xDD) : QColor(0xEE, 0xEE, 0xEE);
-      if (otherGroup) numberColour = OtherGroupCell;
-      if (invalid) numberColour = InvalidCell;
+      QColor numberColour = colours.NumberStripe[i % 2];
+      if (otherGroup) numberColour = colours.OtherCell;
+      if (invalid) numberColour = colours.Invalid;
       p.fillRect(numberCell, numberColour);
       const QString number = FormatValue(item->GetDisplayValue());
       const QFontMetrics numberMetrics(rowFont);
@@ -209,12 +300,14 @@ void TDNDListBox::RenderRows() {
     if (OnPaint) {
       p.save();
       canvass = &p;
+      paintingList = this;
       try {
         OnPaint(this, last, item);
       } catch (const std::exception& error) {
         // No message box from inside a paint; the row just lacks its extra text.
         qWarning("List row painting failed: %s", error.what());
       }
+      paintingList = nullptr;
       canvass = nullptr;
       p.restore();
     }
@@ -222,7 +315,7 @@ void TDNDListBox::RenderRows() {
   const int row = current - position;
   if (focusCue && hasFocus() && current >= 0 && current < Count() && row >= 0 && row < visible) {
     // A dotted frame inside the row, in the ink of the text.
-    p.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+    p.setPen(QPen(colours.Ink, 1, Qt::DotLine));
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRect(2, row * RowHeight + 2, w - 5, RowHeight - 3));
   }
@@ -277,13 +370,14 @@ void TDNDListBox::DrawName(QPainter& p, const QString& name, const QRect& cell, 
 void TDNDListBox::DrawButtonSlot(QPainter& p, int slot) {
   const QRect r = SlotRect(slot);
   const int index = slot / 2 + scrollBar->value();
+  const TRowColours colours = DarkRows() ? DarkRowColours(palette()) : LightRows();
   if (!boundList || slot >= 2 * VisibleRows() || index >= Count()) {
-    p.fillRect(r, Qt::white);
+    p.fillRect(r, colours.Background);
     return;
   }
   const bool hot = std::size_t(slot) < hoverFlags.size() && hoverFlags[std::size_t(slot)];
-  p.fillRect(r, hot ? QColor(Qt::white) : ButtonFace);
-  p.setPen(QPen(Qt::black, 1));
+  p.fillRect(r, hot ? colours.HotButton : colours.Button);
+  p.setPen(QPen(colours.Arrow, 1));
   p.setBrush(Qt::NoBrush);
   const int gap = ButtonColumnWidth / 4;
   const int c = r.left() + ButtonColumnWidth / 2;
@@ -298,7 +392,13 @@ void TDNDListBox::DrawButtonSlot(QPainter& p, int slot) {
 }
 
 void TDNDListBox::paintEvent(QPaintEvent* event) {
+  if (!filterText.isEmpty()) filteredList = nullptr;  // names may have changed too
   UpdateScrollRange();
+  if (Count() != reportedShown || ListCount() != reportedTotal) {
+    reportedShown = Count();
+    reportedTotal = ListCount();
+    emit ShownCountChanged(reportedShown, reportedTotal);
+  }
   const int w = TextAreaWidth();
   const QRect buttonColumn(w, 0, ButtonColumnWidth, height());
   // A hover change asks for its two arrows only; the rows stay as they are.
@@ -313,8 +413,9 @@ void TDNDListBox::paintEvent(QPaintEvent* event) {
   RenderRows();
   QPainter p(this);
   // The strip between the rows (or the buttons) and the scroll bar.
-  p.fillRect(QRect(w, 0, width() - ScrollBarWidth() - w, height()), Qt::white);
-  p.drawPixmap(0, 0, bitmap);
+  p.fillRect(QRect(w, 0, width() - ScrollBarWidth() - w, height()),
+             DarkRows() ? palette().color(QPalette::Base) : QColor(Qt::white));
+  p.drawPixmap(0, topStrip, bitmap);
   if (showButtons) {
     const int slotCount = 2 * (VisibleRows() + 1);
     for (int k = 0; k < slotCount; ++k) DrawButtonSlot(p, k);
@@ -339,6 +440,8 @@ void TDNDListBox::SetHotSlot(int slot) {
 }
 
 void TDNDListBox::ActOnPress(int x, int y) {
+  y -= topStrip;
+  if (y < 0) return;
   const int w = TextAreaWidth();
   const int half = y / ButtonColumnWidth;
   const int row = half / 2;
@@ -401,7 +504,7 @@ bool TDNDListBox::DecreaseItem(int index) {
 QRect TDNDListBox::RowRect(int index) const {
   const int row = index - scrollBar->value();
   if (!Item(index) || row < 0 || row >= VisibleRows()) return QRect();
-  return QRect(0, row * RowHeight + 1, TextAreaWidth() + (showButtons ? ButtonColumnWidth : 0), RowHeight);
+  return QRect(0, topStrip + row * RowHeight + 1, TextAreaWidth() + (showButtons ? ButtonColumnWidth : 0), RowHeight);
 }
 
 bool TDNDListBox::HandleMouse(QMouseEvent* event) {
@@ -447,8 +550,8 @@ void TDNDListBox::mouseMoveEvent(QMouseEvent* event) {
   const QPoint pos = event->position().toPoint();
   if (boundList && showButtons) {
     const int w = TextAreaWidth();
-    int slot = pos.y() / ButtonColumnWidth;
-    if (pos.x() < w || pos.x() > w + ButtonColumnWidth - 1 || pos.y() < 0) slot = -1;
+    int slot = (pos.y() - topStrip) / ButtonColumnWidth;
+    if (pos.x() < w || pos.x() > w + ButtonColumnWidth - 1 || pos.y() < topStrip) slot = -1;
     SetHotSlot(slot);
   }
   if (OnMouseMove) {

@@ -55,6 +55,13 @@ public:
 
   // The painter of the row picture; only set while an OnPaint handler runs.
   QPainter* Canvass() const { return canvass; }
+  // The list whose OnPaint handler runs now, or null.
+  static const TDNDListBox* Painting();
+  // True on a dark palette (a dark base colour): the rows take dark stripes
+  // and light ink; on a light palette they are drawn in their fixed greys.
+  bool DarkRows() const;
+  // A colour of a row painter's text, made readable on the rows' stripes.
+  QColor RowInk(QColor light) const;
 
   QScrollBar* ScrollBar() const { return scrollBar; }
   // Index of the first visible object (the scroll position).
@@ -81,7 +88,9 @@ public:
   bool PressItem(int index);
   bool IncreaseItem(int index);
   bool DecreaseItem(int index);
+  // Rows shown (after the filter) and objects in the bound list.
   int ItemCount() const { return Count(); }
+  int ListCount() const;
   TPrimalDNDObject* ItemAt(int index) const { return Item(index); }
   // Client rectangle of the row of list index `index`; empty when scrolled out.
   QRect RowRect(int index) const;
@@ -92,6 +101,15 @@ public:
   void SetCurrentIndex(int index);
   // Scrolls so that list index `index` is visible.
   void EnsureVisible(int index);
+  // The filter: only objects whose name contains `text` (ignoring case) are
+  // rows; list indices of this control count the rows shown.
+  QString FilterText() const { return filterText; }
+  void SetFilterText(const QString& text);
+  // Height kept free above the rows (for a filter field); rows start below it.
+  int TopStrip() const { return topStrip; }
+  void SetTopStrip(int height);
+  int ScrollBarExtent() const { return ScrollBarWidth(); }
+
   // Rows one notch of the mouse wheel scrolls.
   static constexpr int WheelRows = 3;
   // How long typed letters stay one prefix.
@@ -105,6 +123,11 @@ public:
   TItemMaxEvent OnMax;
   TMouseMoveDNDEvent OnMouseMove;
   TDNDOnPaint OnPaint;
+
+signals:
+  void ShownCountChanged(int shown, int total);
+  // The width left of the scroll bar, for the field of the top strip.
+  void StripResized(int width);
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -155,6 +178,14 @@ private:
   QPainter* canvass = nullptr;
   std::vector<bool> hoverFlags;
   int firstVisible = 0;
+  // Rebuilds the rows shown when the list changed under the filter.
+  void Refilter() const;
+  QString filterText;
+  mutable std::vector<int> shown;
+  mutable const TPrimalDNDList* filteredList = nullptr;
+  mutable int filteredCount = -1;
+  int reportedShown = -1, reportedTotal = -1;
+  int topStrip = 0;
   int current = -1;
   bool focusCue = false;
   QString typed;
