@@ -123,7 +123,10 @@ private slots:
     QCOMPARE(w.PrevBtn->geometry(), QRect(471 + dx, 462 + dy, 56, 25));
     QCOMPARE(w.Panel7->geometry(), QRect(72, 464 + dy, 393 + dx, 21));
     // The taller list shows more rows.
-    QCOMPARE(w.SkillsPage->AvailableSkills->VisibleRows(), 290 / TDNDListBox::RowHeight + dy / TDNDListBox::RowHeight);
+    // (Under the filter field at the list's top.)
+    const TDNDListBox* skills = w.SkillsPage->AvailableSkills;
+    QCOMPARE(skills->VisibleRows(), (Rows(290, dy) - skills->TopStrip()) / TDNDListBox::RowHeight);
+    QVERIFY(skills->VisibleRows() >= 290 / TDNDListBox::RowHeight + dy / TDNDListBox::RowHeight - 1);
 
     // Every other page follows as well when it is shown.
     w.ShowPage(TPageId::Feats);

@@ -212,7 +212,9 @@ void TDNDListBox::showEvent(QShowEvent* event) {
   // A whole number of rows plus the two frame lines.
   const int rows = height() - topStrip;
   const int fitted = topStrip + rows - rows % RowHeight + 2;
-  if (fitted != height() && fitted > topStrip + 2) resize(width(), fitted);
+  // With a filter field the list keeps its place in the page's layout; the
+  // part of a row left under the last whole row stays blank.
+  if (topStrip == 0 && fitted != height() && fitted > 2) resize(width(), fitted);
 }
 
 void TDNDListBox::resizeEvent(QResizeEvent* event) {
