@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   int status = 0;
   if (AnswerInformation(argc, argv, status)) return status;
   RandomizeFromClock();
+  ApplyInterfaceSize();
   TApplication app(argc, argv);
   // What is left once Qt has taken its own options.
   const TStartOptions options = ParseStartOptions(app.arguments().mid(1));

@@ -4,6 +4,7 @@
 #include "ui/FrmMain.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -166,6 +167,19 @@ void TMain::BuildMenus() {
   Preview1->setCheckable(true);
   // The action has already flipped its tick when this runs.
   connect(Preview1, &QAction::triggered, this, [this](bool checked) { SetPreviewVisible(checked); });
+  InterfaceSize1 = config->addMenu(QStringLiteral("Interface size"));
+  auto* sizes = new QActionGroup(this);
+  for (int percent : InterfaceSizes) {
+    QAction* a = InterfaceSize1->addAction(QStringLiteral("%1 %").arg(percent));
+    a->setCheckable(true);
+    a->setChecked(percent == InterfaceSizePercent());
+    sizes->addAction(a);
+    connect(a, &QAction::triggered, this, [this, percent] {
+      if (percent == InterfaceSizePercent()) return;
+      SetInterfaceSizePercent(percent);
+      Dialogs::Message(this, QStringLiteral("The interface size changes when Tamsholt 3e is started again."));
+    });
+  }
   config->addSeparator();
   Customize1 = config->addAction(QStringLiteral("Customize Campaign... (DM only)"), this,
                                  [this] { Customize1Click(); });

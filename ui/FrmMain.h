@@ -211,6 +211,7 @@ public:
   QAction* About1 = nullptr;
   QMenu* OpenRecent1 = nullptr;
   QAction* ClearRecent1 = nullptr;
+  QMenu* InterfaceSize1 = nullptr;
   QMenu* EditMenu = nullptr;
   // Undo, redo and the recovery copy of the character.
   TCharacterUndo* Undo = nullptr;

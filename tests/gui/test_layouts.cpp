@@ -2,10 +2,12 @@
 // was placed, the window cannot be made smaller, and what a larger window
 // gains goes to the lists and text boxes, with the controls beside and under
 // them moved along.
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,7 +28,9 @@
 #include "ui/PageSkills.h"
 #include "ui/PageSpeech.h"
 #include "ui/kit/Anchors.h"
+#include "ui/kit/Dialogs.h"
 #include "ui/kit/UniDndListbox.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 // A rules list grows by whole rows only: its height at the design size
@@ -216,6 +220,29 @@ private slots:
       QVERIFY2(text.lightness() - back.lightness() > 100, qPrintable(back.name() + " " + text.name()));
     }
     QCOMPARE(w.Hint->palette().color(QPalette::Window), QColor(0x20, 0x20, 0x20));
+  }
+
+  // Config > "Interface size": the choice is kept for the next start, said
+  // once, and the menu ticks it.
+  void interfaceSizeIsRemembered() {
+    QCOMPARE(InterfaceSizePercent(), 100);
+    TMain w;
+    const QList<QAction*> sizes = w.InterfaceSize1->actions();
+    QCOMPARE(sizes.size(), 4);
+    QCOMPARE(sizes[0]->text(), QStringLiteral("100 %"));
+    QVERIFY(sizes[0]->isChecked());
+    const int shown = Dialogs::Shown().size();
+    sizes[2]->trigger();
+    QCOMPARE(InterfaceSizePercent(), 150);
+    QVERIFY(sizes[2]->isChecked() && !sizes[0]->isChecked());
+    QCOMPARE(Dialogs::Shown().size(), shown + 1);
+    sizes[2]->trigger();  // no change: nothing to say
+    QCOMPARE(Dialogs::Shown().size(), shown + 1);
+    TMain again;
+    QVERIFY(again.InterfaceSize1->actions()[2]->isChecked());
+    // A value from elsewhere that is not one of the sizes counts as 100 %.
+    SetInterfaceSizePercent(130);
+    QCOMPARE(InterfaceSizePercent(), 100);
   }
 };
 

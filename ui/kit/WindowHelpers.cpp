@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
+#include <QSettings>
 #include <algorithm>
 
 #include "character/DNDRecovery.h"
@@ -69,4 +70,27 @@ QStringList CampaignFolders() {
 QString RecoveryFolder() {
   if (!programFolderOverride.isEmpty()) return QDir(programFolderOverride).filePath(QStringLiteral("recovery"));
   return PathFromCore(recovery::DefaultFolder());
+}
+
+namespace {
+const char* const InterfaceSizeKey = "InterfaceSize";
+}
+
+int InterfaceSizePercent() {
+  const int percent = QSettings(QStringLiteral("Tamsholt3e")).value(QLatin1String(InterfaceSizeKey)).toInt();
+  for (int size : InterfaceSizes)
+    if (size == percent) return percent;
+  return 100;
+}
+
+void SetInterfaceSizePercent(int percent) {
+  QSettings settings(QStringLiteral("Tamsholt3e"));
+  settings.setValue(QLatin1String(InterfaceSizeKey), percent);
+  settings.sync();
+}
+
+void ApplyInterfaceSize() {
+  const int percent = InterfaceSizePercent();
+  if (percent != 100 && qEnvironmentVariableIsEmpty("QT_SCALE_FACTOR"))
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(percent / 100.0));
 }

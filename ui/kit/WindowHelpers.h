@@ -13,6 +13,15 @@
 // is missing.
 QFont VerdanaFont(int pixelHeight, bool bold = false);
 
+// The setting "Interface size" in per cent (100, 125, 150 or 200; 100 when
+// unset or unknown). It scales the whole program from its next start:
+// ApplyInterfaceSize runs before the application object exists and leaves
+// a scale factor the user set in the environment alone.
+int InterfaceSizePercent();
+void SetInterfaceSizePercent(int percent);
+void ApplyInterfaceSize();
+inline constexpr int InterfaceSizes[] = {100, 125, 150, 200};
+
 // Where a window of `size` wanted at `topLeft` can be reached: the same place
 // when it overlaps a screen, else moved onto the nearest screen.
 QPoint OnNearestScreen(const QPoint& topLeft, const QSize& size);
