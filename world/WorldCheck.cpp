@@ -28,13 +28,23 @@ std::string Quoted(const std::string& s) {
   return out + "\"";
 }
 
-// Every reference by object, with the first place that makes it.
+// Every reference by object, with every place that makes it: a finding
+// that names only the first place leaves the game master hunting the rest.
 class TReferences {
 public:
   // kind: "Skill", "Feat", "Language", "Weapon".
   void Add(const char* kind, const std::string& name, const std::string& where) {
     auto key = std::make_pair(std::string(kind), name);
-    if (First.emplace(key, where).second) Order.push_back(key);
+    auto [at, made] = Places.try_emplace(key);
+    if (made) Order.push_back(key);
+    std::vector<std::string>& places = at->second;
+    if (places.empty() || places.back() != where) places.push_back(where);
+  }
+  // "Race "Elf", Class "Wizard" level 1".
+  std::string Where(const std::pair<std::string, std::string>& key) const {
+    std::string out;
+    for (const std::string& place : Places.at(key)) out += (out.empty() ? "" : ", ") + place;
+    return out;
   }
   template <class L>
   void AddList(const char* kind, const L& list, const std::string& where) {
@@ -55,7 +65,7 @@ public:
   }
 
   std::vector<std::pair<std::string, std::string>> Order;
-  std::map<std::pair<std::string, std::string>, std::string> First;
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> Places;
 };
 
 template <class L>
@@ -120,7 +130,7 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   for (const auto& key : refs.Order) {
     const std::string& kind = key.first;
     const std::string& name = key.second;
-    const std::string& where = refs.First.at(key);
+    const std::string where = refs.Where(key);
     if (!defined.at(kind).count(name)) {
       out.push_back(kind + " " + Quoted(name) + " is referred to by " + where +
                     " but has no entry of its own");

@@ -42,7 +42,7 @@ TEST(WorldCheck, ReportsEveryKindOfProblemOnce) {
                  "Items": [{"Name": "Spear", "Proficiency": "Spear"}]})",
              w);
   const std::vector<std::string> expected = {
-      R"(Feat "Sprint" is referred to by Feat "Run" but has no entry of its own)",
+      R"(Feat "Sprint" is referred to by Feat "Run", Feat "Run" (prerequisites) but has no entry of its own)",
       R"(Skill "Jump" is referred to by Feat "Run" but its entry holds nothing but its name)",
       R"(Language "Elvish" is referred to by Feat "Run" (prerequisites) but has no entry of its own)",
       R"(Weapon "Spear" is referred to by Class "Wizard" level 2 but has no entry of its own)",
@@ -190,3 +190,22 @@ TEST(WorldCheck, ANameWithControlBytesIsPrintedWholeWithTheBytesShown) {
       R"(Feat "Sprint" is referred to by Feat "Ru\x00n\x1F" but has no entry of its own)"};
   EXPECT_EQ(CheckWorld(w), expected);
 }
+
+namespace {
+// A deleted feat is found wherever it is still listed, not only the first place.
+TEST(WorldCheck, ADeletedFeatIsNamedWithEveryPlaceThatListsIt) {
+  TWorld w;
+  BuildWorld(R"({"Feats": [{"Name": "Scribe Scroll", "Description": "Scrolls"}, {"Name": "Dodge", "Description": "+1 AC"}],
+                 "Races": [{"Name": "Goblin", "SelectableFeats": ["Scribe Scroll", "Dodge"]}],
+                 "Classes": [{"Name": "Wizard", "Levels": [{"FreeFeats": ["Scribe Scroll"]}]},
+                             {"Name": "Witch", "SelectableFeats": ["Scribe Scroll"]},
+                             {"Name": "Sage", "Levels": [{}, {}, {"BonusFeats": ["Scribe Scroll"]}]}]})",
+             w);
+  EXPECT_EQ(CheckWorld(w), std::vector<std::string>());
+  w.Feats.Delete(0);  // what "Delete" on the feats page does
+  EXPECT_EQ(CheckWorld(w),
+            std::vector<std::string>{R"(Feat "Scribe Scroll" is referred to by Race "Goblin", )"
+                                     R"(Class "Wizard" level 1, Class "Witch", Class "Sage" level 3 )"
+                                     R"(but has no entry of its own)"});
+}
+}  // namespace
