@@ -29,30 +29,6 @@ std::string Lower(std::string text) {
 
 bool Contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
-// Keeps the rules' notices, messages and questions from the user while the
-// builder clicks: every question is answered as a player going on would.
-class TQuietInterface : public TUserInterface {
-public:
-  TQuietInterface() : Previous(&UserInterface()), Saved(NoticeState()) { SetUserInterface(this); }
-  ~TQuietInterface() override {
-    PostNotice();
-    if (Saved.Visible) PostNotice(Saved.Text);
-    SetUserInterface(Previous);
-  }
-  void NoticeChanged(const TNoticeState& state) override { Notice = state.Visible ? state.Text : std::string(); }
-  void ShowMessage(const std::string& text) override { Message = text; }
-  TAnswer Ask(const std::string&, TQuestionKind kind) override {
-    return kind == TQuestionKind::ConfirmOkCancel || kind == TQuestionKind::WarningOkCancel ? TAnswer::Ok
-                                                                                            : TAnswer::Yes;
-  }
-  std::string Notice;
-  std::string Message;
-
-private:
-  TUserInterface* Previous;
-  TNoticeState Saved;
-};
-
 // Spells per day of a class at one of its levels (the tables hold increments).
 int SpellsPerDayAt(const TBaseClass& cls, int classLevel, int spellLevel) {
   int sum = 0;
@@ -128,7 +104,7 @@ private:
 
   TCharacter& C;
   const TBuildRequest& R;
-  TQuietInterface Quiet;
+  TCollectingInterface Quiet;
   TBuildResult Result;
   std::vector<TPlannedClass> Planned;
   std::array<double, 6> Need{};

@@ -21,33 +21,6 @@ std::string Lower(std::string text) {
   return text;
 }
 
-// Stands in for the window while the requirement checks run: what they
-// post or show is collected, and a "special" question is taken as met (a
-// check cannot ask the player).
-class TCollectingInterface : public TUserInterface {
-public:
-  TCollectingInterface() : Previous(&UserInterface()), Saved(NoticeState()) { SetUserInterface(this); }
-  ~TCollectingInterface() override {
-    // The panel shows again what it showed before, without telling the window.
-    PostNotice();
-    if (Saved.Visible) PostNotice(Saved.Text);
-    SetUserInterface(Previous);
-  }
-  void NoticeChanged(const TNoticeState& state) override { Notice = state.Visible ? state.Text : std::string(); }
-  void ShowMessage(const std::string& text) override { Message = text; }
-  TAnswer Ask(const std::string&, TQuestionKind kind) override {
-    return kind == TQuestionKind::ConfirmOkCancel || kind == TQuestionKind::WarningOkCancel ? TAnswer::Ok
-                                                                                            : TAnswer::Yes;
-  }
-
-  std::string Notice;
-  std::string Message;
-
-private:
-  TUserInterface* Previous;
-  TNoticeState Saved;
-};
-
 void CheckRequirementsOf(TCharacter& c, std::vector<std::string>& out) {
   TCollectingInterface collect;
   auto unmet = [&](const char* kind, const TAffected& object) {

@@ -45,3 +45,25 @@ void PostNotice(const std::string& text) {
 }
 
 const TNoticeState& NoticeState() { return notice; }
+
+TCollectingInterface::TCollectingInterface() : Previous(&UserInterface()), Saved(NoticeState()) {
+  SetUserInterface(this);
+}
+
+TCollectingInterface::~TCollectingInterface() {
+  // The panel shows again what it showed before, without telling the window.
+  PostNotice();
+  if (Saved.Visible) PostNotice(Saved.Text);
+  SetUserInterface(Previous);
+}
+
+void TCollectingInterface::NoticeChanged(const TNoticeState& state) {
+  Notice = state.Visible ? state.Text : std::string();
+}
+
+void TCollectingInterface::ShowMessage(const std::string& text) { Message = text; }
+
+TAnswer TCollectingInterface::Ask(const std::string&, TQuestionKind kind) {
+  return kind == TQuestionKind::ConfirmOkCancel || kind == TQuestionKind::WarningOkCancel ? TAnswer::Ok
+                                                                                          : TAnswer::Yes;
+}

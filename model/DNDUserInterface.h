@@ -49,3 +49,26 @@ void SetUserInterface(TUserInterface* ui);
 // the panel under the title "Unmet Requirements", joined by ", ".
 void PostNotice(const std::string& text = std::string());
 const TNoticeState& NoticeState();
+
+// Stands in for the window while the core acts on the player's behalf (the
+// requirement checks, the character builder): notices and messages are
+// collected, every question is answered as a player going on would (Ok,
+// else Yes), and at the end the notice panel shows again what it showed
+// before and the previous interface is back.
+class TCollectingInterface : public TUserInterface {
+public:
+  TCollectingInterface();
+  ~TCollectingInterface() override;
+  TCollectingInterface(const TCollectingInterface&) = delete;
+  TCollectingInterface& operator=(const TCollectingInterface&) = delete;
+  void NoticeChanged(const TNoticeState& state) override;
+  void ShowMessage(const std::string& text) override;
+  TAnswer Ask(const std::string& text, TQuestionKind kind) override;
+
+  std::string Notice;
+  std::string Message;
+
+private:
+  TUserInterface* Previous;
+  TNoticeState Saved;
+};
