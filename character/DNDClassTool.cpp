@@ -1,6 +1,7 @@
 #include "character/DNDClassTool.h"
 
 #include <cstdint>
+#include <sstream>
 
 #include "character/DNDEditorRules.h"
 #include "model/DNDClasses.h"
@@ -42,9 +43,159 @@ void SetLevelValue(TLevel& level, TToolGrid grid, int column, std::int32_t value
   }
 }
 
+
+// The 3.0 tables, one text a level: spell levels from 0, "-" for none,
+// levels left off at the end have none.
+using TSpellTable = std::array<const char*, 20>;
+constexpr TSpellTable WizardPerDay{
+    "3 1", "4 2", "4 2 1", "4 3 2", "4 3 2 1",
+    "4 3 3 2", "4 4 3 2 1", "4 4 3 3 2", "4 4 4 3 2 1", "4 4 4 3 3 2",
+    "4 4 4 4 3 2 1", "4 4 4 4 3 3 2", "4 4 4 4 4 3 2 1", "4 4 4 4 4 3 3 2", "4 4 4 4 4 4 3 2 1",
+    "4 4 4 4 4 4 3 3 2", "4 4 4 4 4 4 4 3 2 1", "4 4 4 4 4 4 4 3 3 2", "4 4 4 4 4 4 4 4 3 3", "4 4 4 4 4 4 4 4 4 4"};
+constexpr TSpellTable SorcererPerDay{
+    "5 3", "6 4", "6 5", "6 6 3", "6 6 4",
+    "6 6 5 3", "6 6 6 4", "6 6 6 5 3", "6 6 6 6 4", "6 6 6 6 5 3",
+    "6 6 6 6 6 4", "6 6 6 6 6 5 3", "6 6 6 6 6 6 4", "6 6 6 6 6 6 5 3", "6 6 6 6 6 6 6 4",
+    "6 6 6 6 6 6 6 5 3", "6 6 6 6 6 6 6 6 4", "6 6 6 6 6 6 6 6 5 3", "6 6 6 6 6 6 6 6 6 4", "6 6 6 6 6 6 6 6 6 6"};
+constexpr TSpellTable SorcererKnown{
+    "4 2", "5 2", "5 3", "6 3 1", "6 4 2",
+    "7 4 2 1", "7 5 3 2", "8 5 3 2 1", "8 5 4 3 2", "9 5 4 3 2 1",
+    "9 5 5 4 3 2", "9 5 5 4 3 2 1", "9 5 5 4 4 3 2", "9 5 5 4 4 3 2 1", "9 5 5 4 4 4 3 2",
+    "9 5 5 4 4 4 3 2 1", "9 5 5 4 4 4 3 3 2", "9 5 5 4 4 4 3 3 2 1", "9 5 5 4 4 4 3 3 3 2", "9 5 5 4 4 4 3 3 3 3"};
+constexpr TSpellTable ClericPerDay{
+    "3 1", "4 2", "4 2 1", "5 3 2", "5 3 2 1",
+    "5 3 3 2", "6 4 3 2 1", "6 4 3 3 2", "6 4 4 3 2 1", "6 4 4 3 3 2",
+    "6 5 4 4 3 2 1", "6 5 4 4 3 3 2", "6 5 5 4 4 3 2 1", "6 5 5 4 4 3 3 2", "6 5 5 5 4 4 3 2 1",
+    "6 5 5 5 4 4 3 3 2", "6 5 5 5 5 4 4 3 2 1", "6 5 5 5 5 4 4 3 3 2", "6 5 5 5 5 5 4 4 3 3", "6 5 5 5 5 5 4 4 4 4"};
+constexpr TSpellTable DruidPerDay{
+    "3 1", "4 2", "4 2 1", "5 3 2", "5 3 2 1",
+    "5 3 3 2", "6 4 3 2 1", "6 4 3 3 2", "6 4 4 3 2 1", "6 4 4 3 3 2",
+    "6 5 4 4 3 2 1", "6 5 4 4 3 3 2", "6 5 5 4 4 3 2 1", "6 5 5 4 4 3 3 2", "6 5 5 4 4 4 3 2 1",
+    "6 5 5 5 4 4 3 3 2", "6 5 5 5 5 4 4 3 2 1", "6 5 5 5 5 4 4 3 3 2", "6 5 5 5 5 5 4 4 3 3", "6 5 5 5 5 5 4 4 4 4"};
+constexpr TSpellTable BardPerDay{
+    "2", "3 0", "3 1", "3 2 0", "3 3 1",
+    "3 3 2", "3 3 2 0", "3 3 3 1", "3 3 3 2", "3 3 3 2 0",
+    "3 3 3 3 1", "3 3 3 3 2", "3 3 3 3 2 0", "4 3 3 3 3 1", "4 4 3 3 3 2",
+    "4 4 4 3 3 2 0", "4 4 4 4 3 3 1", "4 4 4 4 4 3 2", "4 4 4 4 4 4 3", "4 4 4 4 4 4 4"};
+// The bard's "2*" entries (known only with a bonus spell of that level) are
+// kept as 2: the character's limit leaves them out without the bonus.
+constexpr TSpellTable BardKnown{
+    "4", "5 2", "6 3", "6 3 2", "6 4 3",
+    "6 4 3", "6 4 4 2", "6 4 4 3", "6 4 4 3", "6 4 4 4 2",
+    "6 4 4 4 3", "6 4 4 4 3", "6 4 4 4 4 2", "6 4 4 4 4 3", "6 4 4 4 4 3",
+    "6 5 4 4 4 4 2", "6 5 5 4 4 4 3", "6 5 5 5 4 4 3", "6 5 5 5 5 4 4", "6 5 5 5 5 5 4"};
+// Paladins and rangers share one table, from 4th level, without 0-level spells.
+constexpr TSpellTable HolyWarriorPerDay{
+    "", "", "", "- 0", "- 0",
+    "- 1", "- 1", "- 1 0", "- 1 0", "- 1 1",
+    "- 1 1 0", "- 1 1 1", "- 1 1 1", "- 2 1 1 0", "- 2 1 1 1",
+    "- 2 2 1 1", "- 2 2 2 1", "- 3 2 2 1", "- 3 3 3 2", "- 3 3 3 3"};
+
+const TSpellTable& PerDayTable(TCasterTable caster) {
+  switch (caster) {
+    case TCasterTable::Wizard: return WizardPerDay;
+    case TCasterTable::Sorcerer: return SorcererPerDay;
+    case TCasterTable::Cleric: return ClericPerDay;
+    case TCasterTable::Druid: return DruidPerDay;
+    case TCasterTable::Bard: return BardPerDay;
+    case TCasterTable::Paladin:
+    case TCasterTable::Ranger: return HolyWarriorPerDay;
+  }
+  throw DNDException("Caster table out of Range");
+}
+
+const TSpellTable* KnownTable(TCasterTable caster) {
+  if (caster == TCasterTable::Sorcerer) return &SorcererKnown;
+  if (caster == TCasterTable::Bard) return &BardKnown;
+  return nullptr;
+}
+
+void CheckLevel(int level) {
+  if (level < 1 || level > TClassToolGrids::Rows) throw DNDException("Class level out of Range");
+}
+
+std::int32_t TableEntry(const TSpellTable& table, int level, int spellLevel) {
+  CheckLevel(level);
+  if (spellLevel < 0 || spellLevel > 9) throw DNDException("Spell level out of Range");
+  std::istringstream row(table[level - 1]);
+  std::string entry;
+  for (int i = 0; i <= spellLevel; ++i)
+    if (!(row >> entry)) return None;
+  return entry == "-" ? None : std::stoi(entry);
+}
+
+std::string TotalText(std::int32_t total) { return total == None ? std::string() : std::to_string(total); }
+
+const char* const SaveNames[] = {"Fortitude", "Reflex", "Will"};
+
 constexpr TToolGrid AllGrids[] = {TToolGrid::BaB,         TToolGrid::Saves,  TToolGrid::SpellsLearned,
                                   TToolGrid::SpellsKnown, TToolGrid::Skills, TToolGrid::Barehanded};
 }  // namespace
+
+const char* CasterTableName(TCasterTable caster) {
+  switch (caster) {
+    case TCasterTable::Wizard: return "Wizard";
+    case TCasterTable::Sorcerer: return "Sorcerer";
+    case TCasterTable::Cleric: return "Cleric";
+    case TCasterTable::Druid: return "Druid";
+    case TCasterTable::Bard: return "Bard";
+    case TCasterTable::Paladin: return "Paladin";
+    case TCasterTable::Ranger: return "Ranger";
+  }
+  throw DNDException("Caster table out of Range");
+}
+
+std::int32_t BaseAttackTotal(TAttackProgression progression, int level) {
+  CheckLevel(level);
+  switch (progression) {
+    case TAttackProgression::Full: return level;
+    case TAttackProgression::ThreeQuarters: return level * 3 / 4;
+    case TAttackProgression::Half: return level / 2;
+  }
+  throw DNDException("Progression out of Range");
+}
+
+std::int32_t SaveTotal(TSaveProgression progression, int level) {
+  CheckLevel(level);
+  return progression == TSaveProgression::Good ? 2 + level / 2 : level / 3;
+}
+
+std::int32_t IterativeAttack(std::int32_t baseAttack, int attack) {
+  if (attack == 0) return baseAttack;
+  const std::int64_t bonus = std::int64_t{baseAttack} - 5 * std::int64_t{attack};
+  return bonus >= 1 ? static_cast<std::int32_t>(bonus) : None;
+}
+
+std::int32_t SpellsPerDayTotal(TCasterTable caster, int level, int spellLevel) {
+  return TableEntry(PerDayTable(caster), level, spellLevel);
+}
+
+std::int32_t SpellsKnownTotal(TCasterTable caster, int level, int spellLevel) {
+  const TSpellTable* table = KnownTable(caster);
+  if (!table) {
+    CheckLevel(level);
+    return None;
+  }
+  return TableEntry(*table, level, spellLevel);
+}
+
+std::string DescribeDecrease(const TToolDecrease& d) {
+  std::string what;
+  switch (d.Grid) {
+    case TToolGrid::BaB: what = "Base attack, attack " + std::to_string(d.Column + 1); break;
+    case TToolGrid::Barehanded: what = "Barehanded attack " + std::to_string(d.Column + 1); break;
+    case TToolGrid::Saves: what = std::string(SaveNames[d.Column]) + " save"; break;
+    case TToolGrid::SpellsLearned: what = "Spells per day of level " + std::to_string(d.Column); break;
+    case TToolGrid::SpellsKnown: what = "Spells known of level " + std::to_string(d.Column); break;
+    case TToolGrid::Skills: what = "Skill points"; break;
+  }
+  // A blank save is 0, a blank attack or spell cell none.
+  auto value = [&d](const std::string& text) {
+    return !text.empty() ? text : HasNone(d.Grid) ? std::string("none") : std::string("0");
+  };
+  return what + ": " + value(d.From) + " at level " + std::to_string(d.Level - 1) + ", " + value(d.To) +
+         " at level " + std::to_string(d.Level);
+}
 
 int TClassToolGrids::Columns(TToolGrid grid) {
   switch (grid) {
@@ -93,6 +244,65 @@ void TClassToolGrids::Wipe(TToolGrid grid) {
   for (std::string& cell : FCells[Index(grid)]) cell = text;
 }
 
+void TClassToolGrids::FillBaseAttack(TAttackProgression progression) {
+  for (int row = 1; row <= Rows; ++row) {
+    const std::int32_t base = BaseAttackTotal(progression, row);
+    for (int column = 0; column < Columns(TToolGrid::BaB); ++column)
+      At(TToolGrid::BaB, row, column) = TotalText(IterativeAttack(base, column));
+  }
+}
+
+void TClassToolGrids::FillSave(int column, TSaveProgression progression) {
+  for (int row = 1; row <= Rows; ++row) At(TToolGrid::Saves, row, column) = std::to_string(SaveTotal(progression, row));
+}
+
+void TClassToolGrids::FillSpells(TCasterTable caster) {
+  for (int row = 1; row <= Rows; ++row)
+    for (int column = 0; column < Columns(TToolGrid::SpellsLearned); ++column) {
+      At(TToolGrid::SpellsLearned, row, column) = TotalText(SpellsPerDayTotal(caster, row, column));
+      At(TToolGrid::SpellsKnown, row, column) = TotalText(SpellsKnownTotal(caster, row, column));
+    }
+}
+
+std::string TClassToolGrids::CellMeaning(TToolGrid grid, int row, int column) const {
+  const std::string& text = Cell(grid, row, column);
+  std::int32_t value = 0;
+  const bool number = ParseWholeNumber(text, value);
+  switch (grid) {
+    case TToolGrid::SpellsLearned:
+      if (!number) return "no spells of this level";
+      if (value == 0) return "bonus spells only";
+      return std::to_string(value) + " a day in total at this level";
+    case TToolGrid::SpellsKnown:
+      if (!number) return "known without a limit";
+      return std::to_string(value) + " known in total at this level";
+    case TToolGrid::BaB:
+    case TToolGrid::Barehanded:
+      if (!number) return "no such attack at this level";
+      return "total at this level";
+    case TToolGrid::Saves: return "total at this level";
+    case TToolGrid::Skills: return "skill points of this level alone";
+  }
+  return std::string();
+}
+
+std::vector<TToolDecrease> TClassToolGrids::Decreases() const {
+  std::vector<TToolDecrease> found;
+  for (TToolGrid grid : AllGrids) {
+    if (!Cumulative(grid)) continue;
+    const std::int32_t blank = HasNone(grid) ? None : 0;
+    for (int column = 0; column < Columns(grid); ++column)
+      for (int row = 2; row <= Rows; ++row) {
+        const std::int32_t before = TextToInt(Cell(grid, row - 1, column), blank);
+        const std::int32_t now = TextToInt(Cell(grid, row, column), blank);
+        if (now < before) found.push_back({grid, column, row, Cell(grid, row - 1, column), Cell(grid, row, column)});
+      }
+  }
+  return found;
+}
+
+void TClassToolGrids::CheckFits() const { Increments(); }
+
 void TClassToolGrids::Load(const TBaseClass& cls) {
   TClassToolGrids loaded;
   for (TToolGrid grid : AllGrids) {
@@ -108,9 +318,9 @@ void TClassToolGrids::Load(const TBaseClass& cls) {
   FCells.swap(loaded.FCells);
 }
 
-void TClassToolGrids::Store(TBaseClass& cls) const {
-  // Increments by grid, then column, then level.
-  std::array<std::vector<std::int32_t>, GridCount> increments;
+TClassToolGrids::TIncrements TClassToolGrids::Increments() const {
+  // By grid, then column, then level.
+  TIncrements increments;
   for (TToolGrid grid : AllGrids) {
     std::vector<std::int32_t>& out = increments[Index(grid)];
     out.resize(Rows * Columns(grid));
@@ -124,6 +334,11 @@ void TClassToolGrids::Store(TBaseClass& cls) const {
       }
     }
   }
+  return increments;
+}
+
+void TClassToolGrids::Store(TBaseClass& cls) const {
+  const TIncrements increments = Increments();
   for (TToolGrid grid : AllGrids)
     for (int row = Rows; row >= 1; --row)
       for (int column = 0; column < Columns(grid); ++column)

@@ -1,11 +1,16 @@
 #include "editors/FrmClassTool.h"
 
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <functional>
+#include <vector>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -36,6 +41,12 @@ private:
   std::function<void(int, int, const QString&)> OnSet;
 };
 
+QLabel* Note(const QString& text, QWidget* parent) {
+  auto* note = new QLabel(text, parent);
+  note->setWordWrap(true);
+  return note;
+}
+
 QStringList ColumnHeads(TToolGrid grid) {
   QStringList heads;
   switch (grid) {
@@ -59,21 +70,53 @@ TClassToolWindow::TClassToolWindow(QWidget* parent) : QDialog(parent) {
   layout->addWidget(pages, 1);
 
   auto* attacks = new QWidget(pages);
-  auto* attackRow = new QHBoxLayout(attacks);
+  auto* attackColumn = new QVBoxLayout(attacks);
+  attackColumn->addWidget(Note(QStringLiteral("BaB and saves: the total at this level, as a rules book prints "
+                                              "it. Skills: the skill points of this level alone."),
+                               attacks));
+  auto* attackRow = new QHBoxLayout;
+  attackColumn->addLayout(attackRow, 1);
   attackRow->addWidget(GridPanel(TToolGrid::BaB, QStringLiteral("BaB"), attacks));
-  attackRow->addWidget(GridPanel(TToolGrid::Saves, QStringLiteral("F     R    W"), attacks));
+  attackRow->addWidget(GridPanel(TToolGrid::Saves, QStringLiteral("Saves"), attacks));
   attackRow->addWidget(GridPanel(TToolGrid::Skills, QStringLiteral("Skills"), attacks));
+  attackRow->addWidget(AttackPresets(attacks), 0, Qt::AlignTop);
   attackRow->addStretch(1);
   pages->addTab(attacks, QStringLiteral("BaB, Saves and Skills"));
 
   auto* spells = new QWidget(pages);
-  auto* spellRow = new QHBoxLayout(spells);
-  spellRow->addWidget(GridPanel(TToolGrid::SpellsLearned, QStringLiteral("Spells Learned"), spells));
+  auto* spellColumn = new QVBoxLayout(spells);
+  auto* spellRow = new QHBoxLayout;
+  spellColumn->addWidget(Note(QStringLiteral("The totals at this level. Spells per day: a blank cell is no spells "
+                                             "of this level, 0 is bonus spells only. Spells known: a blank cell "
+                                             "is no limit."),
+                              spells));
+  spellRow->addWidget(GridPanel(TToolGrid::SpellsLearned, QStringLiteral("Spells Learned (per day)"), spells));
   spellRow->addWidget(GridPanel(TToolGrid::SpellsKnown, QStringLiteral("Spells Known"), spells));
+  spellColumn->addLayout(spellRow);
+  auto* casterRow = new QHBoxLayout;
+  auto* casterLabel = new QLabel(QStringLiteral("Fill both tables as the core caster:"), spells);
+  casterRow->addWidget(casterLabel);
+  casterTables = new QComboBox(spells);
+  for (int c = 0; c < CasterTableCount; ++c)
+    casterTables->addItem(QString::fromLatin1(CasterTableName(static_cast<TCasterTable>(c))));
+  casterTables->setAccessibleName(QStringLiteral("Core caster"));
+  casterLabel->setBuddy(casterTables);
+  casterRow->addWidget(casterTables);
+  fillSpells = new QPushButton(QStringLiteral("&Fill spells"), spells);
+  fillSpells->setAutoDefault(false);
+  connect(fillSpells, &QPushButton::clicked, this, &TClassToolWindow::FillSpellsBtnClick);
+  casterRow->addWidget(fillSpells);
+  casterRow->addStretch(1);
+  spellColumn->addLayout(casterRow);
   pages->addTab(spells, QStringLiteral("Spells"));
 
   auto* barehanded = new QWidget(pages);
-  auto* bareRow = new QHBoxLayout(barehanded);
+  auto* bareColumn = new QVBoxLayout(barehanded);
+  bareColumn->addWidget(Note(QStringLiteral("The bare-hand attacks: the total at this level; a blank cell is no "
+                                            "such attack."),
+                             barehanded));
+  auto* bareRow = new QHBoxLayout;
+  bareColumn->addLayout(bareRow, 1);
   bareRow->addWidget(GridPanel(TToolGrid::Barehanded, QStringLiteral("Barehanded"), barehanded));
   bareRow->addStretch(1);
   pages->addTab(barehanded, QStringLiteral("Barehanded BAB"));
@@ -133,6 +176,62 @@ QWidget* TClassToolWindow::GridPanel(TToolGrid grid, const QString& caption, QWi
   return panel;
 }
 
+QWidget* TClassToolWindow::AttackPresets(QWidget* parent) {
+  auto* box = new QGroupBox(QStringLiteral("Fill a column"), parent);
+  auto* grid = new QGridLayout(box);
+  auto button = [this, box](const QString& text, const QString& name, std::function<void()> fill) {
+    auto* b = new QPushButton(text, box);
+    b->setAutoDefault(false);
+    b->setAccessibleName(name);
+    connect(b, &QPushButton::clicked, this, [this, fill] {
+      fill();
+      for (TToolGrid g : {TToolGrid::BaB, TToolGrid::Saves}) ShowGrid(g);
+    });
+    presetButtons.push_back(b);
+    return b;
+  };
+  grid->addWidget(new QLabel(QStringLiteral("Base attack:"), box), 0, 0);
+  const struct { const char* text; const char* name; TAttackProgression p; } attacks[] = {
+      {"Full", "Base attack full", TAttackProgression::Full},
+      {"3/4", "Base attack three quarters", TAttackProgression::ThreeQuarters},
+      {"Half", "Base attack half", TAttackProgression::Half}};
+  for (int i = 0; i < 3; ++i) {
+    const TAttackProgression p = attacks[i].p;
+    grid->addWidget(button(QString::fromLatin1(attacks[i].text), QString::fromLatin1(attacks[i].name),
+                           [this, p] { model.FillBaseAttack(p); }),
+                    0, i + 1);
+  }
+  const char* const saves[] = {"Fortitude", "Reflex", "Will"};
+  for (int save = 0; save < 3; ++save) {
+    const QString name = QString::fromLatin1(saves[save]);
+    grid->addWidget(new QLabel(name + QLatin1Char(':'), box), save + 1, 0);
+    grid->addWidget(button(QStringLiteral("Good"), name + QStringLiteral(" good"),
+                           [this, save] { model.FillSave(save, TSaveProgression::Good); }),
+                    save + 1, 1);
+    grid->addWidget(button(QStringLiteral("Poor"), name + QStringLiteral(" poor"),
+                           [this, save] { model.FillSave(save, TSaveProgression::Poor); }),
+                    save + 1, 2);
+  }
+  auto* note = new QLabel(QStringLiteral("Good save: 2 + level/2, poor: level/3. Full, 3/4 or half "
+                                         "base attack, a further attack at +6, +11 and +16."),
+                          box);
+  note->setWordWrap(true);
+  grid->addWidget(note, 4, 0, 1, 4);
+  return box;
+}
+
+QPushButton* TClassToolWindow::PresetButton(const QString& accessibleName) const {
+  for (QPushButton* b : presetButtons)
+    if (b->accessibleName() == accessibleName) return b;
+  return nullptr;
+}
+
+void TClassToolWindow::FillSpellsBtnClick() {
+  model.FillSpells(static_cast<TCasterTable>(std::max(0, casterTables->currentIndex())));
+  ShowGrid(TToolGrid::SpellsLearned);
+  ShowGrid(TToolGrid::SpellsKnown);
+}
+
 void TClassToolWindow::SetClass(TBaseClass* c) {
   cls = c;
   loaded = false;
@@ -150,8 +249,14 @@ void TClassToolWindow::SetClass(TBaseClass* c) {
 void TClassToolWindow::ShowGrid(TToolGrid grid) {
   QTableWidget* table = Grid(grid);
   for (int r = 1; r <= TClassToolGrids::Rows; ++r)
-    for (int c = 0; c < TClassToolGrids::Columns(grid); ++c)
-      table->item(r - 1, c)->setText(ToQt(model.Cell(grid, r, c)));
+    for (int c = 0; c < TClassToolGrids::Columns(grid); ++c) {
+      QTableWidgetItem* item = table->item(r - 1, c);
+      item->setText(ToQt(model.Cell(grid, r, c)));
+      // A blank cell says nothing by itself: the tip and the screen reader name it.
+      const QString meaning = ToQt(model.CellMeaning(grid, r, c));
+      item->setToolTip(meaning);
+      item->setData(Qt::AccessibleTextRole, item->text().isEmpty() ? meaning : item->text() + QStringLiteral(", ") + meaning);
+    }
 }
 
 void TClassToolWindow::CellSet(TToolGrid grid, int row, int column, const QString& text) {
@@ -168,10 +273,31 @@ void TClassToolWindow::AddSpellcasterFeatsBtnClick() {
   if (cls) AddSpellcasterFeats(*cls, World());
 }
 
+bool TClassToolWindow::DecreasesAccepted() {
+  const std::vector<TToolDecrease> found = model.Decreases();
+  if (found.empty()) return true;
+  constexpr std::size_t Shown = 8;
+  QString text = QStringLiteral("These totals go down from one level to the next:\n");
+  for (std::size_t i = 0; i < found.size() && i < Shown; ++i)
+    text += QStringLiteral("\n") + ToQt(DescribeDecrease(found[i]));
+  if (found.size() > Shown) text += QStringLiteral("\n... and %1 more").arg(found.size() - Shown);
+  text += QStringLiteral("\n\nStore them as they are?");
+  // Closing the question goes back to the tables: nothing is stored unasked.
+  return Dialogs::Choose(this, text, {QStringLiteral("&Store"), QStringLiteral("&Back to the tables")}) == 0;
+}
+
 void TClassToolWindow::done(int result) {
   // A cell still being typed counts as set.
   for (QTableWidget* table : grids) table->setCurrentIndex(QModelIndex());
   if (cls && loaded) {
+    try {
+      model.CheckFits();
+    } catch (const DNDException& e) {
+      Dialogs::Warning(this, QStringLiteral("These totals do not fit; nothing was stored: ") +
+                                 QString::fromStdString(e.Message()));
+      return;
+    }
+    if (!DecreasesAccepted()) return;
     try {
       model.Store(*cls);
     } catch (const DNDException& e) {

@@ -4,9 +4,11 @@
 // stored on every close.
 #include <QDialog>
 #include <array>
+#include <vector>
 
 #include "character/DNDClassTool.h"
 
+class QComboBox;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -24,6 +26,10 @@ public:
   QPushButton* WipeButton(TToolGrid grid) const { return wipes[static_cast<int>(grid)]; }
   QPushButton* SpellcasterFeatsButton() const { return spellcasterFeats; }
   QPushButton* OkButton() const { return ok; }
+  // The column presets by accessible name ("Base attack half", "Will good"...).
+  QPushButton* PresetButton(const QString& accessibleName) const;
+  QComboBox* CasterTables() const { return casterTables; }
+  QPushButton* FillSpellsButton() const { return fillSpells; }
 
   void done(int result) override;
 
@@ -31,6 +37,10 @@ private:
   void CellSet(TToolGrid grid, int row, int column, const QString& text);
   void WipeBtnClick(TToolGrid grid);
   void AddSpellcasterFeatsBtnClick();
+  void FillSpellsBtnClick();
+  QWidget* AttackPresets(QWidget* parent);
+  // Totals going down are shown and stored only when the user says so.
+  bool DecreasesAccepted();
   // The tables show the model's cells.
   void ShowGrid(TToolGrid grid);
   QWidget* GridPanel(TToolGrid grid, const QString& caption, QWidget* parent);
@@ -43,4 +53,7 @@ private:
   std::array<QPushButton*, TClassToolGrids::GridCount> wipes{};
   QPushButton* spellcasterFeats;
   QPushButton* ok;
+  QComboBox* casterTables;
+  QPushButton* fillSpells;
+  std::vector<QPushButton*> presetButtons;
 };

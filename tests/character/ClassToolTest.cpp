@@ -280,3 +280,174 @@ TEST(EditorRules, SpellcasterFeatsGoToTheirLevelsAndAreCreatedWhenMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- presets ------------------------------------------------------------------
+
+// One grid row as the rules book prints it: blank for none.
+std::vector<std::string> Row(const TClassToolGrids& grids, TToolGrid grid, int row) {
+  std::vector<std::string> cells;
+  for (int column = 0; column < TClassToolGrids::Columns(grid); ++column) cells.push_back(grids.Cell(grid, row, column));
+  return cells;
+}
+
+TEST(ClassToolPresets, BaseAttackFillsEveryAttackAsTheTablesPrintIt) {
+  struct Case { TAttackProgression progression; int level; std::vector<std::string> attacks; };
+  const Case cases[] = {
+      {TAttackProgression::Full, 1, {"1", "", "", "", ""}},
+      {TAttackProgression::Full, 5, {"5", "", "", "", ""}},
+      {TAttackProgression::Full, 6, {"6", "1", "", "", ""}},
+      {TAttackProgression::Full, 11, {"11", "6", "1", "", ""}},
+      {TAttackProgression::Full, 20, {"20", "15", "10", "5", ""}},
+      {TAttackProgression::ThreeQuarters, 1, {"0", "", "", "", ""}},
+      {TAttackProgression::ThreeQuarters, 3, {"2", "", "", "", ""}},
+      {TAttackProgression::ThreeQuarters, 7, {"5", "", "", "", ""}},
+      {TAttackProgression::ThreeQuarters, 8, {"6", "1", "", "", ""}},
+      {TAttackProgression::ThreeQuarters, 15, {"11", "6", "1", "", ""}},
+      {TAttackProgression::ThreeQuarters, 20, {"15", "10", "5", "", ""}},
+      {TAttackProgression::Half, 1, {"0", "", "", "", ""}},
+      {TAttackProgression::Half, 3, {"1", "", "", "", ""}},
+      {TAttackProgression::Half, 11, {"5", "", "", "", ""}},
+      {TAttackProgression::Half, 12, {"6", "1", "", "", ""}},
+      {TAttackProgression::Half, 20, {"10", "5", "", "", ""}},
+  };
+  for (const Case& c : cases) {
+    TClassToolGrids grids;
+    grids.SetCellText(TToolGrid::BaB, 1, 4, "9");  // a preset replaces what was there
+    grids.FillBaseAttack(c.progression);
+    EXPECT_EQ(Row(grids, TToolGrid::BaB, c.level), c.attacks) << static_cast<int>(c.progression) << " " << c.level;
+  }
+  EXPECT_EQ(IterativeAttack(5, 1), -1);
+  EXPECT_EQ(IterativeAttack(INT_MIN, 1), -1);  // no wrap-around
+  EXPECT_THROW(BaseAttackTotal(TAttackProgression::Full, 21), DNDException);
+}
+
+TEST(ClassToolPresets, SavesFillOneColumnGoodOrPoor) {
+  TClassToolGrids grids;
+  grids.FillSave(2, TSaveProgression::Good);
+  grids.FillSave(0, TSaveProgression::Poor);
+  const std::vector<std::string> good{"2", "3", "3", "4", "4", "5", "5", "6", "6", "7",
+                                      "7", "8", "8", "9", "9", "10", "10", "11", "11", "12"};
+  const std::vector<std::string> poor{"0", "0", "1", "1", "1", "2", "2", "2", "3", "3",
+                                      "3", "4", "4", "4", "5", "5", "5", "6", "6", "6"};
+  EXPECT_EQ(Column(grids, TToolGrid::Saves, 2), good);
+  EXPECT_EQ(Column(grids, TToolGrid::Saves, 0), poor);
+  EXPECT_EQ(Column(grids, TToolGrid::Saves, 1), std::vector<std::string>(20, ""));  // untouched
+
+  // Stored, the column is the same increments typing the level-1 cell gives.
+  TClassToolGrids typed;
+  typed.TypeCell(TToolGrid::Saves, 1, 2, "2");
+  EXPECT_EQ(Column(typed, TToolGrid::Saves, 2), good);
+  TBaseClass cls;
+  grids.Store(cls);
+  EXPECT_EQ(cls.LevelAt(1).Saves.Willpower, 2);
+  EXPECT_EQ(cls.LevelAt(2).Saves.Willpower, 1);
+  EXPECT_EQ(cls.LevelAt(3).Saves.Willpower, 0);
+  EXPECT_EQ(cls.LevelAt(3).Saves.Fortitude, 1);
+}
+
+TEST(ClassToolPresets, SpellTablesOfTheCoreCasters) {
+  struct Case { TCasterTable caster; int level; std::vector<std::string> perDay, known; };
+  const std::vector<std::string> noLimit(10, "");
+  const Case cases[] = {
+      {TCasterTable::Wizard, 1, {"3", "1", "", "", "", "", "", "", "", ""}, noLimit},
+      {TCasterTable::Wizard, 3, {"4", "2", "1", "", "", "", "", "", "", ""}, noLimit},
+      {TCasterTable::Wizard, 20, {"4", "4", "4", "4", "4", "4", "4", "4", "4", "4"}, noLimit},
+      {TCasterTable::Sorcerer, 4, {"6", "6", "3", "", "", "", "", "", "", ""},
+       {"6", "3", "1", "", "", "", "", "", "", ""}},
+      {TCasterTable::Sorcerer, 20, {"6", "6", "6", "6", "6", "6", "6", "6", "6", "6"},
+       {"9", "5", "5", "4", "4", "4", "3", "3", "3", "3"}},
+      {TCasterTable::Cleric, 4, {"5", "3", "2", "", "", "", "", "", "", ""}, noLimit},  // domain spell apart
+      {TCasterTable::Druid, 15, {"6", "5", "5", "4", "4", "4", "3", "2", "1", ""}, noLimit},
+      {TCasterTable::Bard, 1, {"2", "", "", "", "", "", "", "", "", ""}, {"4", "", "", "", "", "", "", "", "", ""}},
+      {TCasterTable::Bard, 2, {"3", "0", "", "", "", "", "", "", "", ""}, {"5", "2", "", "", "", "", "", "", "", ""}},
+      {TCasterTable::Bard, 20, {"4", "4", "4", "4", "4", "4", "4", "", "", ""}, {"6", "5", "5", "5", "5", "5", "4", "", "", ""}},
+      {TCasterTable::Paladin, 3, {"", "", "", "", "", "", "", "", "", ""}, noLimit},
+      {TCasterTable::Paladin, 4, {"", "0", "", "", "", "", "", "", "", ""}, noLimit},
+      {TCasterTable::Ranger, 20, {"", "3", "3", "3", "3", "", "", "", "", ""}, noLimit},
+  };
+  for (const Case& c : cases) {
+    TClassToolGrids grids;
+    grids.SetCellText(TToolGrid::SpellsKnown, c.level, 9, "7");
+    grids.FillSpells(c.caster);
+    EXPECT_EQ(Row(grids, TToolGrid::SpellsLearned, c.level), c.perDay) << CasterTableName(c.caster) << " " << c.level;
+    EXPECT_EQ(Row(grids, TToolGrid::SpellsKnown, c.level), c.known) << CasterTableName(c.caster) << " " << c.level;
+  }
+}
+
+TEST(ClassToolPresets, AWizardTableStoresNoneUntilTheFirstSlot) {
+  TClassToolGrids grids;
+  grids.FillSpells(TCasterTable::Wizard);
+  TBaseClass cls;
+  grids.Store(cls);
+  EXPECT_EQ(cls.LevelAt(1).Points.GetArcane(0), 3);
+  EXPECT_EQ(cls.LevelAt(1).Points.GetArcane(2), -1);
+  EXPECT_EQ(cls.LevelAt(3).Points.GetArcane(2), 2);  // from none (-1) to 1
+  EXPECT_EQ(cls.LevelAt(1).Points.GetKnownArcane(0), -1);
+  EXPECT_EQ(cls.LevelAt(2).Points.GetKnownArcane(0), 0);
+  TClassToolGrids back;
+  back.Load(cls);
+  for (int row = 1; row <= 20; ++row)
+    EXPECT_EQ(Row(back, TToolGrid::SpellsLearned, row), Row(grids, TToolGrid::SpellsLearned, row)) << row;
+}
+
+TEST(ClassToolPresets, BlankCellsAreNamedByWhatTheyMean) {
+  TClassToolGrids grids;
+  grids.SetCellText(TToolGrid::SpellsLearned, 2, 1, "0");
+  grids.SetCellText(TToolGrid::SpellsLearned, 3, 1, "2");
+  grids.SetCellText(TToolGrid::SpellsKnown, 3, 1, "4");
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::SpellsLearned, 1, 1), "no spells of this level");
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::SpellsLearned, 2, 1), "bonus spells only");
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::SpellsLearned, 3, 1), "2 a day in total at this level");
+  // A blank known cell is no limit, not no spells.
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::SpellsKnown, 1, 1), "known without a limit");
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::SpellsKnown, 3, 1), "4 known in total at this level");
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::BaB, 1, 1), "no such attack at this level");
+  EXPECT_EQ(grids.CellMeaning(TToolGrid::Skills, 1, 0), "skill points of this level alone");
+}
+
+TEST(ClassToolPresets, TotalsThatGoDownAreFound) {
+  TClassToolGrids grids;
+  for (int caster = 0; caster < CasterTableCount; ++caster) {
+    grids.FillSpells(static_cast<TCasterTable>(caster));
+    EXPECT_TRUE(grids.Decreases().empty()) << caster;  // no published table goes down
+  }
+  for (TAttackProgression p : {TAttackProgression::Full, TAttackProgression::ThreeQuarters}) {
+    grids.FillBaseAttack(p);
+    EXPECT_TRUE(grids.Decreases().empty());
+  }
+  grids.FillBaseAttack(TAttackProgression::Half);
+  grids.FillSave(2, TSaveProgression::Good);
+  grids.FillSpells(TCasterTable::Bard);
+
+  grids.SetCellText(TToolGrid::BaB, 6, 0, "2");      // 2 after 2, then 3
+  grids.SetCellText(TToolGrid::BaB, 7, 0, "1");      // down from 2
+  grids.SetCellText(TToolGrid::Saves, 10, 2, "");    // 7 to nothing counts 0
+  grids.SetCellText(TToolGrid::SpellsLearned, 5, 2, "");  // 1 to none
+  grids.SetCellText(TToolGrid::SpellsLearned, 5, 0, "x");
+  grids.SetCellText(TToolGrid::Skills, 5, 0, "1");   // a level's own value may fall
+  const std::vector<TToolDecrease> found = grids.Decreases();
+  std::vector<std::string> lines;
+  for (const TToolDecrease& d : found) lines.push_back(DescribeDecrease(d));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Base attack, attack 1: 2 at level 6, 1 at level 7",
+                       "Will save: 6 at level 9, 0 at level 10",
+                       "Spells per day of level 0: 3 at level 4, x at level 5",
+                       "Spells per day of level 2: 0 at level 4, none at level 5",
+                   }));
+  EXPECT_EQ(found[0].Grid, TToolGrid::BaB);
+  EXPECT_EQ(found[0].Level, 7);
+}
+
+TEST(ClassToolPresets, CheckFitsRaisesWhatStoreWouldAndChangesNothing) {
+  TClassToolGrids grids;
+  grids.FillBaseAttack(TAttackProgression::Full);
+  EXPECT_NO_THROW(grids.CheckFits());
+  grids.SetCellText(TToolGrid::BaB, 1, 0, "-2147483648");
+  grids.SetCellText(TToolGrid::BaB, 2, 0, "2147483647");
+  EXPECT_THROW(grids.CheckFits(), EIntOverflow);
+  EXPECT_EQ(grids.Cell(TToolGrid::BaB, 3, 0), "3");
+}
+
+}  // namespace

@@ -86,6 +86,8 @@ private slots:
           ShowPage(tool->Pages(), 1);
           TypeCell(tool->Grid(TToolGrid::SpellsLearned), 0, 0, QStringLiteral("3"));
           TypeCell(tool->Grid(TToolGrid::SpellsLearned), 0, 1, QStringLiteral("1"));
+          // Slots at level 1 only go down to none at level 2: stored as asked.
+          Dialogs::SetNextChoice(0);
           QTest::mouseClick(tool->OkButton(), Qt::LeftButton);
         });
         QTest::mouseClick(e->ClassToolButton(), Qt::LeftButton);

@@ -327,8 +327,12 @@ private slots:
     QCOMPARE(Dialogs::Shown().size(), 1);
     QCOMPARE(cls->LevelAt(1).Points.SkillPoints, 0);  // nothing stored
     TypeCell(tool.Grid(TToolGrid::BaB), 0, 0, QStringLiteral("1"));
+    // From 2147483647 at level 2 to none at level 3 goes down: asked, and stored as it is.
+    Dialogs::SetNextChoice(0);
     tool.close();
     QVERIFY(!tool.isVisible());
+    QCOMPARE(Dialogs::Shown().size(), 2);
+    QVERIFY(Dialogs::Shown().last().contains(QStringLiteral("Base attack, attack 1: 2147483647 at level 2, none at level 3")));
     QCOMPARE(cls->LevelAt(1).Points.SkillPoints, 6);
     QCOMPARE(cls->LevelAt(1).Points.GetToHit(0), 1);
     QCOMPARE(cls->LevelAt(2).Points.GetToHit(0), 2147483646);
@@ -350,6 +354,89 @@ private slots:
     QTest::mouseClick(tool.SpellcasterFeatsButton(), Qt::LeftButton);
     QCOMPARE(cls->LevelAt(3).SelectableFeats.Count(), 4);
     tool.close();
+  }
+
+  void classToolPresetsFillAClassInAFewClicks() {
+    TClassToolWindow tool;
+    tool.SetClass(cls);
+    Open(tool);
+    for (const char* name : {"Base attack half", "Fortitude poor", "Reflex poor", "Will good"})
+      QTest::mouseClick(tool.PresetButton(QString::fromLatin1(name)), Qt::LeftButton);
+    QTableWidget* bab = tool.Grid(TToolGrid::BaB);
+    QCOMPARE(Column(bab, 0).mid(0, 4), (QStringList{"0", "1", "1", "2"}));
+    QCOMPARE(bab->item(11, 1)->text(), QStringLiteral("1"));  // +6/+1 at level 12
+    QCOMPARE(bab->item(10, 1)->toolTip(), QStringLiteral("no such attack at this level"));
+    QCOMPARE(tool.Grid(TToolGrid::Saves)->item(2, 2)->text(), QStringLiteral("3"));
+    QCOMPARE(tool.Grid(TToolGrid::Saves)->item(2, 0)->text(), QStringLiteral("1"));
+
+    ShowPage(tool.Pages(), 1);
+    QCOMPARE(tool.CasterTables()->count(), 7);
+    Choose(tool.CasterTables(), 1);  // Sorcerer: per day and known
+    QTest::mouseClick(tool.FillSpellsButton(), Qt::LeftButton);
+    QTableWidget* known = tool.Grid(TToolGrid::SpellsKnown);
+    QCOMPARE(known->item(3, 2)->text(), QStringLiteral("1"));
+    Choose(tool.CasterTables(), 0);  // Wizard: per day, known without a limit
+    QTest::mouseClick(tool.FillSpellsButton(), Qt::LeftButton);
+    QTableWidget* perDay = tool.Grid(TToolGrid::SpellsLearned);
+    QCOMPARE((QStringList{perDay->item(2, 0)->text(), perDay->item(2, 1)->text(), perDay->item(2, 2)->text(),
+                          perDay->item(2, 3)->text()}),
+             (QStringList{"4", "2", "1", ""}));
+    QCOMPARE(perDay->item(2, 3)->toolTip(), QStringLiteral("no spells of this level"));
+    QCOMPARE(perDay->item(2, 3)->data(Qt::AccessibleTextRole).toString(), QStringLiteral("no spells of this level"));
+    QCOMPARE(known->item(3, 2)->text(), QString());
+    QCOMPARE(known->item(3, 2)->toolTip(), QStringLiteral("known without a limit"));
+    QTest::mouseClick(tool.OkButton(), Qt::LeftButton);
+
+    QVERIFY(!tool.isVisible());
+    QCOMPARE(Dialogs::Shown().size(), 0);  // no published table goes down
+    QCOMPARE(cls->LevelAt(1).Points.GetToHit(0), 0);
+    QCOMPARE(cls->LevelAt(2).Points.GetToHit(0), 1);
+    QCOMPARE(cls->LevelAt(12).Points.GetToHit(1), 2);
+    QCOMPARE(cls->LevelAt(1).Saves.Willpower, 2);
+    QCOMPARE(cls->LevelAt(3).Saves.Fortitude, 1);
+    QCOMPARE(cls->LevelAt(1).Points.GetArcane(1), 1);
+    QCOMPARE(cls->LevelAt(3).Points.GetArcane(2), 2);
+    QCOMPARE(cls->LevelAt(1).Points.GetKnownArcane(0), -1);
+  }
+
+  void classToolAsksBeforeStoringATotalThatGoesDown_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("store") << 0 << true;
+    QTest::newRow("back to the tables") << 1 << false;
+    QTest::newRow("question closed") << -1 << false;
+  }
+  void classToolAsksBeforeStoringATotalThatGoesDown() {
+    QFETCH(int, answer);
+    QFETCH(bool, stored);
+    TClassToolWindow tool;
+    tool.SetClass(cls);
+    Open(tool);
+    QTest::mouseClick(tool.PresetButton(QStringLiteral("Base attack full")), Qt::LeftButton);
+    TypeCell(tool.Grid(TToolGrid::BaB), 4, 0, QStringLiteral("3"));  // 4 at level 4, 3 at 5
+    ShowPage(tool.Pages(), 1);
+    TypeCell(tool.Grid(TToolGrid::SpellsLearned), 0, 1, QStringLiteral("2"));  // none from level 2
+    Dialogs::SetNextChoice(answer);
+    QTest::mouseClick(tool.OkButton(), Qt::LeftButton);
+    QCOMPARE(Dialogs::Shown().size(), 1);
+    const QString question = Dialogs::Shown().first();
+    QVERIFY2(question.contains(QStringLiteral("Base attack, attack 1: 4 at level 4, 3 at level 5")), qPrintable(question));
+    QVERIFY2(question.contains(QStringLiteral("Spells per day of level 1: 2 at level 1, none at level 2")),
+             qPrintable(question));
+    QCOMPARE(tool.isVisible(), !stored);
+    QCOMPARE(cls->LevelAt(5).Points.GetToHit(0), stored ? -1 : 0);
+    QCOMPARE(cls->LevelAt(1).Points.GetToHit(0), stored ? 1 : -1);
+    if (!stored) {
+      // Mended, it stores without asking again.
+      ShowPage(tool.Pages(), 0);
+      TypeCell(tool.Grid(TToolGrid::BaB), 4, 0, QStringLiteral("5"));
+      ShowPage(tool.Pages(), 1);
+      TypeCell(tool.Grid(TToolGrid::SpellsLearned), 0, 1, QString());
+      tool.close();
+      QVERIFY(!tool.isVisible());
+      QCOMPARE(Dialogs::Shown().size(), 1);
+      QCOMPARE(cls->LevelAt(5).Points.GetToHit(0), 1);
+    }
   }
 
   // ---- class ability editor ------------------------------------------------------------
