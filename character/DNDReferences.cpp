@@ -1,5 +1,7 @@
 #include "character/DNDReferences.h"
 
+#include <initializer_list>
+
 #include "character/DNDCharacter.h"
 #include "world/DNDWorld.h"
 
@@ -17,6 +19,59 @@ bool SetRefersTo(const TAffected& set, const TPrimalDNDObject* target) {
   for (const TTrainedSkill* skill : set.Skills)
     if (skill->Skill == target) return true;
   return false;
+}
+
+int RemoveFromList(TPrimalDNDList& list, const TPrimalDNDObject* target) {
+  int removed = 0;
+  while (list.Extract(target)) ++removed;
+  return removed;
+}
+
+int RemoveFromSet(TAffected& set, const TPrimalDNDObject* target) {
+  int removed = 0;
+  for (TPrimalDNDList* list :
+       std::initializer_list<TPrimalDNDList*>{&set.FreeFeats, &set.SelectableFeats, &set.BonusFeats,
+                                              &set.FreeLanguages, &set.BonusLanguages,
+                                              &set.SelectableWeapons, &set.FreeWeapons})
+    removed += RemoveFromList(*list, target);
+  // An effect skill is owned by its list: destroying it takes it out.
+  std::vector<TTrainedSkill*> spent;
+  for (TTrainedSkill* skill : set.Skills)
+    if (skill->Skill == target) spent.push_back(skill);
+  for (TTrainedSkill* skill : spent) delete skill;
+  if (!spent.empty() && set.Skills.OnChange) set.Skills.OnChange();
+  return removed + static_cast<int>(spent.size());
+}
+
+int RemoveFromEffects(TAffected& set, const TPrimalDNDObject* target) {
+  int removed = RemoveFromSet(set, target);
+  if (set.Prerequisites && set.Prerequisites.Made()) removed += RemoveFromSet(*set.Prerequisites, target);
+  return removed;
+}
+
+// A RaceLimit without `race`; each name in it is followed by ",".
+int RemoveFromNameList(std::string& names, const std::string& name) {
+  std::string kept;
+  int removed = 0;
+  std::size_t start = 0;
+  while (start < names.size()) {
+    std::size_t comma = names.find(',', start);
+    if (comma == std::string::npos) comma = names.size();
+    const std::string one = names.substr(start, comma - start);
+    if (one == name)
+      ++removed;
+    else if (!one.empty())
+      kept += one + ",";
+    start = comma + 1;
+  }
+  if (removed) names = kept;
+  return removed;
+}
+
+int ClearName(std::string& field, const std::string& name) {
+  if (field.empty() || field != name) return 0;
+  field.clear();
+  return 1;
 }
 
 class TCollector {
@@ -45,6 +100,58 @@ bool EffectsReferTo(const TAffected& set, const TPrimalDNDObject* target) {
   if (SetRefersTo(set, target)) return true;
   // A set not made yet is empty and names nothing.
   return set.Prerequisites && set.Prerequisites.Made() && SetRefersTo(*set.Prerequisites, target);
+}
+
+int RemoveReferences(TWorld& world, TCatalogueKind kind, const TPrimalDNDObject* target) {
+  if (!target) return 0;
+  // The entry has usually left its list already: its kind says which names stand for it.
+  const std::string& name = target->GetName();
+  const bool isFeat = kind == TCatalogueKind::Feat;
+  const bool isClass = kind == TCatalogueKind::Class;
+  const bool isRace = kind == TCatalogueKind::Race;
+  const bool isWeapon = kind == TCatalogueKind::Weapon;
+  const bool isDomain = kind == TCatalogueKind::Domain;
+  int removed = 0;
+  for (TBaseSkill* skill : world.Skills) {
+    if (skill == target) continue;
+    removed += RemoveFromEffects(*skill, target) + RemoveFromList(skill->Synergies, target);
+  }
+  for (TBaseFeat* feat : world.Feats) {
+    if (feat == target) continue;
+    removed += RemoveFromEffects(*feat, target);
+    if (isFeat) removed += ClearName(feat->DrawFromFeat, name);
+  }
+  for (TBaseRace* race : world.Races) {
+    if (race == target) continue;
+    removed += RemoveFromEffects(*race, target);
+    if (isClass) removed += ClearName(race->FavoredClass, name);
+  }
+  for (TBaseClass* cls : world.Classes) {
+    if (cls == target) continue;
+    removed += RemoveFromEffects(*cls, target) + RemoveFromList(cls->CrossClassSkills, target) +
+               RemoveFromList(cls->MainSkills, target);
+    for (std::size_t i = 0; i < TClassLevels::Count; ++i)
+      if (cls->Levels.Made(i)) removed += RemoveFromEffects(cls->Levels[i], target);
+    if (isRace) removed += RemoveFromNameList(cls->RaceLimit, name);
+  }
+  for (TBaseSpell* spell : world.Spells) {
+    if (spell == target) continue;
+    removed += RemoveFromEffects(*spell, target);
+    for (int i = spell->Levels.Count() - 1; i >= 0; --i) {
+      const TSpellLevel* level = spell->Levels.Items(i);
+      if ((isClass && level->Class == target) || (isDomain && !level->Class && level->Domain == name)) {
+        spell->Levels.Delete(i);
+        ++removed;
+      }
+    }
+  }
+  for (TDNDItem* item : world.Items) {
+    if (item == target) continue;
+    removed += RemoveFromEffects(*item, target);
+    if (isWeapon) removed += ClearName(item->Proficiency, name);
+    if (isFeat) removed += ClearName(item->ArmorFeat, name);
+  }
+  return removed;
 }
 
 TReferenceReport FindReferences(const TWorld& world, const TCharacter* character,

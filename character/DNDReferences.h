@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "model/DNDLookup.h"
+
 class TWorld;
 class TCharacter;
 class TPrimalDNDObject;
@@ -25,6 +27,15 @@ struct TReferenceReport {
 // `target`, other than `target` itself.
 TReferenceReport FindReferences(const TWorld& world, const TCharacter* character,
                                 const TPrimalDNDObject* target, int maxNames = 3);
+
+// Takes `target` out of every place of `world` that refers to it: the lists
+// FindReferences reads (effects and requirements, synergies, class skills,
+// every class level, spell levels of a class) and the names that stand for
+// an entry (a race's FavoredClass, a class's RaceLimit, a feat's
+// DrawFromFeat, an item's Proficiency and ArmorFeat, spell levels of a
+// domain), `target` being a world entry of `kind`. `target` itself and
+// characters are left alone. Answers how many references went.
+int RemoveReferences(TWorld& world, TCatalogueKind kind, const TPrimalDNDObject* target);
 
 // Whether the effects or the requirements of `set` name `target`.
 bool EffectsReferTo(const TAffected& set, const TPrimalDNDObject* target);

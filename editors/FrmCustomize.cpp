@@ -28,6 +28,7 @@
 #include "ui/kit/WindowHelpers.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
+#include "world/WorldCheck.h"
 
 namespace {
 const QString WorldFilter = QStringLiteral("Tamsholt Campaign World(*.tw3)");
@@ -50,6 +51,12 @@ const TListPage ListPages[TCustomize::ListPageCount] = {
     {"Weapons", "&New Weapon", "New Weapon", "&Del Weapon"},
     {"Items", "&New Item", "New Item", "&Del Item"},
 };
+
+// The catalogue kind of each list page.
+constexpr TCatalogueKind PageKinds[TCustomize::ListPageCount] = {
+    TCatalogueKind::Class,    TCatalogueKind::Race,   TCatalogueKind::Skill,
+    TCatalogueKind::Feat,     TCatalogueKind::Spell,  TCatalogueKind::Domain,
+    TCatalogueKind::Language, TCatalogueKind::Weapon, TCatalogueKind::Item};
 
 }  // namespace
 
@@ -308,10 +315,7 @@ void TCustomize::DuplicateBtnClick(int index) {
     Dialogs::Message(this, QStringLiteral("Open the entry to copy first: a click on it in the list."));
     return;
   }
-  static constexpr TCatalogueKind Kinds[] = {TCatalogueKind::Class,  TCatalogueKind::Race,   TCatalogueKind::Skill,
-                                             TCatalogueKind::Feat,   TCatalogueKind::Spell,  TCatalogueKind::Domain,
-                                             TCatalogueKind::Language, TCatalogueKind::Weapon, TCatalogueKind::Item};
-  TPrimalDNDObject* copy = DuplicateEntry(World(), Kinds[index], *static_cast<TDNDObject*>(shown));
+  TPrimalDNDObject* copy = DuplicateEntry(World(), PageKinds[index], *static_cast<TDNDObject*>(shown));
   Lists[index]->Repaint();
   ListSelect(index, copy);
 }
@@ -328,19 +332,55 @@ void TCustomize::ListSelect(int index, TPrimalDNDObject* item) {
 }
 
 void TCustomize::DelBtnClick(int index) {
-  TDeleteThing picker(this, WorldList(index), [this](TPrimalDNDObject* entry) {
+  // The picker starts on the entry the game master last had open, or on the
+  // list's keyboard row, so that the entry in mind is the one chosen.
+  const TPrimalDNDObject* start = LastOpened[index];
+  if ((!start || !WorldList(index).Contains(start)) && Lists[index]->CurrentIndex() >= 0)
+    start = Lists[index]->ItemAt(Lists[index]->CurrentIndex());
+  bool removeReferences = false;
+  TDeleteThing picker(this, WorldList(index), [this, &removeReferences](TPrimalDNDObject* entry) {
     const TReferenceReport report = FindReferences(World(), Host.Character, entry);
     if (report.Count == 0) return true;
-    return Dialogs::Question(this, ToQt(ReferenceQuestion(entry->GetName(), report)),
-                             TQuestionKind::WarningOkCancel) == TAnswer::Ok;
-  });
+    switch (Dialogs::Choose(this, ToQt(ReferenceQuestion(entry->GetName(), report)),
+                            {QStringLiteral("&Delete"), QStringLiteral("Delete and &Remove References"),
+                             QStringLiteral("&Cancel")})) {
+      case 0: return true;
+      case 1: removeReferences = true; return true;
+      default: return false;  // a box closed without an answer deletes nothing
+    }
+  }, start);
   picker.exec();
+  if (picker.Deleted()) {
+    if (removeReferences) RemoveReferences(World(), PageKinds[index], picker.Deleted());
+    if (LastOpened[index] == picker.Deleted()) LastOpened[index] = nullptr;
+  }
   Lists[index]->Repaint();
 }
 
 // ---- world files ---------------------------------------------------------------------------
 
+// The world check's findings before a save; true when the game master saves
+// all the same. Only "Go back" stops: a box closed without an answer saves,
+// as nothing is lost either way.
+bool TCustomize::SaveDespiteFindings() {
+  const std::vector<std::string> findings = CheckWorld(World());
+  if (findings.empty()) return true;
+  constexpr std::size_t MaxShown = 12;
+  QString text = QStringLiteral("The world check found %1 %2:\n").arg(findings.size())
+                     .arg(findings.size() == 1 ? QStringLiteral("thing to fix") : QStringLiteral("things to fix"));
+  for (std::size_t i = 0; i < findings.size() && i < MaxShown; ++i)
+    text += QStringLiteral("\n- ") + ToQt(findings[i]);
+  if (findings.size() > MaxShown)
+    text += QStringLiteral("\n- ... and %1 more").arg(findings.size() - MaxShown);
+  text += QStringLiteral("\n\nSave the campaign as it is?");
+  return Dialogs::Choose(this, text, {QStringLiteral("&Save"), QStringLiteral("&Go Back")}) != 1;
+}
+
 void TCustomize::SaveCampaignClick() {
+  if (!SaveDespiteFindings()) {
+    SaveCancelled = true;
+    return;
+  }
   const QString file = WithExtension(Dialogs::SaveFileName(
       this, QStringLiteral("Save Campaign"), Host.CampaignsFolder, WorldFilter),
                                      QStringLiteral("tw3"));

@@ -93,6 +93,7 @@ private:
   TPrimalDNDList& WorldList(int index) const;
   // The close question; true when the window may close.
   bool CloseQuery();
+  bool SaveDespiteFindings();
 
   TCustomizeHost Host;
   bool FillingGroups = false;

@@ -14,9 +14,15 @@ class TDeleteThing : public QDialog {
 
 public:
   // `mayDelete` is asked before the chosen entry leaves the list; false
-  // deletes nothing.
+  // deletes nothing. `start` is the row chosen when the window opens (the
+  // entry the game master last had open); none leaves every row unchosen.
   TDeleteThing(QWidget* parent, TPrimalDNDList& list,
-               std::function<bool(TPrimalDNDObject*)> mayDelete = {});
+               std::function<bool(TPrimalDNDObject*)> mayDelete = {},
+               const TPrimalDNDObject* start = nullptr);
+
+  // The default size, and the smallest.
+  static constexpr int DesignWidth = 320;
+  static constexpr int DesignHeight = 360;
 
   QListWidget* NameList = nullptr;
   QPushButton* OkBtn = nullptr;

@@ -37,6 +37,7 @@
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
+#include "world/WorldCheck.h"
 
 namespace {
 
@@ -312,15 +313,15 @@ private slots:
     const QString question = QStringLiteral(
         "\"Dodge\" is still used by 3 entries (Mobility, Elf, the current character). They keep "
         "it after it leaves the list. Delete it anyway?");
-    Dialogs::SetNextAnswer(TAnswer::Cancel);
-    {
+    for (int choice : {2, -1}) {  // Cancel, and the box closed
+      Dialogs::SetNextChoice(choice);
       TNextModal picker([](QWidget* w) { PickInDeleteThing(w, 0, true); });
       QTest::mouseClick(c.DelBtns[pgFeats - 1], Qt::LeftButton);
       QVERIFY(picker.Ran());
     }
-    QCOMPARE(Dialogs::Shown(), QStringList{question});
+    QCOMPARE(Dialogs::Shown(), (QStringList{question, question}));
     QCOMPARE(World().Feats.Count(), 2);
-    Dialogs::SetNextAnswer(TAnswer::Ok);
+    Dialogs::SetNextChoice(0);
     {
       TNextModal picker([](QWidget* w) { PickInDeleteThing(w, 0, true); });
       QTest::mouseClick(c.DelBtns[pgFeats - 1], Qt::LeftButton);
@@ -331,6 +332,135 @@ private slots:
     QCOMPARE(mobility->Prerequisites->FreeFeats.Items(0), dodge);
     QCOMPARE(dodge->GetName(), "Dodge");
     QCOMPARE(hero.LearnedFeats.First()->Feat, dodge);
+    Dialogs::SetNextAnswer(TAnswer::No);
+    c.close();
+  }
+
+  // Delete with the references as well: the picker starts on the entry
+  // last opened, and the world check has nothing left to name.
+  void deleteWithItsReferencesStartingOnTheOpenedEntry() {
+    TBaseFeat* dodge = World().FindFeat("Dodge");
+    TBaseFeat* mobility = World().FindFeat("Mobility");
+    mobility->Prerequisites->FreeFeats.Add(dodge);
+    World().FindRace("Elf")->SelectableFeats.Add(dodge);
+    World().FindClass("Fighter")->LevelAt(1).BonusFeats.Add(dodge);
+    TCustomize c(nullptr, Host());
+    c.show();
+    ShowTab(c.Pages, pgFeats);
+
+    // Nothing opened yet: no row is chosen, so Ok deletes nothing.
+    {
+      TNextModal picker([](QWidget* w) {
+        auto* p = qobject_cast<TDeleteThing*>(w);
+        QVERIFY(p);
+        QCOMPARE(p->NameList->currentRow(), -1);
+        QTest::mouseClick(p->OkBtn, Qt::LeftButton);
+      });
+      QTest::mouseClick(c.DelBtns[pgFeats - 1], Qt::LeftButton);
+      QVERIFY(picker.Ran());
+    }
+    QCOMPARE(World().Feats.Count(), 3);
+
+    {
+      TNextModal editor([](QWidget* w) { w->close(); });
+      ClickRow(c.Lists[pgFeats - 1], 1);
+      QVERIFY(editor.Ran());
+    }
+    // The window is laid out: enlarged, the names take the room.
+    Dialogs::SetNextChoice(1);
+    {
+      TNextModal picker([](QWidget* w) {
+        auto* p = qobject_cast<TDeleteThing*>(w);
+        QVERIFY(p);
+        QCOMPARE(p->NameList->currentRow(), 1);
+        QVERIFY(p->NameList->currentItem()->isSelected());
+        const QSize listBefore = p->NameList->size();
+        QVERIFY(p->OkBtn->geometry().bottom() < p->height());
+        p->resize(p->width() + 200, p->height() + 150);
+        QApplication::processEvents();
+        QCOMPARE(p->NameList->size(), listBefore + QSize(200, 150));
+        QVERIFY(p->OkBtn->geometry().bottom() < p->height());
+        QTest::mouseClick(p->OkBtn, Qt::LeftButton);
+      });
+      QTest::mouseClick(c.DelBtns[pgFeats - 1], Qt::LeftButton);
+      QVERIFY(picker.Ran());
+    }
+    QCOMPARE(Dialogs::Shown().size(), 1);
+    QVERIFY(Dialogs::Shown().first().startsWith(QStringLiteral("\"Dodge\" is still used by 3 entries")));
+    QCOMPARE(Names(World().Feats), (Strings{"Alertness", "Mobility"}));
+    QCOMPARE(mobility->Prerequisites->FreeFeats.Count(), 0);
+    QCOMPARE(World().FindRace("Elf")->SelectableFeats.Count(), 0);
+    QCOMPARE(World().FindClass("Fighter")->LevelAt(1).BonusFeats.Count(), 0);
+    QCOMPARE(CheckWorld(World()), std::vector<std::string>());
+
+    // The keyboard row counts as chosen when nothing was opened since.
+    TCustomize other(nullptr, Host());
+    other.show();
+    ShowTab(other.Pages, pgFeats);
+    other.Lists[pgFeats - 1]->SetCurrentIndex(1);
+    {
+      TNextModal picker([](QWidget* w) {
+        auto* p = qobject_cast<TDeleteThing*>(w);
+        QVERIFY(p);
+        QCOMPARE(p->NameList->currentRow(), 1);
+        QTest::mouseClick(p->CancelBtn, Qt::LeftButton);
+      });
+      QTest::mouseClick(other.DelBtns[pgFeats - 1], Qt::LeftButton);
+      QVERIFY(picker.Ran());
+    }
+    QCOMPARE(World().Feats.Count(), 2);
+    Dialogs::SetNextAnswer(TAnswer::No);
+    other.close();
+    Dialogs::SetNextAnswer(TAnswer::No);
+    c.close();
+  }
+
+  // Saving runs the world check first; the game master may save all the
+  // same or go back.
+  void saveShowsTheWorldCheckFirst() {
+    const QString file = ProgramPath(QStringLiteral("campaigns/checked.tw3"));
+    QFile::remove(file);
+    TCustomize c(nullptr, Host());
+    c.show();
+    // A clean world saves without a word.
+    Dialogs::SetNextFileName(file);
+    QTest::mouseClick(c.SaveBtn, Qt::LeftButton);
+    QVERIFY(Dialogs::Shown().isEmpty());
+    QVERIFY(!c.SaveCancelled);
+    QVERIFY(QFile::remove(file));
+
+    TBaseFeat* dodge = World().FindFeat("Dodge");
+    World().FindRace("Elf")->SelectableFeats.Add(dodge);
+    World().Feats.Delete(World().Feats.IndexOf(dodge));
+    // Go back: no file dialog, nothing written.
+    Dialogs::SetNextChoice(1);
+    QTest::mouseClick(c.SaveBtn, Qt::LeftButton);
+    QCOMPARE(Dialogs::Shown().size(), 1);
+    QCOMPARE(Dialogs::Shown().first(),
+             QStringLiteral("The world check found 1 thing to fix:\n\n- Feat \"Dodge\" is referred to by Race "
+                            "\"Elf\" but has no entry of its own\n\nSave the campaign as it is?"));
+    QVERIFY(c.SaveCancelled);
+    QVERIFY(!QFile::exists(file));
+
+    // Save, and a box closed without an answer, both save.
+    for (int choice : {0, -1}) {
+      Dialogs::SetNextChoice(choice);
+      Dialogs::SetNextFileName(file);
+      QTest::mouseClick(c.SaveBtn, Qt::LeftButton);
+      QVERIFY(!c.SaveCancelled);
+      QVERIFY(QFile::remove(file));
+    }
+    QCOMPARE(Dialogs::Shown().size(), 3);
+
+    // Many findings: the first twelve, then how many more.
+    for (int i = 0; i < 14; ++i)
+      World().FindRace("Human")->FreeLanguages.Add(World().FindOrCreateLanguage("Tongue " + std::to_string(i)));
+    World().Languages.Clear();
+    Dialogs::SetNextChoice(1);
+    QTest::mouseClick(c.SaveBtn, Qt::LeftButton);
+    QVERIFY(Dialogs::Shown().last().startsWith(QStringLiteral("The world check found 15 things to fix:")));
+    QVERIFY(Dialogs::Shown().last().contains(QStringLiteral("\n- ... and 3 more\n")));
+    QCOMPARE(Dialogs::Shown().last().count(QStringLiteral("\n- ")), 13);
     Dialogs::SetNextAnswer(TAnswer::No);
     c.close();
   }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "character/DNDReferences.h"
 #include "world/WorldCheck.h"
 #include "WorldTestSupport.h"
 
@@ -207,5 +208,83 @@ TEST(WorldCheck, ADeletedFeatIsNamedWithEveryPlaceThatListsIt) {
             std::vector<std::string>{R"(Feat "Scribe Scroll" is referred to by Race "Goblin", )"
                                      R"(Class "Wizard" level 1, Class "Witch", Class "Sage" level 3 )"
                                      R"(but has no entry of its own)"});
+}
+
+// "Delete" with its references: the entry leaves its list and every place
+// the world check would name goes with it; other entries keep theirs.
+TEST(WorldCheck, RemovingTheReferencesOfADeletedEntryLeavesNothingToFix) {
+  const std::string json = R"({"Languages": [{"Name": "Common"}, {"Name": "Elvish"}], "Domains": [{"Name": "Sun"}],
+      "Skills": [{"Name": "Jump", "ArmorCheckPenalty": true}, {"Name": "Tumble", "TrainedOnly": true, "Synergies": ["Jump"]}],
+      "Feats": [{"Name": "Run", "DrawFromFeat": "Dodge", "Skills": [{"Skill": "Jump", "Ranks": 2}],
+                 "Prerequisites": {"FreeFeats": ["Dodge"], "BonusLanguages": ["Elvish"]}},
+                {"Name": "Dodge", "FreeLanguages": ["Common"]}],
+      "Races": [{"Name": "Elf", "FavoredClass": "Wizard", "SelectableFeats": ["Run", "Dodge"],
+                 "FreeLanguages": ["Common", "Elvish"], "FreeWeapons": ["Club", "Spear"]}],
+      "Classes": [{"Name": "Wizard", "RaceLimit": "Elf,Dwarf,", "MainSkills": ["Jump", "Tumble"],
+                   "Levels": [{"FreeFeats": ["Dodge"]}, {}, {"BonusFeats": ["Run", "Dodge"], "SelectableWeapons": ["Spear"]}]},
+                  {"Name": "Dwarf Lord"}],
+      "Spells": [{"Name": "Light", "Levels": [{"Class": "Wizard", "Level": 1}, {"Domain": "Sun", "Level": 2},
+                                              {"Class": "Dwarf Lord", "Level": 3}]}],
+      "Weapons": [{"Name": "Club"}, {"Name": "Spear"}],
+      "Items": [{"Name": "Spear", "Proficiency": "Spear", "ArmorFeat": "Dodge", "FreeFeats": ["Dodge"]}]})";
+  struct Case {
+    TCatalogueKind Kind;
+    const char* Name;
+    int Removed;
+  };
+  // Dodge: Run's prerequisite and DrawFromFeat, Elf, Wizard level 1 and 3,
+  // the item's list and ArmorFeat.
+  using K = TCatalogueKind;
+  const Case cases[] = {{K::Feat, "Dodge", 7},   {K::Skill, "Jump", 3},   {K::Language, "Elvish", 2},
+                        {K::Weapon, "Spear", 3}, {K::Class, "Wizard", 2}, {K::Domain, "Sun", 1},
+                        {K::Race, "Elf", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWorld w;
+    BuildWorld(json, w);
+    ASSERT_EQ(CheckWorld(w), std::vector<std::string>{R"(Class "Wizard": RaceLimit names no race ("Dwarf"))"});
+    TPrimalDNDList& list = c.Kind == K::Feat       ? static_cast<TPrimalDNDList&>(w.Feats)
+                           : c.Kind == K::Skill    ? static_cast<TPrimalDNDList&>(w.Skills)
+                           : c.Kind == K::Language ? static_cast<TPrimalDNDList&>(w.Languages)
+                           : c.Kind == K::Weapon   ? static_cast<TPrimalDNDList&>(w.Weapons)
+                           : c.Kind == K::Class    ? static_cast<TPrimalDNDList&>(w.Classes)
+                           : c.Kind == K::Domain   ? static_cast<TPrimalDNDList&>(w.Domains)
+                                                   : static_cast<TPrimalDNDList&>(w.Races);
+    TPrimalDNDObject* entry = nullptr;
+    for (int i = 0; i < list.Count(); ++i)
+      if (list.Items(i)->GetName() == c.Name) entry = list.Items(i);
+    ASSERT_TRUE(entry);
+    list.Delete(list.IndexOf(entry));
+    EXPECT_FALSE(CheckWorld(w).empty());
+    EXPECT_EQ(RemoveReferences(w, c.Kind, entry), c.Removed);
+    // Only the race Dwarf, which never had an entry, is still named (by
+    // the wizard, unless the wizard went).
+    const std::vector<std::string> dwarf{R"(Class "Wizard": RaceLimit names no race ("Dwarf"))"};
+    EXPECT_EQ(CheckWorld(w), c.Kind == K::Class ? std::vector<std::string>() : dwarf);
+    EXPECT_EQ(RemoveReferences(w, c.Kind, entry), 0);  // nothing left to take
+  }
+
+  // What stays: the other members of each list, in their order.
+  TWorld w;
+  BuildWorld(json, w);
+  TBaseFeat* dodge = w.FindFeat("Dodge");
+  w.Feats.Delete(w.Feats.IndexOf(dodge));
+  RemoveReferences(w, TCatalogueKind::Feat, dodge);
+  const TBaseRace* elf = w.FindRace("Elf");
+  ASSERT_EQ(elf->SelectableFeats.Count(), 1);
+  EXPECT_EQ(elf->SelectableFeats.Items(0)->GetName(), "Run");
+  const TBaseClass* wizard = w.FindClass("Wizard");
+  EXPECT_EQ(wizard->Levels[0].FreeFeats.Count(), 0);
+  ASSERT_EQ(wizard->Levels[2].BonusFeats.Count(), 1);
+  EXPECT_EQ(wizard->Levels[2].BonusFeats.Items(0)->GetName(), "Run");
+  EXPECT_EQ(wizard->Levels[2].SelectableWeapons.Count(), 1);
+  const TBaseFeat* run = w.FindFeat("Run");
+  EXPECT_EQ(run->DrawFromFeat, "");
+  EXPECT_EQ(run->Prerequisites->BonusLanguages.Count(), 1);
+  EXPECT_EQ(run->Skills.Count(), 1);
+  const TDNDItem* spear = w.FindItem("Spear");
+  EXPECT_EQ(spear->ArmorFeat, "");
+  EXPECT_EQ(spear->Proficiency, "Spear");
+  EXPECT_EQ(w.FindSpell("Light")->Levels.Count(), 3);
 }
 }  // namespace
