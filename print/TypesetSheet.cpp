@@ -167,6 +167,7 @@ constexpr qreal kRow = 10;        // a table row
 constexpr qreal kGap = 9;         // between sections
 constexpr qreal kFooter = 16;     // reserved at the foot of each page
 constexpr qreal kCellPad = 2;
+constexpr qreal kListIndent = 8;  // the further rows of a list entry
 
 class TLayout {
 public:
@@ -341,25 +342,43 @@ private:
     }
   }
 
+  // An entry of a list on the rows it needs: wider than its column, it goes
+  // on under itself (the rows after the first indented) instead of being
+  // squeezed or cut.
+  std::vector<QString> ListRows(const QString& entry, qreal width) {
+    if (Fonts().Width(sTable, kSizes[sTable], entry) <= width) return {entry};
+    std::vector<QString> rows = Wrap(entry, sTable, width);
+    if (rows.size() < 2) return rows;
+    const qsizetype first = rows.front().size();
+    std::vector<QString> rest = Wrap(entry.mid(first).trimmed(), sTable, width - kListIndent);
+    rows.resize(1);
+    rows.insert(rows.end(), rest.begin(), rest.end());
+    return rows;
+  }
+
   // A plain list, one entry a row, flowing on like a table.
   void List(TCursor& c, qreal x, qreal width, const std::vector<QString>& entries,
             const QString& title, const QString& note = {}) {
+    const qreal inner = width - 2 * kCellPad;
     std::vector<std::vector<QString>> rows;
-    for (const QString& entry : entries) rows.push_back({entry});
+    for (const QString& entry : entries) rows.push_back(ListRows(entry, inner));
     Heading(c, x, width, title, note, kRow * std::min<std::size_t>(std::max<std::size_t>(rows.size(), 1), 2));
     if (rows.empty()) {
       Line(c.Page, x, c.Y + kRow, x + width, c.Y + kRow, 0.25);
       c.Y += kRow;
     }
     for (const auto& row : rows) {
-      if (Room(c, kRow)) {
+      if (Room(c, kRow * static_cast<qreal>(row.size()))) {
         Text(c.Page, QRectF(x, c.Y, width, 12), sHeading, title + QStringLiteral(" (continued)"));
         Line(c.Page, x, c.Y + 12.5, x + width, c.Y + 12.5, 1.2);
         c.Y += 14;
       }
-      Text(c.Page, QRectF(x + kCellPad, c.Y, width - 2 * kCellPad, kRow), sTable, row[0]);
-      Line(c.Page, x, c.Y + kRow, x + width, c.Y + kRow, 0.25);
-      c.Y += kRow;
+      for (std::size_t i = 0; i < row.size(); ++i) {
+        const qreal shift = i > 0 ? kListIndent : 0;
+        Text(c.Page, QRectF(x + kCellPad + shift, c.Y, inner - shift, kRow), sTable, row[i]);
+        c.Y += kRow;
+      }
+      Line(c.Page, x, c.Y, x + width, c.Y, 0.25);
     }
   }
 

@@ -198,10 +198,13 @@ private:
     else if (V.FeatsLeft > 0)
       Text(58, 14, "(Left: " + std::to_string(V.FeatsLeft) + ")");
     R = 0;
-    for (const std::string& feat : V.Feats) {
-      Text(51, R + 16, feat);
-      ++R;
-    }
+    // A name longer than the column goes on under itself, indented, so
+    // nothing of it is lost and the columns beside it stay where they are.
+    for (const std::string& feat : V.Feats)
+      for (const std::string& line : HangingWrap(feat, TDNDOutput::PageColumns + 1 - 51, 2)) {
+        Text(51, R + 16, line);
+        ++R;
+      }
     for (; R < 24; ++R) Text(51, R + 16, "____________________________");
     Text(51, R + 18, "Languages");
     R += 4;
@@ -239,14 +242,8 @@ private:
   // ---- page 2 -----------------------------------------------------------
   void ClassAbilitiesAndBelongings() {
     StartPage();
-    for (const TSheetAbilityList& cls : V.ClassAbilities) {
-      ++R;
-      Text(1, R, cls.Title);
-      for (const std::string& ability : cls.Abilities) {
-        ++R;
-        Text(1, R, "- " + ability);
-      }
-    }
+    AbilityList(V.RaceAbilities);
+    for (const TSheetAbilityList& cls : V.ClassAbilities) AbilityList(cls);
     ++R;
     Line(R);
     ++R;
@@ -277,6 +274,19 @@ private:
     Text(41, 56, Pad7(V.Silver));
     Text(61, 56, Pad7(V.Copper));
     Line(60);
+  }
+
+  // A heading with nothing under it is left out; a line longer than the
+  // page goes on under itself.
+  void AbilityList(const TSheetAbilityList& list) {
+    if (list.Abilities.empty()) return;
+    ++R;
+    Text(1, R, list.Title);
+    for (const std::string& ability : list.Abilities)
+      for (const std::string& line : HangingWrap("- " + ability, TDNDOutput::PageColumns, 2)) {
+        ++R;
+        Text(1, R, line);
+      }
   }
 
   // Two items a row; after an odd count the next list starts on a fresh row.

@@ -99,3 +99,32 @@ std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
   }
   return lines;
 }
+
+std::vector<std::string> HangingWrap(const std::string& text, std::size_t width, std::size_t indent) {
+  if (width == 0) width = 1;
+  if (indent >= width) indent = width - 1;
+  std::vector<std::string> lines;
+  std::string_view rest(text);
+  while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+  const std::string lead(indent, ' ');
+  for (;;) {
+    const std::size_t room = lines.empty() ? width : width - indent;
+    const std::string& prefix = lines.empty() ? std::string() : lead;
+    if (rest.size() <= room) {
+      lines.push_back(prefix + std::string(rest));
+      return lines;
+    }
+    std::size_t cut = rest.rfind(' ', room);
+    std::size_t next = cut + 1;
+    if (cut == std::string_view::npos || rest.find_first_not_of(' ') >= cut) {
+      cut = room;  // one word longer than the line
+      next = room;
+    }
+    std::string_view line = rest.substr(0, cut);
+    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+    lines.push_back(prefix + std::string(line));
+    const std::size_t start = rest.find_first_not_of(' ', next);
+    if (start == std::string_view::npos) return lines;
+    rest = rest.substr(start);
+  }
+}

@@ -25,3 +25,8 @@ std::string ComponentsText(std::int32_t components);
 // boundaries, keeping the writer's own line breaks. Longer words are cut.
 // An empty text gives no lines; a final line break adds no empty line.
 std::vector<std::string> WrapText(const std::string& text, std::size_t width);
+
+// One line of a narrow column broken at word boundaries: the first line holds
+// at most `width` characters, each further one `indent` blanks and the rest,
+// again at most `width` in all. A word longer than its line is cut.
+std::vector<std::string> HangingWrap(const std::string& text, std::size_t width, std::size_t indent);

@@ -178,7 +178,13 @@ private:
   void AbilitiesAndGear() {
     if (C.Race) {
       V.RaceAbilities.Title = C.Race->GetName() + " abilities";
-      for (auto* ability : C.Race->RaceAbilities) V.RaceAbilities.Abilities.push_back(ability->GetName());
+      // The description holds what the ability does ("+2 on saves against
+      // poison"): at the table that is what the player looks for.
+      for (auto* ability : C.Race->RaceAbilities) {
+        std::string text = ability->GetName();
+        if (!ability->GetDescription().empty()) text += ": " + ability->GetDescription();
+        V.RaceAbilities.Abilities.push_back(std::move(text));
+      }
     }
     for (TTrainedClass* cls : C.Classes) {
       TSheetAbilityList list{cls->GetName() + " abilities", {}};

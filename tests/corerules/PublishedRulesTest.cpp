@@ -989,8 +989,10 @@ TEST_F(PublishedRules, FighterWithWeaponSpecializationSheet) {
                         {57, "Longsword", "8", "1d8+5", "19-20/x2", "-"},
                         {58, "Dagger", "7", "1d4+3", "19-20/x2", "10"}});
   EXPECT_EQ(Field(lines, 16, 51, 28), "Weapon Focus (Longsword)");
-  // The feat column ends at the page's edge.
-  EXPECT_EQ(Field(lines, 17, 51, 29), "Weapon Specialization (Longsw");
+  // The feat column ends at the page's edge: the name goes on under itself.
+  EXPECT_EQ(Field(lines, 17, 51, 29), "Weapon Specialization");
+  EXPECT_EQ(Field(lines, 18, 51, 2), "");
+  EXPECT_EQ(Field(lines, 18, 53, 27), "(Longsword)");
   // Climb: Str +3, breastplate -4.
   ExpectSkill(lines, "Climb", "-1", "3", "0", "-4");
 }

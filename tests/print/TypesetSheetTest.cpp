@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -321,6 +322,63 @@ TEST_F(TypesetSheet, LongTextsFlowOntoFurtherPages) {
   for (int i = 1; i <= 150; ++i)
     EXPECT_TRUE(LineHolds(pdf.Layout, {"Year " + std::to_string(i) + " of the long march north."})) << i;
   EXPECT_NE(pdf.Layout.find("HISTORY (continued)"), std::string::npos);
+}
+
+// A list entry wider than its column goes on under itself, indented, at the
+// list's own type size, instead of being squeezed or running out of the column.
+TEST_F(TypesetSheet, LongListEntriesWrapInTheirColumn) {
+  Load("fighter.json", false);
+  ASSERT_TRUE(PrepareCharacterSheet(hero));
+  TSheetValues values = GatherSheetValues(hero);
+  const std::string feat = "Quelling Zweihander Mastery (Glimmering Northern Marches, Reforged, Twiceblessed)";
+  const std::string race = "Stonecunning: +2 on Search checks to notice unusual stonework, noticed "
+                           "whenever passing within tenfold";
+  values.Feats.insert(values.Feats.begin(), feat);
+  values.RaceAbilities = {"Dwarf abilities", {race}};
+  const TPdf pdf = Pdf(values, TSheetPaper::A4);
+
+  struct TWord {
+    std::string Text;
+    double X0, Y0, X1, Y1;
+  };
+  std::vector<TWord> words;
+  const std::regex pattern(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(pdf.Bbox.begin(), pdf.Bbox.end(), pattern); it != std::sregex_iterator(); ++it)
+    words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]),
+                     std::stod((*it)[4])});
+  // The first word `text` from position `from` on; `from` moves past it.
+  auto find = [&](const std::string& text, std::size_t& from) {
+    for (; from < words.size(); ++from)
+      if (words[from].Text == text) return words[from++];
+    ADD_FAILURE() << "no word " << text;
+    return TWord{};
+  };
+  std::size_t at = 0;
+  const TWord power = find("Power", at);  // a feat row of the usual size
+  for (const std::string& entry : {feat, race}) {
+    SCOPED_TRACE(entry);
+    std::vector<TWord> mine;
+    std::istringstream in(entry);
+    std::size_t from = 0;
+    for (std::string w; in >> w;) mine.push_back(find(w, from));
+    const TWord first = mine.front();
+    double indent = 1e9;
+    int below = 0;
+    for (const TWord& w : mine) {
+      // Inside the page's right margin, at the list's size.
+      EXPECT_LE(w.X1, 595 - 35.0) << w.Text;
+      EXPECT_NEAR(w.Y1 - w.Y0, power.Y1 - power.Y0, 0.2) << w.Text;
+      if (w.Y0 > first.Y0 + 5) {
+        ++below;
+        indent = std::min(indent, w.X0 - first.X0);
+      }
+    }
+    EXPECT_GT(below, 0) << "the entry goes on on a row below";
+    // The rows after the first start indented under it.
+    EXPECT_GT(indent, 6);
+    EXPECT_LT(indent, 10);
+  }
 }
 
 TEST_F(TypesetSheet, PaperNames) {

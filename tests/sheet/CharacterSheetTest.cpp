@@ -275,9 +275,83 @@ TEST_F(CharacterSheet, LongNamesAreCutAtTheRightEdge) {
   c.AddLanguage(World().FindOrCreateLanguage("Elven"));
   c.AddLanguage(World().FindOrCreateLanguage("Old Imperial Court Dialect"));
   const TSheetPages s(Sheet(c));
-  EXPECT_EQ(s.Line(1, 16).substr(50), "Weapon Focus (Crossbow, light");
+  // Feats wrap in their column instead (see LongFeatNamesWrapInTheirColumn).
+  EXPECT_EQ(s.Line(1, 16).substr(50), "Weapon Focus (Crossbow,      ");
+  EXPECT_EQ(s.Line(1, 17).substr(50), "  light, of the northern     ");
+  EXPECT_EQ(s.Line(1, 18).substr(50), "  marches)                   ");
   const int languages = s.FindRow(1, 51, "Languages");
   EXPECT_EQ(s.Line(1, languages + 2).substr(50), "Elven          Old Imperial C");
+}
+
+// A feat name longer than the 29 columns from 51 to 79 goes on under itself,
+// indented; the feats after it move down, everything else stays in place.
+TEST_F(CharacterSheet, LongFeatNamesWrapInTheirColumn) {
+  auto sheet = [&](const std::string& weapon, const std::string& sword) {
+    TCharacter c;
+    c.SetRace(sheettest::Race("Human"));
+    sheettest::GiveClass(c, "Fighter", 4, 10);
+    c.LearnFeat(sheettest::Feat("Weapon Focus"), weapon);
+    c.LearnFeat(sheettest::Feat("Weapon Specialization"), sword);
+    c.LearnFeat(sheettest::Feat("Power Attack"), "");
+    return TSheetPages(Sheet(c));
+  };
+  const TSheetPages s = sheet("Waraxe, dwarven", "Longsword");
+  const TSheetPages plain = sheet("Club", "Axe");
+  const std::vector<std::string> feats = {"Weapon Focus (Waraxe,", "  dwarven)", "Weapon Specialization",
+                                          "  (Longsword)", "Power Attack", "Armor Proficiency (light)",
+                                          "Shield Proficiency"};
+  for (std::size_t i = 0; i < feats.size(); ++i) {
+    const int row = 16 + static_cast<int>(i);
+    EXPECT_EQ(s.Line(1, row).substr(50), feats[i] + std::string(29 - feats[i].size(), ' ')) << row;
+  }
+  EXPECT_EQ(s.Line(1, 23).substr(50), std::string(28, '_') + " ");
+  EXPECT_EQ(plain.Line(1, 21).substr(50), std::string(28, '_') + " ");
+  // Left of the column line and below the feats nothing moved.
+  ASSERT_EQ(s.Count(), plain.Count());
+  for (int p = 1; p <= s.Count(); ++p)
+    for (int r = 1; r <= 60; ++r) {
+      if (p == 1 && r >= 16 && r <= 39)
+        EXPECT_EQ(s.Line(p, r).substr(0, 50), plain.Line(p, r).substr(0, 50)) << "row " << r;
+      else
+        EXPECT_EQ(s.Line(p, r), plain.Line(p, r)) << "page " << p << ", row " << r;
+    }
+  EXPECT_EQ(s.FindRow(1, 51, "Languages"), 42);
+}
+
+// The race's abilities head the second page as each class's abilities
+// follow it; a heading with nothing under it is left out.
+TEST_F(CharacterSheet, RaceAbilitiesArePrintedUnderTheRace) {
+  TCharacter c;
+  sheettest::MakeFighter(c);
+  const TSheetPages s(Sheet(c));
+  const std::vector<std::string> rows = {
+      std::string(79, '='),
+      "Dwarf abilities",
+      "- Darkvision: 60 ft.",
+      "- Stonecunning: +2 on Search checks to notice unusual stonework; a check for it",
+      "  whenever passing within 10 ft.",
+      "- Poison resistance: +2 on saves against poison",
+      "- Orc and goblin foes",
+      std::string(79, '='),
+      "Backpack:"};
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    EXPECT_EQ(s.Trimmed(2, 1 + static_cast<int>(i)), rows[i]) << "row " << i + 1;
+  EXPECT_EQ(s.FindRow(2, 1, "Fighter abilities"), 0) << "the fighter of this world has none";
+
+  // No race abilities and no class abilities: the backpack follows the top line.
+  TCharacter human;
+  human.SetRace(sheettest::Race("Human"));
+  sheettest::GiveClass(human, "Fighter", 1, 10);
+  const TSheetPages h(Sheet(human));
+  EXPECT_EQ(h.Line(2, 2), std::string(79, '='));
+  EXPECT_EQ(h.Trimmed(2, 3), "Backpack:");
+
+  // A class with abilities keeps its heading, after the race's.
+  TCharacter rogue;
+  sheettest::MakeSkillful(rogue);
+  const TSheetPages r(Sheet(rogue));
+  EXPECT_EQ(r.Trimmed(2, 2), "Rogue abilities");
+  EXPECT_EQ(r.Trimmed(2, 3), "- Sneak Attack +3d6");
 }
 
 TEST_F(CharacterSheet, TwoHandedDoubleWeaponFillsBothHands) {

@@ -47,6 +47,30 @@ TEST(SheetFormat, WrapKeepsShortLinesAndTheWritersBreaks) {
   EXPECT_EQ(WrapText("a\tb", 78), std::vector<std::string>{"a b"});
 }
 
+// A name in a narrow column: the first line at most `width`, the further
+// lines indented and within the same width.
+TEST(SheetFormat, HangingWrapIndentsWhatGoesOn) {
+  struct TCase {
+    const char* text;
+    std::size_t width, indent;
+    std::vector<std::string> lines;
+  };
+  const TCase cases[] = {
+      {"Power Attack", 29, 2, {"Power Attack"}},
+      {"", 29, 2, {""}},
+      // 29 characters fit exactly; the 30th moves the last word down.
+      {"Weapon Focus (Waraxe, dwarve)", 29, 2, {"Weapon Focus (Waraxe, dwarve)"}},
+      {"Weapon Focus (Waraxe, dwarven)", 29, 2, {"Weapon Focus (Waraxe,", "  dwarven)"}},
+      {"Weapon Specialization (Longsword)", 29, 2, {"Weapon Specialization", "  (Longsword)"}},
+      // Each further line counts its indent: 8 letters fit beside 2 blanks.
+      {"aaaa bbbbbbbb cccccccc d", 10, 2, {"aaaa", "  bbbbbbbb", "  cccccccc", "  d"}},
+      // A word longer than its line is cut there.
+      {"abcdefghijklmn", 6, 2, {"abcdef", "  ghij", "  klmn"}},
+      {"trailing blanks   ", 8, 2, {"trailing", "  blanks"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(HangingWrap(c.text, c.width, c.indent), c.lines) << c.text;
+}
+
 TEST(SheetFormat, WrapBreaksAtWordBoundaries) {
   // Exactly the width fits; one more character moves the last word down.
   const std::string fits = std::string(70, 'a') + " bbbbbbb";  // 78

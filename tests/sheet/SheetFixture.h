@@ -260,6 +260,18 @@ inline void BuildTestWorld() {
   dwarf->Abilities.SetCharisma(-2);
   dwarf->FreeLanguages.Add(w.FindOrCreateLanguage("Common"));
   dwarf->FreeLanguages.Add(w.FindOrCreateLanguage("Dwarven"));
+  // Race abilities: one without a description, one too long for a line.
+  for (const auto& [name, description] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"Darkvision", "60 ft."},
+           {"Stonecunning", "+2 on Search checks to notice unusual stonework; a check for it whenever "
+                            "passing within 10 ft."},
+           {"Poison resistance", "+2 on saves against poison"},
+           {"Orc and goblin foes", ""}}) {
+    auto* ability = new TRaceAbility;
+    ability->SetName(name);
+    ability->SetDescription(description);
+    dwarf->RaceAbilities.Add(ability);
+  }
   TBaseRace* halfling = w.FindOrCreateRace("Halfling");
   halfling->Size = 3;
   halfling->Points.SetArmorClass(10);
