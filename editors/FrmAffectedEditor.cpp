@@ -221,7 +221,13 @@ void TAffectEditor::BuildFeatsPage(QWidget* page) {
 
 void TAffectEditor::BuildSkillsPage(QWidget* page) {
   AvailableSkills = PickList(page, QStringLiteral("Available Skills"), QRect(8, 24, ListWidth, 348));
-  AffectSkills = PickList(page, QStringLiteral("Affect Skills"), QRect(RightX, 24, ListWidth, 348));
+  // Every entry here is added to the skill's total, like a racial +2; ranks
+  // are bought on the character's Skills page and never come from here.
+  AffectSkills = PickList(page, QStringLiteral("Affect Skills: bonus to the skill's total"),
+                          QRect(RightX, 24, ListWidth, 348));
+  AffectSkills->setAccessibleName(QStringLiteral("Affect Skills"));
+  AffectSkills->setAccessibleDescription(QStringLiteral("each number is a bonus to the skill's total, not ranks"));
+  AffectSkills->setToolTip(QStringLiteral("Each number is a bonus to the skill's total, not ranks"));
   AffectSkills->SetShowNumberColumn(true);
   AffectSkills->SetShowButtons(true);
   AvailableSkills->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -13,6 +14,7 @@
 #include "editors/ParameterList.h"
 #include "model/DNDObjects.h"
 #include "ui/kit/QtText.h"
+#include "world/DNDWorld.h"
 
 namespace {
 constexpr std::array<std::int32_t, 5> SourceBits{psDoNotForceUniques, psWorldSkills, psClassSimpleWeapons,
@@ -24,6 +26,15 @@ TFeatEditor::TFeatEditor(QWidget* parent)
   hint = AddTextRow(QStringLiteral("Hint:"));
   sources[0] = new QCheckBox(QStringLiteral("Do not force uniques"), GeneralPage());
   GeneralForm()->addRow(QString(), sources[0]);
+  auto* offerRow = new QHBoxLayout;
+  selectableByAll = new QPushButton(QStringLiteral("Selectable by &all"), GeneralPage());
+  selectableByAll->setAutoDefault(false);
+  selectableByAll->setToolTip(QStringLiteral("Every race and class of the world may take this feat"));
+  connect(selectableByAll, &QPushButton::clicked, this, &TFeatEditor::SelectableByAllBtnClick);
+  offerRow->addWidget(selectableByAll);
+  offerNote = new QLabel(GeneralPage());
+  offerRow->addWidget(offerNote, 1);
+  GeneralForm()->addRow(QString(), offerRow);
   AddBaseEffectsRow();
 
   QTabWidget* pages = Pages();
@@ -51,6 +62,8 @@ TFeatEditor::TFeatEditor(QWidget* parent)
 
 void TFeatEditor::SetFeat(TBaseFeat* f) {
   feat = f;
+  offer = TFeatOffer();
+  offerNote->clear();
   SetEntry(f);
   SetHintText(hint, ToQt(f->GetDescription()));
   for (std::size_t i = 0; i < sources.size(); ++i) sources[i]->setChecked(f->ParameterSources & SourceBits[i]);
@@ -66,4 +79,17 @@ void TFeatEditor::StoreFields() {
     if (sources[i]->isChecked()) bits |= SourceBits[i];
   feat->ParameterSources = bits;
   feat->DrawFromFeat = FromQt(drawFromFeat->text());
+}
+
+void TFeatEditor::SelectableByAllBtnClick() {
+  if (!feat) return;
+  const int reached = OfferFeatToAll(World(), feat, &offer);
+  offerNote->setText(reached == 0 ? QStringLiteral("Already selectable by every race and class")
+                                  : QStringLiteral("Now selectable by every race and class (%1 more)").arg(reached));
+}
+
+void TFeatEditor::done(int result) {
+  if (feat && result != QDialog::Accepted) WithdrawFeatOffer(World(), feat, offer);
+  offer = TFeatOffer();
+  TEntryEditor::done(result);
 }

@@ -5,8 +5,11 @@
 #include <array>
 
 #include "editors/EntryEditor.h"
+#include "world/DNDEditing.h"
 
 class QCheckBox;
+class QLabel;
+class QPushButton;
 class QLineEdit;
 class TBaseFeat;
 class TParameterList;
@@ -24,13 +27,23 @@ public:
   QCheckBox* SourceBox(int index) const { return sources[index]; }
   QLineEdit* DrawFromFeatBox() const { return drawFromFeat; }
   TParameterList* ParameterList() const { return parameters; }
+  // "Selectable by all": offers the feat to every race and class at once;
+  // Cancel takes the offer back.
+  QPushButton* SelectableByAllButton() const { return selectableByAll; }
+  QLabel* OfferNote() const { return offerNote; }
+
+  void done(int result) override;
 
 private:
   void StoreFields() override;
+  void SelectableByAllBtnClick();
 
   TBaseFeat* feat = nullptr;
   QLineEdit* hint;
   std::array<QCheckBox*, 5> sources;
   QLineEdit* drawFromFeat;
   TParameterList* parameters;
+  QPushButton* selectableByAll;
+  QLabel* offerNote;
+  TFeatOffer offer;
 };

@@ -171,13 +171,34 @@ void SetNewItemDefaults(TDNDItem& item) { item.Size = MediumSize; }
 
 void SetNewWeaponDefaults(TWeapon& weapon) { weapon.SizeClass = MediumWeaponSize; }
 
-int OfferFeatToAll(TWorld& world, TBaseFeat* feat) {
+int OfferFeatToAll(TWorld& world, TBaseFeat* feat, TFeatOffer* reached) {
   int offered = 0;
   for (TBaseRace* race : world.Races)
-    if (AppendUnlessListed(race->SelectableFeats, feat)) ++offered;
+    if (AppendUnlessListed(race->SelectableFeats, feat)) {
+      ++offered;
+      if (reached) reached->Races.push_back(race->GetName());
+    }
   for (TBaseClass* cls : world.Classes)
-    if (AppendUnlessListed(cls->SelectableFeats, feat)) ++offered;
+    if (AppendUnlessListed(cls->SelectableFeats, feat)) {
+      ++offered;
+      if (reached) reached->Classes.push_back(cls->GetName());
+    }
   return offered;
+}
+
+void WithdrawFeatOffer(TWorld& world, TBaseFeat* feat, const TFeatOffer& reached) {
+  // The offer appended the feat, so the last entry is the one it added.
+  auto withdraw = [feat](TPrimalDNDList& list) {
+    for (int i = list.Count() - 1; i >= 0; --i)
+      if (list.Items(i) == feat) {
+        list.Delete(i);
+        return;
+      }
+  };
+  for (const std::string& name : reached.Races)
+    if (TBaseRace* race = world.FindRace(name)) withdraw(race->SelectableFeats);
+  for (const std::string& name : reached.Classes)
+    if (TBaseClass* cls = world.FindClass(name)) withdraw(cls->SelectableFeats);
 }
 
 TPrimalDNDObject* DuplicateEntry(TWorld& world, TCatalogueKind kind, const TDNDObject& entry) {

@@ -67,9 +67,16 @@ void SetNewRaceDefaults(const TWorld& world, TBaseRace& race);
 void SetNewClassDefaults(const TWorld& world, TBaseClass& cls);
 void SetNewItemDefaults(TDNDItem& item);
 void SetNewWeaponDefaults(TWeapon& weapon);
+// The races and classes, by name, an offer of a feat reached.
+struct TFeatOffer {
+  std::vector<std::string> Races, Classes;
+};
 // A new feat offered to every race and class of the world at once;
-// answers how many took it up.
-int OfferFeatToAll(TWorld& world, TBaseFeat* feat);
+// answers how many took it up, and adds their names to `reached`.
+int OfferFeatToAll(TWorld& world, TBaseFeat* feat, TFeatOffer* reached = nullptr);
+// Takes the offer back: the feat leaves the selectable feats of the races
+// and classes it reached (those since deleted are passed over).
+void WithdrawFeatOffer(TWorld& world, TBaseFeat* feat, const TFeatOffer& reached);
 // A copy of world entry `entry` of `kind`, named "<name> (copy)" or, when
 // that is taken, "<name> (copy 2)" and so on, appended to its world list.
 TPrimalDNDObject* DuplicateEntry(TWorld& world, TCatalogueKind kind, const TDNDObject& entry);

@@ -338,6 +338,37 @@ private slots:
     QCOMPARE(Names(race->Skills), (Strings{"Craft", "Craft (Traps)"}));
   }
 
+  void skillEntriesAreLabelledABonusForEveryOwner_data() {
+    QTest::addColumn<int>("owner");
+    QTest::newRow("race") << 0;
+    QTest::newRow("feat") << 1;
+    QTest::newRow("class level") << 2;
+    QTest::newRow("item") << 3;
+  }
+  void skillEntriesAreLabelledABonusForEveryOwner() {
+    QFETCH(int, owner);
+    TAffected* affected = nullptr;
+    switch (owner) {
+      case 0: affected = World().FindOrCreateRace("Halfling"); break;
+      case 1: affected = World().FindFeat("Alertness"); break;
+      case 2: affected = &World().FindOrCreateClass("Rogue")->LevelAt(1); break;
+      default: affected = World().FindOrCreateItem("Cloak of Elvenkind"); break;
+    }
+    TAffectEditor e;
+    e.SetAffected(affected);
+    e.show();
+    ShowPage(e, TAffectEditor::pgSkills);
+    ClickRow(e.AvailableSkills, 0);
+    QCOMPARE(Names(affected->Skills), (Strings{"Climb"}));
+    QStringList captions;
+    for (const QLabel* label : e.Pages->widget(TAffectEditor::pgSkills)->findChildren<QLabel*>())
+      if (label->text().startsWith(QStringLiteral("Affect Skills"))) captions << label->text();
+    QCOMPARE(captions, QStringList{QStringLiteral("Affect Skills: bonus to the skill's total")});
+    QVERIFY(e.AffectSkills->accessibleDescription().contains(QStringLiteral("bonus")));
+    QVERIFY(!captions.first().contains(QStringLiteral("rank"), Qt::CaseInsensitive));
+    e.close();
+  }
+
   void classAbilitiesOfALevel() {
     TBaseClass* fighter = World().FindOrCreateClass("Fighter");
     fighter->HitDie = 10;

@@ -296,6 +296,37 @@ private slots:
     QCOMPARE(feat->DrawFromFeat, std::string());
   }
 
+  void selectableByAllOffersTheFeatAndCancelTakesItBack_data() {
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("Ok keeps the offer") << true;
+    QTest::newRow("Cancel takes it back") << false;
+  }
+  void selectableByAllOffersTheFeatAndCancelTakesItBack() {
+    QFETCH(bool, ok);
+    TBaseFeat* dodge = World().FindFeat("Dodge");
+    TBaseFeat* evilEye = World().FindOrCreateFeat("Evil Eye");
+    TBaseRace* goblin = World().FindOrCreateRace("Goblin");
+    goblin->SelectableFeats.Add(dodge);
+    wizard->SelectableFeats.Add(evilEye);  // already offered: kept either way
+    TFeatEditor editor;
+    editor.SetFeat(evilEye);
+    Open(editor);
+    QTest::mouseClick(editor.SelectableByAllButton(), Qt::LeftButton);
+    QCOMPARE(editor.OfferNote()->text(), QStringLiteral("Now selectable by every race and class (2 more)"));
+    QCOMPARE(goblin->SelectableFeats.Count(), 2);
+    QVERIFY(goblin->SelectableFeats.Contains(evilEye));
+    QVERIFY(cleric->SelectableFeats.Contains(evilEye));
+    QTest::mouseClick(editor.SelectableByAllButton(), Qt::LeftButton);  // nothing twice
+    QCOMPARE(editor.OfferNote()->text(), QStringLiteral("Already selectable by every race and class"));
+    QCOMPARE(goblin->SelectableFeats.Count(), 2);
+    QTest::mouseClick(ok ? editor.OkButton() : editor.CancelButton(), Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(goblin->SelectableFeats.Contains(evilEye), ok);
+    QCOMPARE(cleric->SelectableFeats.Contains(evilEye), ok);
+    QVERIFY(goblin->SelectableFeats.Contains(dodge));
+    QCOMPARE(wizard->SelectableFeats.Count(), 1);
+  }
+
   void longStoredHintIsKept() {
     TBaseFeat* feat = World().FindFeat("Dodge");
     const std::string hint(90, 'k');

@@ -207,6 +207,28 @@ TEST_F(EditingTest, NewEntriesStartFromSoundValues) {
   EXPECT_TRUE(human->SelectableFeats.Contains(evilEye));
 }
 
+TEST_F(EditingTest, AFeatOfferIsTakenBackFromWhereItReachedOnly) {
+  TBaseFeat* dodge = World().FindOrCreateFeat("Dodge");
+  TBaseFeat* evilEye = World().FindOrCreateFeat("Evil Eye");
+  TBaseRace* human = World().FindOrCreateRace("Human");
+  TBaseRace* goblin = World().FindOrCreateRace("Goblin");
+  TBaseClass* witch = World().FindOrCreateClass("Witch");
+  human->SelectableFeats.Add(evilEye);  // offered before: stays
+  goblin->SelectableFeats.Add(dodge);
+  TFeatOffer reached;
+  EXPECT_EQ(OfferFeatToAll(World(), evilEye, &reached), 2);
+  EXPECT_EQ(reached.Races, (std::vector<std::string>{"Goblin"}));
+  EXPECT_EQ(reached.Classes, (std::vector<std::string>{"Witch"}));
+  EXPECT_EQ(Names(goblin->SelectableFeats), (std::vector<std::string>{"Dodge", "Evil Eye"}));
+
+  WithdrawFeatOffer(World(), evilEye, reached);
+  EXPECT_EQ(Names(goblin->SelectableFeats), (std::vector<std::string>{"Dodge"}));
+  EXPECT_TRUE(witch->SelectableFeats.Empty());
+  EXPECT_EQ(Names(human->SelectableFeats), (std::vector<std::string>{"Evil Eye"}));
+  WithdrawFeatOffer(World(), evilEye, reached);  // a second time finds nothing to take
+  EXPECT_EQ(Names(goblin->SelectableFeats), (std::vector<std::string>{"Dodge"}));
+}
+
 TEST_F(EditingTest, DuplicateCopiesEveryFieldUnderAFreeName) {
   TBaseRace* gnome = World().FindOrCreateRace("Gnome");
   gnome->Size = 3;
