@@ -158,15 +158,20 @@ bool TCharacter::RemoveClass(TTrainedClass* cls) {
 }
 
 void TCharacter::RollStartingMoney() {
-  const TBaseClass* cls = Classes.Empty() ? nullptr : Classes.First()->BaseClass;
   // Refused before the purse is touched: a refusal changes nothing.
-  if (cls && cls->GoldDice > TBaseClass::MaxGoldDice) throw DNDException("Gold dice count above 1000");
+  const std::int32_t gold = RollStartingGold();
   Money.Clear();
-  if (!cls) return;
+  Money.Gold = gold;
+}
+
+std::int32_t TCharacter::RollStartingGold() const {
+  const TBaseClass* cls = Classes.Empty() ? nullptr : Classes.First()->BaseClass;
+  if (!cls) return 0;
+  if (cls->GoldDice > TBaseClass::MaxGoldDice) throw DNDException("Gold dice count above 1000");
   std::int32_t sum = 0;
   if (cls->GoldDie >= 1)
     for (std::int32_t i = 0; i < cls->GoldDice; ++i) sum = CheckedAdd(sum, RollDie(cls->GoldDie));
-  Money.Gold = CheckedMul(sum, cls->GoldMultiplier);
+  return CheckedMul(sum, cls->GoldMultiplier);
 }
 
 TTrainedSkill* TCharacter::AddSkillRank(TBaseClass* cls, TBaseSkill* skill, const std::string& parameter) {

@@ -96,6 +96,9 @@ public:
   // Fires OnChange, for edits made straight on the character's parts.
   void NotifyChanged() { Changed(); }
   void RollStartingMoney();
+  // The first class's starting gold rolled, in gold pieces (0 without a
+  // class); the purse is not touched.
+  int32_t RollStartingGold() const;
   TTrainedSkill* AddSkillRank(TBaseClass* cls, TBaseSkill* skill, const std::string& parameter);
   void RefreshCrossClass();
   TTrainedFeat* LearnFeat(TBaseFeat* feat, const std::string& parameter);
@@ -257,6 +260,18 @@ public:
   bool Buy(const TDNDItem* item, bool free);
   // Removes an inventory item (and refunds its cost unless `free`).
   void Sell(TDNDItem* item, bool free);
+  // The price of everything carried and equipped, in copper pieces.
+  int64_t CarriedWorth() const;
+  // Starting money of `gp` gold pieces: the purse holds what is left of it
+  // after the price of what the character already carries (so the starting
+  // gear is worth `gp` in all). Refused with a notice, the purse unchanged,
+  // when what is carried is worth more.
+  bool StartWithMoney(int32_t gp);
+  // The two kinds of starting money the shop offers: the first class's
+  // starting gold rolled, and the wealth for the character level (rolled at
+  // 1st level, where the table gives the class's gold).
+  bool TakeRolledGold();
+  bool TakeWealthByLevel();
   // Moves an inventory item into kit 0..3; asks before a fourth weapon.
   // Returns false when the player cancelled or the arguments are invalid.
   bool Equip(TDNDItem* item, int kit);
@@ -269,6 +284,10 @@ public:
   // Validates DualWield and TwoHandedWield (switching both off after a
   // message when impossible) and describes the wielded weapons.
   std::string CheckWielding();
+  // A weapon that takes both hands to use: one larger than the character
+  // (a two-handed weapon), and every bow and crossbow but the hand crossbow,
+  // whatever its size.
+  bool NeedsBothHands(const TDNDItem* item) const;
   // The two check boxes of the equipment page: set the switch, then validate.
   std::string SetDualWield(bool on);
   std::string SetTwoHandedWield(bool on);

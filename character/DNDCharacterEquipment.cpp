@@ -5,6 +5,7 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterTables.h"
+#include "character/DNDShop.h"
 #include "model/DNDUserInterface.h"
 #include "world/DNDWorld.h"
 
@@ -53,6 +54,36 @@ void TCharacter::Sell(TDNDItem* item, bool free) {
   if (!free) Money.Add(item->Cost);
   Inventory.Extract(item);
   delete item;
+}
+
+std::int64_t TCharacter::CarriedWorth() const {
+  std::int64_t worth = 0;
+  for (const TDNDItem* item : Inventory) worth += item->Cost.TotalCopper();
+  for (const TItemList& kit : CombatKits)
+    for (const TDNDItem* item : kit) worth += item->Cost.TotalCopper();
+  return worth;
+}
+
+bool TCharacter::StartWithMoney(std::int32_t gp) {
+  const std::int64_t left = static_cast<std::int64_t>(std::max(gp, 0)) * 100 - CarriedWorth();
+  if (left < 0) {
+    PostNotice();
+    PostNotice("What the character carries is worth more than " + GoldText(gp) + ".");
+    return false;
+  }
+  // Whole gold pieces as the table gives them; what was spent leaves silver and copper.
+  Money.Clear();
+  Money.Gold = static_cast<std::int32_t>(left / 100);
+  Money.Silver = static_cast<std::int32_t>(left / 10 % 10);
+  Money.Copper = static_cast<std::int32_t>(left % 10);
+  return true;
+}
+
+bool TCharacter::TakeRolledGold() { return StartWithMoney(RollStartingGold()); }
+
+bool TCharacter::TakeWealthByLevel() {
+  const std::int32_t wealth = WealthByLevel(CharacterLevel());
+  return StartWithMoney(wealth > 0 ? wealth : RollStartingGold());
 }
 
 bool TCharacter::Equip(TDNDItem* item, int kit) {
@@ -145,7 +176,9 @@ std::string TCharacter::CheckWielding() {
   if (TwoHandedWield) DualWield = 0;
   if (TwoHandedWield && !secondHead) {
     if (w0) {
-      UserInterface().ShowMessage(w0->GetName() + " cannot be wielded with two hands.");
+      // The switch is a double weapon's; a bow or a greatsword takes both hands without it.
+      UserInterface().ShowMessage(w0->GetName() + (NeedsBothHands(w0) ? " is always wielded in both hands."
+                                                                     : " cannot be wielded with two hands."));
       switchOff();
       return CheckWielding();
     }
@@ -164,11 +197,19 @@ std::string TCharacter::CheckWielding() {
       }
       text = w0->GetName() + " wielded in both hands.";
     } else if (!DualWield) {
-      text = w0->GetName() + " + " + w1->GetName();
+      // One weapon is used at a time; a weapon that takes both hands leaves no hand for the other.
+      if (NeedsBothHands(w0))
+        text = w0->GetName() + " in use (both hands); " + w1->GetName() + " carried";
+      else if (NeedsBothHands(w1))
+        text = w0->GetName() + " in use; " + w1->GetName() + " carried (needs both hands)";
+      else
+        text = w0->GetName() + " + " + w1->GetName();
     } else {
       for (TDNDItem* w : {w0, w1}) {
-        if (w->Size > size) {
-          UserInterface().ShowMessage(w->GetName() + " is too big to dual-wield.");
+        const bool tooBig = w->Size > size;
+        if (tooBig || NeedsBothHands(w)) {
+          UserInterface().ShowMessage(w->GetName() + (tooBig ? " is too big to dual-wield."
+                                                             : " needs both hands and cannot be dual-wielded."));
           switchOff();
           return CheckWielding();
         }
@@ -180,6 +221,17 @@ std::string TCharacter::CheckWielding() {
   }
   if (TDNDItem* w2 = EquippedWeapon(2)) text += " + " + w2->GetName();
   return text;
+}
+
+bool TCharacter::NeedsBothHands(const TDNDItem* item) const {
+  if (!item || !IsWeapon(item)) return false;
+  if (item->Size > RaceSize()) return true;
+  // The rules name bows and crossbows two-handed whatever their size; a
+  // thrown weapon or a sling is used in one hand, and so is the hand crossbow.
+  if (!(item->Flags & ifRangeWeapon) || (item->Flags & ifThrownWeapon)) return false;
+  const std::string kind = Lower(item->Proficiency.empty() ? item->GetName() : item->Proficiency);
+  if (kind.find("bow") == std::string::npos) return false;
+  return kind.find("crossbow") == std::string::npos || kind.find("hand") == std::string::npos;
 }
 
 std::string TCharacter::SetDualWield(bool on) {

@@ -1,6 +1,8 @@
 // Shop filters and item row texts.
 #include "character/DNDShop.h"
 
+#include <algorithm>
+
 #include "model/DNDWeapons.h"
 
 const std::array<const char*, 8> ShopTypeNames = {
@@ -85,4 +87,19 @@ std::string ItemSummaryText(const TDNDItem& item, const TWeaponList& weapons) {
   if (item.ItemType == itWeapon) return WeaponSummaryText(item, weapons);
   if (item.ItemType == itArmor) return ArmorSummaryText(item);
   return std::string();
+}
+
+std::int32_t WealthByLevel(std::int32_t level) {
+  static constexpr std::int32_t kWealth[19] = {900,    2700,   5400,   9000,   13000,  19000,  27000,
+                                               36000,  49000,  66000,  88000,  110000, 150000, 200000,
+                                               260000, 340000, 440000, 580000, 760000};
+  if (level <= 1) return 0;
+  return kWealth[std::min<std::int32_t>(level, 20) - 2];
+}
+
+std::string GoldText(std::int64_t gp) {
+  std::string digits = std::to_string(gp < 0 ? -gp : gp);
+  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+    digits.insert(static_cast<std::size_t>(at), ",");
+  return (gp < 0 ? "-" : "") + digits + " gp";
 }

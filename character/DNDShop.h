@@ -2,6 +2,7 @@
 // The shop and equipment pages without their windows: the two filters, the
 // list of copies they build, and the texts drawn in the item rows.
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "model/DNDItems.h"
@@ -26,3 +27,11 @@ std::string WeaponSummaryText(const TDNDItem& item, const TWeaponList& weapons);
 std::string ArmorSummaryText(const TDNDItem& item);
 // The summary line of any item row: the weapon or armour summary, else empty.
 std::string ItemSummaryText(const TDNDItem& item, const TWeaponList& weapons);
+
+// Starting wealth, in gold pieces, of a character made at character level
+// `level` (the Dungeon Master's wealth by level: 900 at 2nd, 9,000 at 5th).
+// 0 at 1st level and below, where the first class's starting gold is rolled;
+// the table ends at 20th, whose wealth serves every level above it.
+std::int32_t WealthByLevel(std::int32_t level);
+// "9,000 gp": whole gold pieces with thousands separated by commas.
+std::string GoldText(std::int64_t gp);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 #include "character/DNDCharacter.h"
@@ -84,6 +85,19 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
   BtnLabratory->setToolTip(QStringLiteral("When pressed, items you select to buy are placed in the item-lab"));
   BuyForFree = new QCheckBox(QStringLiteral("Buy for free"), this);
   BuyForFree->setGeometry(418, 319, 99, 20);
+
+  // Under the purse: what it starts with.
+  RollGold = new QPushButton(QStringLiteral("Roll starting gold"), this);
+  RollGold->setGeometry(8, 348, 118, 25);
+  RollGold->setToolTip(QStringLiteral("The first class's starting gold, rolled again; what the character "
+                                      "carries is paid for out of it"));
+  WealthByLevel = new QPushButton(QStringLiteral("Starting wealth by level"), this);
+  WealthByLevel->setGeometry(132, 348, 150, 25);
+  WealthByLevel->setToolTip(QStringLiteral("The wealth of a character made at this level (9,000 gp at 5th "
+                                           "level); what the character carries is paid for out of it"));
+  connect(RollGold, &QPushButton::clicked, this, [this] { RollGoldClick(); });
+  connect(WealthByLevel, &QPushButton::clicked, this, [this] { WealthByLevelClick(); });
+  PageAnchors(this).Set(RollGold, AnchorBottom).Set(WealthByLevel, AnchorBottom);
 
   // The two lists share the extra width and take the height; the purse
   // and the buttons stay under them.
@@ -197,4 +211,18 @@ void TShopPage::CharInventorySelect(TPrimalDNDObject* object) {
   ShowMoney();
   CharInventory->Repaint();
   Host.RefreshCharacter();
+}
+
+// ---- starting money ---------------------------------------------------------------------------
+
+void TShopPage::RollGoldClick() { StartWith(&TCharacter::TakeRolledGold); }
+
+void TShopPage::WealthByLevelClick() { StartWith(&TCharacter::TakeWealthByLevel); }
+
+void TShopPage::StartWith(bool (TCharacter::*take)()) {
+  bool taken = false;
+  Host.RunGuarded([&] { taken = (Char().*take)(); });
+  ShowMoney();
+  // A refusal keeps its notice and changes nothing.
+  if (taken) Host.RefreshCharacter();
 }

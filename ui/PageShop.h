@@ -9,7 +9,9 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QPushButton;
 class QToolButton;
+class TCharacter;
 class TDNDItem;
 class TDNDListBox;
 class TItemList;
@@ -35,6 +37,10 @@ public:
   void ItemTypeChange();
   void AvailableItemsSelect(TPrimalDNDObject* item);
   void CharInventorySelect(TPrimalDNDObject* item);
+  // The two kinds of starting money: the first class's gold rolled, and the
+  // wealth for the character's level; each pays for what is already carried.
+  void RollGoldClick();
+  void WealthByLevelClick();
 
   QComboBox* ItemType = nullptr;
   QComboBox* ItemSize = nullptr;
@@ -45,12 +51,15 @@ public:
   QToolButton* BtnLabratory = nullptr;
   QCheckBox* BuyForFree = nullptr;
   QLabel* InventoryTitle = nullptr;
+  QPushButton* RollGold = nullptr;
+  QPushButton* WealthByLevel = nullptr;
 
   const TItemList& ShopList() const { return *Shop; }
 
 private:
   void BuyToLaboratory(const TDNDItem& item);
   void ShowDescription(TPrimalDNDObject* item);
+  void StartWith(bool (TCharacter::*take)());
 
   std::unique_ptr<TItemList> Shop;
 };

@@ -277,8 +277,10 @@ TEST_F(EquipmentTest, CheckWieldingDescribesOrRefuses) {
   run({longsword, dagger}, 0, 0, "Longsword + Dagger", "");
   run({longsword, dagger, greatsword}, 1, 0,
       "Longsword wielded in main hand + Dagger wielded in off hand + Greatsword", "");
-  run({greatsword, dagger}, 1, 0, "Greatsword + Dagger", "Greatsword is too big to dual-wield.");
-  run({dagger, greatsword}, 1, 0, "Dagger + Greatsword", "Greatsword is too big to dual-wield.");
+  run({greatsword, dagger}, 1, 0, "Greatsword in use (both hands); Dagger carried",
+      "Greatsword is too big to dual-wield.");
+  run({dagger, greatsword}, 1, 0, "Dagger in use; Greatsword carried (needs both hands)",
+      "Greatsword is too big to dual-wield.");
   run({longsword}, 0, 1, "Longsword", "Longsword cannot be wielded with two hands.");
   run({}, 0, 1, "No weapons wielded", "Need at least one weapon to do this.");
   run({quarterstaff, dagger, longsword}, 1, 1, "Quarterstaff wielded in both hands. + Longsword", "");
@@ -286,6 +288,73 @@ TEST_F(EquipmentTest, CheckWieldingDescribesOrRefuses) {
   TDNDItem* shortStaff = MakeWeapon("Short staff", 1, 4, 3);
   shortStaff->Flags = ifDoubleWeapon;
   run({shortStaff}, 0, 1, "Short staff", "Short staff is too small to wield with two hands.");
+}
+
+// Bows and crossbows take both hands whatever their size: with a second
+// weapon only one of the two is in use, and neither is dual-wielded.
+TEST_F(EquipmentTest, BowsNeedBothHands) {
+  auto ranged = [](const std::string& name, int size, int flags) {
+    TDNDItem* item = MakeWeapon(name, 1, 6, size);
+    item->Flags = flags;
+    item->RangeIncrement = 60;
+    return item;
+  };
+  TDNDItem* shortbow = ranged("Shortbow", 4, ifRangeWeapon);
+  TDNDItem* light = ranged("Crossbow, light", 3, ifRangeWeapon | ifNoStrengthEffects);
+  TDNDItem* hand = ranged("Crossbow, hand", 3, ifRangeWeapon | ifNoStrengthEffects);
+  TDNDItem* sling = ranged("Sling", 3, ifRangeWeapon);
+  TDNDItem* javelin = ranged("Javelin", 4, ifRangeWeapon | ifThrownWeapon);
+  TDNDItem* elvenBow = ranged("Elven bow", 3, ifRangeWeapon);
+  elvenBow->Proficiency.clear();  // the kind is then the item's name
+
+  Prepare(10);
+  struct Case {
+    TDNDItem* weapon;
+    bool both;
+  };
+  for (const Case& c : {Case{bow, true}, Case{shortbow, true}, Case{light, true}, Case{elvenBow, true},
+                        Case{greatsword, true}, Case{hand, false}, Case{sling, false}, Case{javelin, false},
+                        Case{longsword, false}, Case{dagger, false}})
+    EXPECT_EQ(hero.NeedsBothHands(c.weapon), c.both) << c.weapon->GetName();
+  EXPECT_FALSE(hero.NeedsBothHands(chainmail));
+  EXPECT_FALSE(hero.NeedsBothHands(nullptr));
+  // A Medium-size weapon takes both of a Small character's hands.
+  hero.SetRace(halfling);
+  EXPECT_TRUE(hero.NeedsBothHands(longsword));
+  EXPECT_TRUE(hero.NeedsBothHands(light));
+  EXPECT_FALSE(hero.NeedsBothHands(sling));
+
+  auto wield = [&](std::vector<TDNDItem*> weapons, int dual, int twoHanded) {
+    Prepare(10);
+    for (TDNDItem* w : weapons) Wear(w);
+    hero.DualWield = dual;
+    hero.TwoHandedWield = twoHanded;
+    ui.messages.clear();
+    return hero.CheckWielding();
+  };
+  EXPECT_EQ(wield({longsword, bow}, 0, 0), "Longsword in use; Composite longbow carried (needs both hands)");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(wield({shortbow, longsword}, 0, 0), "Shortbow in use (both hands); Longsword carried");
+  EXPECT_EQ(wield({longsword, shortbow, dagger}, 0, 0),
+            "Longsword in use; Shortbow carried (needs both hands) + Dagger");
+  EXPECT_EQ(wield({longsword, hand}, 0, 0), "Longsword + Crossbow, hand");
+  EXPECT_EQ(wield({bow}, 0, 0), "Composite longbow");
+
+  // Ticking "Wield two weapons" with a bow is refused and switches both off.
+  EXPECT_EQ(wield({longsword, shortbow}, 1, 0), "Longsword in use; Shortbow carried (needs both hands)");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "Shortbow needs both hands and cannot be dual-wielded.");
+  EXPECT_EQ(hero.DualWield, 0);
+  EXPECT_EQ(hero.TwoHandedWield, 0);
+  EXPECT_EQ(wield({longsword, hand}, 1, 0), "Longsword wielded in main hand + Crossbow, hand wielded in off hand");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(hero.DualWield, 1);
+
+  // "Use weapon in both hands" belongs to double weapons; a bow needs no switch.
+  EXPECT_EQ(wield({shortbow}, 0, 1), "Shortbow");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0], "Shortbow is always wielded in both hands.");
+  EXPECT_EQ(hero.TwoHandedWield, 0);
 }
 
 TEST_F(EquipmentTest, DualWieldNeedsTwoWeapons) {

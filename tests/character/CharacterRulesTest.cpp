@@ -2,8 +2,12 @@
 // points, saves, armour class, speed and spells.
 #include "CharacterFixture.h"
 
+#include <climits>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
+#include "character/DNDShop.h"
 #include "character/UniPrestigeScript.h"
 
 // ---- abilities ------------------------------------------------------------------------
@@ -612,6 +616,92 @@ TEST_F(CharacterTest, StartingMoneyRefusesAHugeDiceCount) {
   EXPECT_THROW(hero.RollStartingMoney(), DNDException);
   EXPECT_EQ(hero.Money.Gold, 1000);
   EXPECT_EQ(hero.Money.Silver, 3);
+}
+
+TEST(Wealth, ByLevelFollowsTheTable) {
+  // Character level, wealth in gold pieces; 1st level rolls the class's gold instead.
+  const std::vector<std::pair<std::int32_t, std::int32_t>> table = {
+      {-3, 0},      {0, 0},       {1, 0},       {2, 900},     {3, 2700},    {4, 5400},    {5, 9000},
+      {6, 13000},   {7, 19000},   {8, 27000},   {9, 36000},   {10, 49000},  {11, 66000},  {12, 88000},
+      {13, 110000}, {14, 150000}, {15, 200000}, {16, 260000}, {17, 340000}, {18, 440000}, {19, 580000},
+      {20, 760000}, {21, 760000}, {INT32_MAX, 760000}};
+  for (const auto& [level, gp] : table) EXPECT_EQ(WealthByLevel(level), gp) << level;
+  EXPECT_EQ(GoldText(9000), "9,000 gp");
+  EXPECT_EQ(GoldText(760000), "760,000 gp");
+  EXPECT_EQ(GoldText(150), "150 gp");
+  EXPECT_EQ(GoldText(0), "0 gp");
+}
+
+// A ranger made at 5th level: the first class's 150 gp rolled when the class
+// came, 9,000 gp by the wealth for the level.
+TEST_F(CharacterTest, StartingWealthByLevelReplacesTheRolledGold) {
+  fighter->GoldDice = 6;
+  fighter->GoldDie = 1;  // every roll is 1
+  fighter->GoldMultiplier = 25;
+  hero.SetRace(human);
+  hero.AddClass(fighter)->SetLevel(4);
+  hero.AddClass(wizard);
+  EXPECT_EQ(hero.Money.Gold, 150);
+  ASSERT_TRUE(hero.TakeWealthByLevel());
+  EXPECT_EQ(hero.Money.Platinum, 0);
+  EXPECT_EQ(hero.Money.Gold, 9000);
+  EXPECT_EQ(hero.Money.TotalCopper(), 900000);
+  ASSERT_TRUE(hero.TakeRolledGold());
+  EXPECT_EQ(hero.Money.Gold, 150);
+  EXPECT_EQ(hero.Money.TotalCopper(), 15000);
+
+  // A race with a level cost counts toward the character level.
+  human->LevelCost = 2;
+  ASSERT_TRUE(hero.TakeWealthByLevel());
+  EXPECT_EQ(hero.Money.Gold, 19000);
+  human->LevelCost = 0;
+
+  // At 1st level the table gives the class's gold.
+  ASSERT_TRUE(hero.RemoveClass(hero.Classes.Last()));
+  hero.Classes.First()->SetLevel(1);
+  hero.Money.Clear();
+  ASSERT_TRUE(hero.TakeWealthByLevel());
+  EXPECT_EQ(hero.Money.Gold, 150);
+}
+
+// What is already carried was bought out of the starting money.
+TEST_F(CharacterTest, StartingWealthPaysForWhatIsCarried) {
+  hero.SetRace(human);
+  hero.AddClass(fighter)->SetLevel(2);
+  longsword->Cost.Gold = 15;
+  longsword->Cost.Silver = 5;
+  chainmail->Cost.Gold = 150;
+  ASSERT_TRUE(hero.Buy(longsword, true));
+  ASSERT_TRUE(hero.Buy(longsword, true));
+  ASSERT_TRUE(hero.Buy(chainmail, true));
+  ASSERT_TRUE(hero.Equip(hero.Inventory.Last(), 0));
+  ASSERT_TRUE(hero.Equip(hero.Inventory.First(), 3));  // a hidden kit is carried too
+  EXPECT_EQ(hero.CarriedWorth(), 18100);
+  ASSERT_TRUE(hero.TakeWealthByLevel());
+  // 900 gp less 181 gp: 719 gp, in the coins the table uses.
+  EXPECT_EQ(hero.Money.Platinum, 0);
+  EXPECT_EQ(hero.Money.Gold, 719);
+  EXPECT_EQ(hero.Money.Silver, 0);
+  EXPECT_EQ(hero.Money.Copper, 0);
+  longsword->Cost.Copper = 3;
+  ASSERT_TRUE(hero.Buy(longsword, true));
+  ASSERT_TRUE(hero.TakeWealthByLevel());
+  EXPECT_EQ(hero.Money.TotalCopper(), 90000 - 18100 - 1553);
+  EXPECT_EQ(hero.Money.Gold, 703);
+  EXPECT_EQ(hero.Money.Silver, 4);
+  EXPECT_EQ(hero.Money.Copper, 7);
+
+  // Gear above the wealth: refused with a notice, the purse as it was.
+  chainmail->Cost.Gold = 1000;
+  ASSERT_TRUE(hero.Buy(chainmail, true));
+  hero.Money.Silver = 1;
+  const TMoney before = hero.Money;
+  EXPECT_FALSE(hero.TakeWealthByLevel());
+  EXPECT_EQ(hero.Money.TotalCopper(), before.TotalCopper());
+  EXPECT_EQ(hero.Money.Silver, 1);
+  EXPECT_EQ(ui.Notice().Text, "What the character carries is worth more than 900 gp.");
+  longsword->Cost.Clear();
+  chainmail->Cost.Clear();
 }
 
 TEST_F(CharacterTest, ResetKeepsWieldingCampaignAndTexts) {

@@ -146,6 +146,39 @@ private slots:
     QCOMPARE(equip->WeaponInfo->text(), QStringLiteral("Longsword + Dagger"));
   }
 
+  // A bow takes both hands: with a longsword beside it only one of the two is
+  // in use, and "Wield two weapons" is refused.
+  void aBowNeedsBothHands() {
+    BuyAndEnterEquip({"Longsword", "Longbow", "Shortbow"});
+    Equip(QStringLiteral("Longsword"));
+    Equip(QStringLiteral("Longbow"));
+    QVERIFY(!equip->DualWield->isChecked());
+    QCOMPARE(equip->WeaponInfo->text(), QStringLiteral("Longsword in use; Longbow carried (needs both hands)"));
+    KeepPicture(w.get(), QStringLiteral("equip-bow"));
+
+    ClickBox(equip->DualWield);
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Longbow is too big to dual-wield."));
+    QVERIFY(!equip->DualWield->isChecked());
+    QCOMPARE(hero().DualWield, 0);
+    QCOMPARE(equip->WeaponInfo->text(), QStringLiteral("Longsword in use; Longbow carried (needs both hands)"));
+
+    // The bow first in the kit is the weapon in use; a shortbow is no smaller a burden.
+    QVERIFY(ClickRow(equip->CharEquipped, QStringLiteral("Longsword")));
+    QVERIFY(ClickRow(equip->CharEquipped, QStringLiteral("Longbow")));
+    Equip(QStringLiteral("Shortbow"));
+    Equip(QStringLiteral("Longsword"));
+    QCOMPARE(equip->WeaponInfo->text(), QStringLiteral("Shortbow in use (both hands); Longsword carried"));
+    const int shown = Dialogs::Shown().size();
+    ClickBox(equip->DualWield);
+    QCOMPARE(Dialogs::Shown().size(), shown + 1);
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Shortbow needs both hands and cannot be dual-wielded."));
+    QVERIFY(!equip->DualWield->isChecked());
+    QCOMPARE(hero().DualWield, 0);
+    ClickBox(equip->TwoHandedWield);
+    QCOMPARE(Dialogs::Shown().last(), QStringLiteral("Shortbow is always wielded in both hands."));
+    QVERIFY(!equip->TwoHandedWield->isChecked());
+  }
+
   void theTwoHandedBox() {
     BuyAndEnterEquip({"Longsword", "Quarterstaff"});
     Equip(QStringLiteral("Longsword"));

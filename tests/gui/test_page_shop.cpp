@@ -10,6 +10,7 @@
 
 #include "ShopPageSupport.h"
 #include "character/DNDLaboratory.h"
+#include "model/DNDStream.h"
 #include "support/GuiTestMain.h"
 #include "ui/FrmMain.h"
 #include "ui/PageShop.h"
@@ -127,6 +128,50 @@ private slots:
     QVERIFY(!Carried(QStringLiteral("Longsword")));
     QCOMPARE(Coins(), QStringLiteral("10 20 0 0"));
     QCOMPARE(hero().Money.TotalCopper(), 12000);
+  }
+
+  // A 5th-level ranger starts with the wealth for the level in place of the
+  // ranger's rolled gold; what is already carried is paid for out of it, and
+  // the file keeps the choice in its purse.
+  void startingWealthByLevelBesideTheRoll() {
+    hero().SetRace(World().FindRace("Elf"));
+    TBaseClass* ranger = World().FindClass("Ranger");
+    QVERIFY(ranger && ranger->GoldDice > 0 && ranger->GoldDie > 0 && ranger->GoldMultiplier > 0);
+    hero().AddClass(ranger)->SetLevel(5);
+    w->RefreshClassSelector();
+    w->RefreshCharacter();
+    const std::int32_t least = ranger->GoldDice * ranger->GoldMultiplier;
+    const std::int32_t most = least * ranger->GoldDie;
+    QVERIFY(hero().Money.Gold >= least && hero().Money.Gold <= most);  // rolled when the class came
+    EnterShop();
+    QCOMPARE(shop->WealthByLevel->text(), QStringLiteral("Starting wealth by level"));
+
+    QTest::mouseClick(shop->WealthByLevel, Qt::LeftButton);
+    QCOMPARE(Coins(), QStringLiteral("0 9000 0 0"));
+    QVERIFY(hero().Modified());
+    KeepPicture(w.get(), QStringLiteral("shop-wealth-by-level"));
+
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Longsword")));
+    QCOMPARE(Coins(), QStringLiteral("898 5 0 0"));
+    QTest::mouseClick(shop->WealthByLevel, Qt::LeftButton);
+    QCOMPARE(Coins(), QStringLiteral("0 8985 0 0"));
+    QVERIFY(Carried(QStringLiteral("Longsword")));
+
+    // The purse is what the file keeps: the block after the last row.
+    TDNDStream block;
+    block.WriteString("TamsholtPursev1.00");
+    for (std::int32_t coin : {0, 8985, 0, 0}) block.WriteInteger(coin);
+    const std::string bytes = hero().SaveToBytes();
+    QVERIFY(bytes.size() > block.Data().size());
+    QCOMPARE(bytes.substr(bytes.size() - block.Data().size()), block.Data());
+
+    // Today's roll stays on offer, paying for the longsword as well.
+    QTest::mouseClick(shop->RollGold, Qt::LeftButton);
+    QCOMPARE(hero().Money.Platinum, 0);
+    QVERIFY(hero().Money.Gold >= least - 15 && hero().Money.Gold <= most - 15);
+    QCOMPARE((hero().Money.Gold + 15) % ranger->GoldMultiplier, 0);
+    QCOMPARE(shop->MoneyBoxes[1]->text(), QString::number(hero().Money.Gold));
+    QVERIFY(!w->Hint->isVisible());
   }
 
   void buyingAndSellingForFree() {
