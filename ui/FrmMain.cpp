@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -269,6 +270,11 @@ void TMain::BuildFrame(QWidget* client) {
   NextBtn = new QPushButton(QStringLiteral("Next >"), client);
   NextBtn->setGeometry(529, 462, 56, 25);
   connect(NextBtn, &QPushButton::clicked, this, [this] { NextBtnClick(); });
+  // The pages by keyboard from anywhere in the window, as in a tabbed window.
+  auto* nextKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown), this);
+  connect(nextKey, &QShortcut::activated, this, [this] { PageByKeyboard(+1); });
+  auto* prevKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp), this);
+  connect(prevKey, &QShortcut::activated, this, [this] { PageByKeyboard(-1); });
 
   // The notice panel overlays the bottom area while it shows.
   Hint = new QFrame(client);
@@ -387,6 +393,23 @@ void TMain::PrevBtnClick() {
 void TMain::NextBtnClick() {
   const int index = Pages->currentIndex();
   if (index < PageCount - 1) ShowPage(TPageId(index + 1));
+}
+
+void TMain::PageByKeyboard(int step) {
+  const int index = Pages->currentIndex() + step;
+  if (index < 0 || index >= PageCount) return;
+  ShowPage(TPageId(index));
+  // The keyboard goes on in the new page: its first control takes the focus.
+  QWidget* page = Pages->currentWidget();
+  if (page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+      if (!page->isAncestorOf(w)) break;
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+        w->setFocus(Qt::TabFocusReason);
+        return;
+      }
+    }
+  }
 }
 
 void TMain::PagesPageChanged(int index) {

@@ -249,6 +249,8 @@ private:
   void PagesPageChanged(int index);
   void PrevBtnClick();
   void NextBtnClick();
+  // Ctrl+Page Down / Ctrl+Page Up: the next or previous page, focus in it.
+  void PageByKeyboard(int step);
   void RGroupSelectorChange();
   void ClassSelectorChange();
   // Hands the pages' texts to the character before a save or an export.

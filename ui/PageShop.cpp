@@ -37,11 +37,13 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
   ItemType->setGeometry(44, 5, 197, 22);
   for (const char* name : ShopTypeNames) ItemType->addItem(QString::fromLatin1(name));
   ItemType->setMaxVisibleItems(15);
+  ItemType->setAccessibleName(QStringLiteral("Type"));
   QLabel* sizeLabel = MakePageLabel(this, QStringLiteral("Size"), 276, 8, 30, 16);
   ItemSize = new QComboBox(this);
   ItemSize->setGeometry(310, 5, 199, 22);
   for (const char* name : ShopSizeNames) ItemSize->addItem(QString::fromLatin1(name));
   ItemSize->setMaxVisibleItems(15);
+  ItemSize->setAccessibleName(QStringLiteral("Size"));
   connect(ItemType, &QComboBox::currentIndexChanged, this, [this] { ItemTypeChange(); });
   connect(ItemSize, &QComboBox::currentIndexChanged, this, [this] { ItemTypeChange(); });
 
@@ -75,6 +77,8 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
     box->setReadOnly(true);
     box->setAlignment(Qt::AlignRight);
     box->setToolTip(QStringLiteral("Your character's %1 pieces").arg(QString::fromLatin1(hints[c])));
+    box->setAccessibleName(QString::fromLatin1(coins[c]));
+    box->setAccessibleDescription(box->toolTip());
     MoneyBoxes[static_cast<std::size_t>(c)] = box;
   }
 

@@ -606,6 +606,7 @@ void TDNDListBox::ReportCurrent() {
 
 void TDNDListBox::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
+  typed.clear();  // a word typed here before is not continued
   // As a desktop does: the frame shows once the keyboard is in use, not
   // when a window merely opens with the focus here.
   const Qt::FocusReason reason = event->reason();
@@ -665,6 +666,11 @@ void TDNDListBox::keyPressEvent(QKeyEvent* event) {
     update();
   }
   const int page = std::max(1, VisibleRows() - 1);
+  const QString text = event->text();
+  const bool letter = !text.isEmpty() && text.at(0).isLetterOrNumber() &&
+                      !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  // Any other key ends the typed word: the next letter starts a new one.
+  if (!letter) typed.clear();
   switch (event->key()) {
     case Qt::Key_Up: SetCurrentIndex(current - 1); return;
     case Qt::Key_Down: SetCurrentIndex(current + 1); return;
@@ -694,8 +700,7 @@ void TDNDListBox::keyPressEvent(QKeyEvent* event) {
     }
     default: break;
   }
-  const QString text = event->text();
-  if (!text.isEmpty() && text.at(0).isLetterOrNumber() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+  if (letter) {
     TypeAhead(text);
     return;
   }
