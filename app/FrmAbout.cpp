@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "app/FrmSplashg.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 const char* const DefaultAuthor = "Written by the Tamsholt 3e developers";
@@ -69,6 +70,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), texts(ReadAboutTexts()) {
   web->setAlignment(Qt::AlignHCenter);
   web->setGeometry(16, 160, width - 32, 18);
   web->setCursor(Qt::PointingHandCursor);
+  KeepReadable(web, QPalette::Link, QPalette::Window);
   connect(web, &QLabel::linkActivated, this, [this] { WebLinkClick(); });
 
   auto* emailMe = new QLabel(QStringLiteral("or email me at"), this);
@@ -79,6 +81,7 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), texts(ReadAboutTexts()) {
   mail->setAlignment(Qt::AlignHCenter);
   mail->setGeometry(16, 202, width - 32, 18);
   mail->setCursor(Qt::PointingHandCursor);
+  KeepReadable(mail, QPalette::Link, QPalette::Window);
   connect(mail, &QLabel::linkActivated, this, [this] { MailLinkClick(); });
 
   ok = new QPushButton(QStringLiteral("&Ok"), this);

@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
   int status = 0;
   if (AnswerInformation(argc, argv, status)) return status;
   RandomizeFromClock();
-  ApplyInterfaceSize();
+  const bool automaticSize = ApplyInterfaceSize();
   TApplication app(argc, argv);
+  // Before the program's own font replaces the desktop's as the default.
+  if (automaticSize) NoteDesktopFont();
   // What is left once Qt has taken its own options.
   const TStartOptions options = ParseStartOptions(app.arguments().mid(1));
   if (!options.Error.isEmpty()) {

@@ -12,6 +12,7 @@
 #include "model/DNDClasses.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Class Ability Editor - Tamsholt 3e"));
@@ -32,10 +33,10 @@ TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   lowerGroups->setSelectionMode(QAbstractItemView::NoSelection);
   lowerGroups->setFocusPolicy(Qt::NoFocus);
   // Read-only reference: grey like a disabled list, but still scrollable.
-  QPalette grey = lowerGroups->palette();
-  grey.setColor(QPalette::Base, palette().color(QPalette::Window));
-  grey.setColor(QPalette::Text, palette().color(QPalette::Disabled, QPalette::Text));
-  lowerGroups->setPalette(grey);
+  KeepOwnColours(lowerGroups, [](const QPalette& inherited, QPalette& grey) {
+    grey.setColor(QPalette::Base, inherited.color(QPalette::Window));
+    grey.setColor(QPalette::Text, inherited.color(QPalette::Disabled, QPalette::Text));
+  });
   layout->addWidget(lowerGroups, 1);
   ok = AddOkButton(this, layout);
 }

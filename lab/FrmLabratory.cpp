@@ -58,9 +58,9 @@ QLineEdit* MakeCoinBox(QWidget* parent, int x, int y) {
   box->setAlignment(Qt::AlignCenter);
   box->setFocusPolicy(Qt::NoFocus);
   // Sunken and grey: it shows, it does not take input.
-  QPalette pal = box->palette();
-  pal.setColor(QPalette::Base, pal.color(QPalette::Window));
-  box->setPalette(pal);
+  KeepOwnColours(box, [](const QPalette& inherited, QPalette& own) {
+    own.setColor(QPalette::Base, inherited.color(QPalette::Window));
+  });
   return box;
 }
 
@@ -164,9 +164,7 @@ TLabratory::TLabratory(TMoney& purse, QWidget* parent) : QDialog(parent), Purse(
   QFont linkFont = VerdanaFont(10);
   linkFont.setUnderline(true);
   link->setFont(linkFont);
-  QPalette linkColours = link->palette();
-  linkColours.setColor(QPalette::WindowText, Qt::blue);
-  link->setPalette(linkColours);
+  KeepReadable(link, QPalette::WindowText, QPalette::Window, Qt::blue);
   link->setCursor(Qt::PointingHandCursor);
   link->setToolTip(LinkAddress());
   link->OnClick = [this] { LinkClick(); };

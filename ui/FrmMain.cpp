@@ -33,6 +33,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <iterator>
+#include <vector>
 
 #include "app/FrmAbout.h"
 #include "app/FrmHelp.h"
@@ -170,14 +172,18 @@ void TMain::BuildMenus() {
   connect(Preview1, &QAction::triggered, this, [this](bool checked) { SetPreviewVisible(checked); });
   InterfaceSize1 = config->addMenu(QStringLiteral("Interface size"));
   auto* sizes = new QActionGroup(this);
-  for (int percent : InterfaceSizes) {
-    QAction* a = InterfaceSize1->addAction(QStringLiteral("%1 %").arg(percent));
+  std::vector<int> choices(std::begin(InterfaceSizes), std::end(InterfaceSizes));
+  choices.push_back(AutomaticInterfaceSize);
+  for (int percent : choices) {
+    QAction* a = InterfaceSize1->addAction(percent == AutomaticInterfaceSize ? QStringLiteral("Automatic")
+                                                                              : QStringLiteral("%1 %").arg(percent));
     a->setCheckable(true);
     a->setChecked(percent == InterfaceSizePercent());
     sizes->addAction(a);
     connect(a, &QAction::triggered, this, [this, percent] {
       if (percent == InterfaceSizePercent()) return;
       SetInterfaceSizePercent(percent);
+      if (percent == AutomaticInterfaceSize) NoteDesktopFont();
       Dialogs::Message(this, QStringLiteral("The interface size changes when Tamsholt 3e is started again."));
     });
   }

@@ -4,6 +4,7 @@
 // them moved along.
 #include <QAction>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -11,6 +12,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QStackedWidget>
 #include <QTest>
@@ -228,7 +230,7 @@ private slots:
     QCOMPARE(InterfaceSizePercent(), 100);
     TMain w;
     const QList<QAction*> sizes = w.InterfaceSize1->actions();
-    QCOMPARE(sizes.size(), 4);
+    QCOMPARE(sizes.size(), 5);
     QCOMPARE(sizes[0]->text(), QStringLiteral("100 %"));
     QVERIFY(sizes[0]->isChecked());
     const int shown = Dialogs::Shown().size();
@@ -243,6 +245,67 @@ private slots:
     // A value from elsewhere that is not one of the sizes counts as 100 %.
     SetInterfaceSizePercent(130);
     QCOMPARE(InterfaceSizePercent(), 100);
+  }
+
+  // "Automatic" follows the desktop's font: usual sizes keep the design's
+  // look, larger ones grow the program in quarter steps up to double.
+  void automaticSizeFromTheDesktopFont_data() {
+    QTest::addColumn<qreal>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("9 pt") << 9.0 << 0 << 100;
+    QTest::newRow("10 pt") << 10.0 << 0 << 100;
+    QTest::newRow("11 pt") << 11.0 << 0 << 100;
+    QTest::newRow("12 pt") << 12.0 << 0 << 125;
+    QTest::newRow("14 pt") << 14.0 << 0 << 150;
+    QTest::newRow("18 pt") << 18.0 << 0 << 175;
+    QTest::newRow("24 pt") << 24.0 << 0 << 200;
+    QTest::newRow("6 pt") << 6.0 << 0 << 100;
+    QTest::newRow("20 px") << 0.0 << 20 << 150;
+  }
+  void automaticSizeFromTheDesktopFont() {
+    QFETCH(qreal, points);
+    QFETCH(int, pixels);
+    QFETCH(int, percent);
+    QFont font(QStringLiteral("Sans"));
+    if (pixels > 0) font.setPixelSize(pixels);
+    else font.setPointSizeF(points);
+    QCOMPARE(DesktopInterfacePercent(font), percent);
+  }
+
+  // Chosen in the menu, "Automatic" is kept with the size this desktop asks
+  // for, which the next start applies as the scale factor.
+  void automaticSizeIsAppliedAtTheNextStart() {
+    TMain w;
+    QAction* automatic = w.InterfaceSize1->actions().last();
+    QCOMPARE(automatic->text(), QStringLiteral("Automatic"));
+    QVERIFY(!automatic->isChecked());
+    const int shown = Dialogs::Shown().size();
+    automatic->trigger();
+    QCOMPARE(Dialogs::Shown().size(), shown + 1);
+    QCOMPARE(InterfaceSizePercent(), AutomaticInterfaceSize);
+    const int desktop = DesktopInterfacePercent(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
+    QCOMPARE(AppliedInterfacePercent(), desktop);
+    TMain again;
+    QVERIFY(again.InterfaceSize1->actions().last()->isChecked());
+
+    // What main() does before the application object: the noted size, unless
+    // the environment already has a factor.
+    QSettings(QStringLiteral("Tamsholt3e")).setValue(QStringLiteral("InterfaceSizeFromDesktop"), 150);
+    const QByteArray kept = qgetenv("QT_SCALE_FACTOR");
+    qunsetenv("QT_SCALE_FACTOR");
+    QVERIFY(ApplyInterfaceSize());
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.5"));
+    qputenv("QT_SCALE_FACTOR", "2");
+    QVERIFY(ApplyInterfaceSize());
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("2"));
+    // A fixed choice again: it alone counts.
+    SetInterfaceSizePercent(125);
+    qunsetenv("QT_SCALE_FACTOR");
+    QVERIFY(!ApplyInterfaceSize());
+    QCOMPARE(qgetenv("QT_SCALE_FACTOR"), QByteArray("1.25"));
+    if (kept.isEmpty()) qunsetenv("QT_SCALE_FACTOR");
+    else qputenv("QT_SCALE_FACTOR", kept);
   }
 };
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "ui/kit/UniDndListbox.h"
+#include "ui/kit/WindowHelpers.h"
 
 TListFilter::TListFilter(TDNDListBox* list) : QLineEdit(list), list(list), count(new QLabel(this)) {
   QFont small = list->font();
@@ -13,6 +14,7 @@ TListFilter::TListFilter(TDNDListBox* list) : QLineEdit(list), list(list), count
   count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   count->setAttribute(Qt::WA_TransparentForMouseEvents);
   setPlaceholderText(QStringLiteral("Filter"));
+  KeepReadable(this, QPalette::PlaceholderText, QPalette::Base);
   setClearButtonEnabled(false);
   setFrame(true);
   list->SetTopStrip(FieldHeight);
