@@ -145,6 +145,14 @@ TFeatParameterChoice FeatParameterChoice(const TCharacter& character, const TTra
   return Offer(std::move(options), false);
 }
 
+std::string FeatUnavailable(const TCharacter& character, const TTrainedClass* cls, const TBaseFeat& feat) {
+  TCollectingInterface collect;
+  if (!feat.CheckRequirements(character)) return NoticeLine(collect.Notice);
+  collect.Notice.clear();
+  if (FeatParameterChoice(character, cls, feat).Kind != TFeatParameterChoice::Refused) return std::string();
+  return collect.Notice.empty() ? std::string("Nothing on offer to take it with") : NoticeLine(collect.Notice);
+}
+
 bool FeatTakesParameter(const TBaseFeat& feat, const std::string& parameter) {
   if (parameter.empty()) return false;
   for (const std::string& p : feat.Parameters)

@@ -72,6 +72,12 @@ struct TFeatParameterChoice {
 TFeatParameterChoice FeatParameterChoice(const TCharacter& character, const TTrainedClass* cls,
                                          const TBaseFeat& feat);
 
+// What stops a click learning `feat` now, from the checks the click runs
+// (its requirements, then a parameter source with nothing on offer), as the
+// notice panel shows it ("Unmet Requirements: Dodge, Dex 13"); empty when
+// nothing does. The points left are not asked: the counters show them.
+std::string FeatUnavailable(const TCharacter& character, const TTrainedClass* cls, const TBaseFeat& feat);
+
 // Whether `feat` can take `parameter`: one of its own parameters, a world
 // skill for a feat drawing on the skills, a world weapon for one drawing on
 // the class weapons.

@@ -35,43 +35,59 @@ void Refuse(const std::string& notice) {
 }
 }  // namespace
 
-TAddClassResult AddClassLevel(TCharacter& character, TBaseClass* cls, const TChooseBaseClass& choose) {
-  if (!cls) return TAddClassResult::Refused;
+namespace {
+// The checks of a click on a catalogue class before anything changes: true
+// when refused, a notice or message saying why. A "special" question the
+// player cancels refuses silently.
+bool ClassLevelRefused(TCharacter& character, const TBaseClass* cls) {
   if (character.CharacterLevel() >= MaxCharacterLevel) {
     Refuse(LevelLimitNotice);
-    return TAddClassResult::Refused;
+    return true;
   }
-  if (!cls->CheckRequirements(character)) return TAddClassResult::Refused;
+  if (!cls->CheckRequirements(character)) return true;
+  if (const TTrainedClass* held = character.FindClass(cls)) {
+    if (held->Level != cls->MaxLevels) return false;
+    Refuse(MaxLevelNotice(*cls));
+    return true;
+  }
+  if (TPrestigeScript(character).CheckClass(cls)) return true;
+  if (NeedsBaseCasterClass(cls) && FillCasterClasses(character).empty()) {
+    UserInterface().ShowMessage(NoCasterClassMessage);
+    return true;
+  }
+  return false;
+}
+}  // namespace
+
+const char* const NoCasterClassMessage =
+    "There are no spellcasting classes available. You need at least one spellcasting class "
+    "to select this class.";
+
+TAddClassResult AddClassLevel(TCharacter& character, TBaseClass* cls, const TChooseBaseClass& choose) {
+  if (!cls || ClassLevelRefused(character, cls)) return TAddClassResult::Refused;
 
   if (TTrainedClass* held = character.FindClass(cls)) {
-    if (held->Level == cls->MaxLevels) {
-      Refuse(MaxLevelNotice(*cls));
-      return TAddClassResult::Refused;
-    }
     held->SetLevel(held->Level + 1);
     character.NotifyChanged();
     return TAddClassResult::Raised;
   }
 
-  // A "special" question the player cancels rejects silently as well.
-  if (TPrestigeScript(character).CheckClass(cls)) return TAddClassResult::Refused;
-
   std::string casterClass;
   if (NeedsBaseCasterClass(cls)) {
-    const std::vector<std::string> choices = FillCasterClasses(character);
-    if (choices.empty()) {
-      UserInterface().ShowMessage(
-          "There are no spellcasting classes available. You need at least one spellcasting class "
-          "to select this class.");
-      return TAddClassResult::Refused;
-    }
-    if (!choose || !choose(choices, casterClass)) return TAddClassResult::Cancelled;
+    if (!choose || !choose(FillCasterClasses(character), casterClass)) return TAddClassResult::Cancelled;
   }
   TTrainedClass* added = character.AddClass(cls);
   added->CasterClassName = casterClass;
   // The caster link changes the other class's spells per day.
   if (!casterClass.empty()) character.NotifyChanged();
   return TAddClassResult::Added;
+}
+
+std::string ClassUnavailable(TCharacter& character, const TBaseClass& cls) {
+  TCollectingInterface collect;
+  if (!ClassLevelRefused(character, &cls)) return std::string();
+  if (!collect.Message.empty()) return collect.Message;
+  return NoticeLine(collect.Notice);
 }
 
 int ClassAbilityPointsLeft(const TTrainedClass* cls) {

@@ -43,6 +43,11 @@ using TChooseBaseClass =
 // limit and requirement script and, for a class that advances another's
 // spellcasting, the base class choice; then the class is added.
 TAddClassResult AddClassLevel(TCharacter& character, TBaseClass* cls, const TChooseBaseClass& choose);
+// What would stop that click adding a level now, from the same checks, as
+// the player would be told it (a "special" question counts as answered
+// yes); empty when nothing would.
+std::string ClassUnavailable(TCharacter& character, const TBaseClass& cls);
+extern const char* const NoCasterClassMessage;
 
 // Allowance of optional class abilities (the class's own ClassAbilities
 // total) less the ones chosen; 0 without a class.

@@ -6,6 +6,7 @@ namespace {
 TConsoleUserInterface consoleInterface;
 TUserInterface* currentInterface = &consoleInterface;
 TNoticeState notice;
+const char* const NoticeTitle = "Unmet Requirements";
 }  // namespace
 
 void TConsoleUserInterface::NoticeChanged(const TNoticeState& state) {
@@ -34,7 +35,7 @@ void PostNotice(const std::string& text) {
     notice.Visible = false;  // the text stays until the next first notice
   } else {
     if (notice.Title.empty()) {
-      notice.Title = "Unmet Requirements";
+      notice.Title = NoticeTitle;
       notice.Text.clear();
     }
     if (!notice.Text.empty()) notice.Text += ", ";
@@ -45,6 +46,10 @@ void PostNotice(const std::string& text) {
 }
 
 const TNoticeState& NoticeState() { return notice; }
+
+std::string NoticeLine(const std::string& text) {
+  return text.empty() ? std::string(NoticeTitle) : std::string(NoticeTitle) + ": " + text;
+}
 
 TCollectingInterface::TCollectingInterface() : Previous(&UserInterface()), Saved(NoticeState()) {
   SetUserInterface(this);

@@ -49,6 +49,8 @@ void SetUserInterface(TUserInterface* ui);
 // the panel under the title "Unmet Requirements", joined by ", ".
 void PostNotice(const std::string& text = std::string());
 const TNoticeState& NoticeState();
+// A notice's text as one line under the panel's title ("Unmet Requirements: Dodge").
+std::string NoticeLine(const std::string& text);
 
 // Stands in for the window while the core acts on the player's behalf (the
 // requirement checks, the character builder): notices and messages are

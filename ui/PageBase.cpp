@@ -77,9 +77,10 @@ TBasePage::TBasePage(TPageHost& host, QWidget* parent) : TWizardPage(host, QStri
   AvailableClasses->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { AvailableClassesSelect(static_cast<TBaseClass*>(item)); });
   };
-  AvailableClasses->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
-    Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
-  };
+  // Classes the click would refuse show greyed, the click's checks saying why.
+  SetUnavailableReason(AvailableClasses, host, [this](TPrimalDNDObject* item) {
+    return ClassUnavailable(Char(), *static_cast<TBaseClass*>(item));
+  });
 
   QLabel* classesTitle = MakePageLabel(this, QStringLiteral("Classes"), 240, 64, 150, 18, true);
   QLabel* levelTitle = MakePageLabel(this, QStringLiteral("Lvl"), 440, 64, 28, 18, true);
@@ -126,6 +127,7 @@ void TBasePage::ShowCharacter() {
     RaceSelector->setCurrentIndex(World().Races.IndexOf(c.Race));
   ShowCharacterLevel();
   Classes->Repaint();
+  AvailableClasses->Repaint();  // which classes are greyed follows the character
 }
 
 void TBasePage::NewCharacter() {

@@ -29,6 +29,16 @@ TDNDListBox* MakeRulesList(QWidget* parent, TPageHost& host, int x, int y, int w
   return list;
 }
 
+void SetUnavailableReason(TDNDListBox* list, TPageHost& host,
+                          std::function<std::string(TPrimalDNDObject* item)> reason) {
+  list->OnUnavailable = [reason](TDNDListBox*, TPrimalDNDObject* item) { return ToQt(reason(item)); };
+  list->OnMouseMove = [&host, reason](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
+    const std::string why = item ? reason(item) : std::string();
+    const std::string about = MouseOverText(item);
+    host.ShowStatus(ToQt(why.empty() || about.empty() ? why + about : why + " - " + about));
+  };
+}
+
 void SetListGroup(TDNDListBox* list, int group) {
   if (list->Group() != group) list->SetGroup(group);
 }

@@ -65,6 +65,12 @@ TFeatsPage::TFeatsPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   LearnedFeats->OnSelect = guarded(&TFeatsPage::LearnedFeatsSelect);
   BonusFeatSelector->OnSelect = guarded(&TFeatsPage::BonusFeatSelectorSelect);
   BonusFeatsLearned->OnSelect = guarded(&TFeatsPage::BonusFeatsLearnedSelect);
+  // Feats the click would refuse show greyed, the click's checks saying why.
+  auto unavailable = [this](TPrimalDNDObject* item) {
+    return FeatUnavailable(Char(), Configured(), *static_cast<TBaseFeat*>(item));
+  };
+  SetUnavailableReason(FeatSelector, host, unavailable);
+  SetUnavailableReason(BonusFeatSelector, host, unavailable);
 }
 
 TTrainedClass* TFeatsPage::Configured() {

@@ -81,6 +81,41 @@ TEST_F(ChoicesTest, NothingToDrawFromPostsTheFeatNameAndRefuses) {
   EXPECT_EQ(ui.Notice().Text, "Weapon Focus");
 }
 
+// The greyed rows of the feat lists: what the click's checks find, in the
+// order the click runs them, while the notice panel keeps what it shows.
+TEST_F(ChoicesTest, AnUnavailableFeatSaysWhatIsMissing) {
+  TTrainedClass* f = Train(fighter, 1);
+  TBaseFeat* mobility = Feat("Mobility");
+  mobility->Prerequisites->Abilities.Dexterity = 13;
+  mobility->Prerequisites->FreeFeats.Add(alertness);
+  TBaseFeat* spec = Feat("Weapon Specialization", 0, {"Longsword"}, "Weapon Focus");
+  TBaseFeat* exotic = Feat("Exotic Weapon Proficiency", psClassExoticWeapons);
+  struct Case {
+    const char* name;
+    TBaseFeat* feat;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"nothing missing", toughness, ""},
+      {"its requirements", mobility, "Unmet Requirements: Dex 13+, Alertness"},
+      {"nothing learned to draw the parameter from", spec, "Unmet Requirements: Weapon Focus"},
+      {"no weapon of its kind on offer", exotic, "Nothing on offer to take it with"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TNoticeState before = ui.Notice();
+    const std::size_t told = ui.notices.size();
+    EXPECT_EQ(FeatUnavailable(hero, f, *c.feat), c.reason);
+    EXPECT_EQ(ui.notices.size(), told);
+    EXPECT_EQ(ui.Notice().Visible, before.Visible);
+  }
+  // Once the character has what it lacked, the feat is available.
+  SetBase(10, 13, 10, 12, 10, 10);
+  hero.LearnFeat(alertness, "");
+  hero.Recalculate();
+  EXPECT_EQ(FeatUnavailable(hero, f, *mobility), "");
+}
+
 TEST_F(ChoicesTest, WorldSkillsComeBeforeWeaponsAndParameters) {
   TTrainedClass* f = Train(fighter, 1);
   World().FindOrCreateSkill("Jump");

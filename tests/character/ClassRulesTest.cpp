@@ -1,5 +1,6 @@
 // Taking, raising and dropping class levels, and the ownership of chosen
 // class abilities (run under the sanitizers by make test).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,73 @@ TEST_F(ClassRulesTest, PrestigeScriptRunsOnlyForANewClass) {
   EXPECT_EQ(Click(mystic, "Wizard"), TAddClassResult::Added);
   EXPECT_EQ(Click(mystic), TAddClassResult::Raised);
   EXPECT_EQ(ui.questions.size(), 2u) << "raising a level asks nothing";
+  mystic->PrestigeScript.clear();
+}
+
+// The greyed rows of the class list: what a click would tell, from the
+// same checks, while nothing reaches the player and nothing changes.
+TEST_F(ClassRulesTest, AnUnavailableClassSaysWhatTheClickWouldTell) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    TBaseClass* cls;
+    std::string reason;  // "" for a class the click adds
+  };
+  const std::string script = "Unable to select this class: You must be able to cast level 9 arcane spells.";
+  const std::vector<Case> cases = {
+      {"nothing missing", [] {}, fighter, ""},
+      {"one more level of a held class", [this] { hero.AddClass(fighter)->SetLevel(3); }, fighter, ""},
+      {"twenty levels", [this] { hero.AddClass(fighter)->SetLevel(20); }, wizard,
+       "Unmet Requirements: Your total levels cannot exceed 20."},
+      {"a requirement", [this] { wizard->Prerequisites->Abilities.Intelligence = 30; }, wizard,
+       "Unmet Requirements: Int 30+"},
+      {"held at its maximum",
+       [this] {
+         hero.AddClass(wizard);
+         hero.AddClass(mystic)->SetLevel(5);
+       },
+       mystic, "Unmet Requirements: This class cannot raise above level 5"},
+      {"the requirement script",
+       [this] {
+         hero.AddClass(wizard);
+         mystic->PrestigeScript = {"arcane 9"};
+       },
+       mystic, script},
+      {"no caster to advance", [this] { hero.AddClass(fighter); }, mystic, NoCasterClassMessage},
+      {"a special question counts as answered",
+       [this] {
+         hero.AddClass(wizard);
+         mystic->PrestigeScript = {"special Have you met a mystic?"};
+       },
+       mystic, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hero.Reset();
+    hero.SetRace(human);
+    c.arrange();
+    hero.Recalculate();
+    PostNotice();
+    PostNotice("shown before");
+    ui.messages.clear();
+    ui.questions.clear();
+    const std::size_t told = ui.notices.size();
+    const int classes = hero.Classes.Count();
+    EXPECT_EQ(ClassUnavailable(hero, *c.cls), c.reason);
+    EXPECT_EQ(ui.notices.size(), told);
+    EXPECT_EQ(NoticeText(), "shown before");
+    EXPECT_TRUE(ui.Notice().Visible);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(ui.questions.empty());
+    EXPECT_EQ(hero.Classes.Count(), classes);
+    if (c.reason.empty()) continue;
+    // The click itself tells the same.
+    ui.answers = {TAnswer::Ok};
+    EXPECT_EQ(Click(c.cls, "Wizard"), TAddClassResult::Refused);
+    EXPECT_EQ(ui.messages.empty() ? NoticeLine(NoticeText()) : ui.messages.back(), c.reason);
+    wizard->Prerequisites->Abilities.Intelligence = 0;
+    mystic->PrestigeScript.clear();
+  }
   mystic->PrestigeScript.clear();
 }
 

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 #include <vector>
@@ -703,6 +704,60 @@ private slots:
     Record();
     Click(Text(0));
     QCOMPARE(log, QStringList({"Select Item 0"}));
+  }
+
+  void unavailableRowsAreGreyedAndSayWhy() {
+    Fill(10);
+    box->setToolTip("The list's own hint");
+    QStringList asked;
+    box->OnUnavailable = [&](TDNDListBox*, TPrimalDNDObject* o) {
+      asked << NameOf(o);
+      return o == objects[1].get() || o == objects[5].get() ? QString("Needs Dodge") : QString();
+    };
+    box->ScrollBar()->setValue(0);
+    QImage shot = Picture();
+    // Only the four rows shown are asked, once each.
+    QCOMPARE(asked, QStringList({"Item 0", "Item 1", "Item 2", "Item 3"}));
+    QCOMPARE(QColor(shot.pixel(4, 4)), QColor(0xCC, 0xCC, 0xCC));
+    QCOMPARE(QColor(shot.pixel(4, 36)), QColor(0x88, 0x88, 0x88));
+    QCOMPARE(QColor(shot.pixel(W() - 4, 36)), QColor(0x88, 0x88, 0x88));
+    QCOMPARE(QColor(shot.pixel(4, 68)), QColor(0xCC, 0xCC, 0xCC));
+    KeepPicture("listbox-unavailable.png");
+
+    // Resting on a greyed row tells why; on another the list's hint shows.
+    auto tip = [&](QPoint pos) {
+      QHelpEvent help(QEvent::ToolTip, pos, box->mapToGlobal(pos));
+      QApplication::sendEvent(box.get(), &help);
+      return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tip(Text(1)), QString("Needs Dodge"));
+    QToolTip::hideText();
+    QCOMPARE(tip(Text(2)), QString("The list's own hint"));
+    QToolTip::hideText();
+    // Scrolled, the reasons follow the objects.
+    box->ScrollBar()->setValue(4);
+    shot = Picture();
+    QCOMPARE(QColor(shot.pixel(4, 36)), QColor(0x88, 0x88, 0x88));  // Item 5
+    QCOMPARE(QColor(shot.pixel(4, 4)), QColor(0xCC, 0xCC, 0xCC));   // Item 4
+    QCOMPARE(tip(Text(1)), QString("Needs Dodge"));
+    QToolTip::hideText();
+
+    // Assistive technology hears it, and a click still acts (the page tells).
+    QCOMPARE(Accessible()->child(5)->text(QAccessible::Description), QString("greyed, Needs Dodge"));
+    QCOMPARE(Accessible()->child(4)->text(QAccessible::Description), QString());
+    Record();
+    Click(Text(1));
+    QCOMPARE(log, QStringList({"Select Item 5"}));
+  }
+
+  void belowTheLastRowNoReasonShows() {
+    box->setToolTip("The list's own hint");
+    box->OnUnavailable = [](TDNDListBox*, TPrimalDNDObject*) { return QString("Needs Dodge"); };
+    const QPoint below(10, 3 * 32 + 16);  // three objects, four rows
+    QHelpEvent help(QEvent::ToolTip, below, box->mapToGlobal(below));
+    QApplication::sendEvent(box.get(), &help);
+    QCOMPARE(QToolTip::isVisible() ? QToolTip::text() : QString(), QString("The list's own hint"));
+    QToolTip::hideText();
   }
 
   void withoutNumberColumnTheNameFillsTheRow() {

@@ -6,10 +6,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 #include <set>
 
 #include "PointsPageSupport.h"
 #include "support/GuiTestMain.h"
+#include "character/DNDClassRules.h"
 #include "ui/FrmBaseClassSelect.h"
 #include "ui/PageBase.h"
 
@@ -245,6 +247,34 @@ private slots:
     QCOMPARE(w->Panel7->text(), ToQt(World().FindClass("Fighter")->GetDescription()));
     QTest::mouseMove(page->Classes, QPoint(30, 10));
     QCOMPARE(w->Panel7->text(), ToQt(hero().Classes.First()->GetDescription()));
+  }
+
+  // A prestige class whose requirements do not hold is greyed and names
+  // what is missing, as the Finished page does; a click still tells.
+  void aPrestigeClassWhoseRequirementsFailIsGreyedAndSaysWhy() {
+    AddLevels(*w, "Fighter", 1);
+    TDNDListBox* list = page->AvailableClasses;
+    const int defender = RowTop(list, "Dwarven Defender");
+    QVERIFY(defender >= 0);
+    QCOMPARE(QColor(list->grab().toImage().pixel(4, defender + 4)), QColor(0x88, 0x88, 0x88));
+    const QPoint at(30, defender + 16);
+    QHelpEvent help(QEvent::ToolTip, at, list->mapToGlobal(at));
+    QApplication::sendEvent(list, &help);
+    const QString why = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    QCOMPARE(why, ToQt(ClassUnavailable(hero(), *World().FindClass("Dwarven Defender"))));
+    QVERIFY2(why.startsWith("Unmet Requirements: ") && why.contains("Dodge"), qPrintable(why));
+    QTest::mouseMove(list, at);
+    QVERIFY2(w->Panel7->text().startsWith(why), qPrintable(w->Panel7->text()));
+    KeepPicture(w.get(), QStringLiteral("page-base-greyed"));
+    // The class the character has, and a base class, are not greyed.
+    for (const char* name : {"Fighter", "Wizard"}) {
+      const int top = RowTop(list, name);
+      QVERIFY2(QColor(list->grab().toImage().pixel(4, top + 4)) != QColor(0x88, 0x88, 0x88), name);
+    }
+    QVERIFY(ClickRow(list, "Dwarven Defender"));
+    QCOMPARE(Classes(), QStringList({"Fighter 1"}));
+    QVERIFY(Notice().contains("Dodge"));
   }
 
   void theDiceChooseAmongEveryEntry() {

@@ -1,4 +1,6 @@
 // The Feats page, clicked as a player clicks it, on the core rules world.
+#include <QToolTip>
+
 #include "PointsPageSupport.h"
 #include "support/GuiTestMain.h"
 #include "ui/PageFeats.h"
@@ -96,6 +98,44 @@ private slots:
     QVERIFY(Learned().isEmpty());
     QVERIFY(w->Hint->isVisible());
     QVERIFY2(Notice().contains("13"), qPrintable(Notice()));
+  }
+
+  // What the mouse resting on a row brings up.
+  static QString ToolTipAt(TDNDListBox* list, QPoint pos) {
+    QHelpEvent help(QEvent::ToolTip, pos, list->mapToGlobal(pos));
+    QApplication::sendEvent(list, &help);
+    const QString text = QToolTip::isVisible() ? QToolTip::text() : QString();
+    QToolTip::hideText();
+    return text;
+  }
+
+  // A feat the character cannot take yet is greyed and says what is missing;
+  // once the character has it, the row is as the others.
+  void aFeatThatCannotBeTakenIsGreyedAndSaysWhy() {
+    Enter(0, 1);
+    TDNDListBox* list = page->FeatSelector;
+    const int power = RowTop(list, "Power Attack");
+    QVERIFY(power >= 0);
+    QCOMPARE(QColor(list->grab().toImage().pixel(4, power + 4)), QColor(0x88, 0x88, 0x88));
+    const QString why = ToolTipAt(list, QPoint(30, power + 16));
+    QVERIFY2(why.startsWith("Unmet Requirements: ") && why.contains("Str 13"), qPrintable(why));
+    QTest::mouseMove(list, QPoint(30, power + 16));
+    QVERIFY2(w->Panel7->text().startsWith(why + " - "), qPrintable(w->Panel7->text()));
+    KeepPicture(w.get(), QStringLiteral("page-feats-greyed"));
+    // Alertness asks for nothing.
+    const int alertness = RowTop(list, "Alertness");
+    QVERIFY(QColor(list->grab().toImage().pixel(4, alertness + 4)) != QColor(0x88, 0x88, 0x88));
+    QCOMPARE(ToolTipAt(list, QPoint(30, alertness + 16)), list->toolTip());
+    // A click still tells, and learns nothing.
+    QVERIFY(ClickRow(list, "Power Attack"));
+    QVERIFY(Learned().isEmpty());
+    QVERIFY2(Notice().contains("13"), qPrintable(Notice()));
+    // With Strength 13 it is there to take.
+    hero().BaseEffects.Abilities.Set(0, 13);
+    w->RefreshCharacter();
+    const int now = RowTop(list, "Power Attack");
+    QVERIFY(QColor(list->grab().toImage().pixel(4, now + 4)) != QColor(0x88, 0x88, 0x88));
+    QCOMPARE(ToolTipAt(list, QPoint(30, now + 16)), list->toolTip());
   }
 
   void aParameterIsChosenAndACancelledWindowAddsNothing() {

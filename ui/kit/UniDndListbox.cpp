@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -268,7 +269,8 @@ void TDNDListBox::RenderRows() {
   for (int i = 0; i < n; ++i) {
     TPrimalDNDObject* item = Item(i + position);
     if (!item) break;
-    const bool otherGroup = item->Group != group;
+    // An object of another group and one that cannot be chosen now look alike.
+    const bool otherGroup = item->Group != group || !UnavailableReason(item).isEmpty();
     const bool invalid = !item->IsValid();
     const int top = i * RowHeight + 1;
     const int nameRight = showNumberColumn ? w - 1 - NumberColumnWidth : w - 1;
@@ -564,6 +566,32 @@ void TDNDListBox::mouseMoveEvent(QMouseEvent* event) {
     }
   }
   if (!HandleMouse(event)) QWidget::mouseMoveEvent(event);
+}
+
+QString TDNDListBox::UnavailableReason(TPrimalDNDObject* item) {
+  if (!OnUnavailable || !item) return QString();
+  try {
+    return OnUnavailable(this, item);
+  } catch (const std::exception& error) {
+    // Asked while painting: no message box, the row just shows as usable.
+    qWarning("List row check failed: %s", error.what());
+    return QString();
+  }
+}
+
+bool TDNDListBox::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip && OnUnavailable && boundList) {
+    // The row pointed at itself: below the last row none is.
+    const QPoint pos = static_cast<QHelpEvent*>(event)->pos();
+    const int index = pos.y() >= topStrip ? (pos.y() - topStrip) / RowHeight + scrollBar->value() : -1;
+    const QRect row = RowRect(index);
+    const QString reason = row.contains(pos) ? UnavailableReason(Item(index)) : QString();
+    if (!reason.isEmpty()) {
+      QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), reason, this, row);
+      return true;
+    }
+  }
+  return QWidget::event(event);
 }
 
 void TDNDListBox::leaveEvent(QEvent* event) {

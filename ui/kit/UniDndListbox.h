@@ -29,6 +29,8 @@ using TMouseMoveDNDEvent = std::function<void(TDNDListBox* sender, Qt::KeyboardM
                                               int x, int y, TPrimalDNDObject* item)>;
 // `r` is the last cell drawn for the row, in the coordinates of Canvass().
 using TDNDOnPaint = std::function<void(TDNDListBox* sender, const QRect& r, TPrimalDNDObject* item)>;
+// What stops the object being chosen now; empty when nothing does.
+using TItemReason = std::function<QString(TDNDListBox* sender, TPrimalDNDObject* item)>;
 
 class TDNDListBox : public QWidget {
   Q_OBJECT
@@ -123,6 +125,13 @@ public:
   TItemMaxEvent OnMax;
   TMouseMoveDNDEvent OnMouseMove;
   TDNDOnPaint OnPaint;
+  // Asked for the rows shown only, while painting, and for the row under a
+  // resting mouse: a row with a reason is drawn greyed (as an object of
+  // another group) and stays clickable, the click still telling why; the
+  // reason is the row's tooltip.
+  TItemReason OnUnavailable;
+  // OnUnavailable's answer for `item`; empty without a handler or an item.
+  QString UnavailableReason(TPrimalDNDObject* item);
 
 signals:
   void ShownCountChanged(int shown, int total);
@@ -130,6 +139,7 @@ signals:
   void StripResized(int width);
 
 protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;

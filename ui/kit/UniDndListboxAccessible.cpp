@@ -45,8 +45,10 @@ public:
       case QAccessible::Description: {
         // The two colours of a row that carry meaning.
         QStringList marks;
-        if (item->Group != Box->Group()) marks << QStringLiteral("greyed");
+        const QString reason = Box->UnavailableReason(Box->ItemAt(Index));
+        if (item->Group != Box->Group() || !reason.isEmpty()) marks << QStringLiteral("greyed");
         if (!item->IsValid()) marks << QStringLiteral("invalid");
+        if (!reason.isEmpty()) marks << reason;
         return marks.join(QStringLiteral(", "));
       }
       default: return QString();
