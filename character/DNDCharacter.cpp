@@ -290,8 +290,10 @@ void TCharacter::Recalculate() {
     Abilities.Set(index, CheckedAdd(Abilities.Get(index), 1));
   }
   std::vector<std::pair<TBaseSkill*, double>> chosenSkills;
+  std::unordered_set<const TBaseFeat*> learnedFeats;
   auto learned = [&](const TTrainedFeat* entry) {
     if (!entry->Feat) return;
+    learnedFeats.insert(entry->Feat);
     AddEffects(*this, *entry->Feat);
     // A feat whose parameter names a skill (Skill Focus) gives its entries
     // without a skill to that skill.
@@ -304,6 +306,18 @@ void TCharacter::Recalculate() {
   for (TTrainedClass* cls : Classes)
     for (TTrainedFeat* entry : cls->LearnedBonusFeats) learned(entry);
   for (TDNDItem* item : CombatKits[0]) AddEffects(*this, *item);
+  // A granted feat gives what it says as a learned one does, once: a feat
+  // the world grants after the character learned it counts once, unless it
+  // may be taken again. Granted feats may grant feats in turn; the list
+  // grows while it is read.
+  std::unordered_set<const TBaseFeat*> applied;
+  for (int i = 0; i < FreeFeats.Count(); ++i) {
+    const TBaseFeat* feat = FreeFeats.Items(i);
+    if (!feat || !applied.insert(feat).second) continue;
+    const bool repeatable = (feat->ParameterSources & psDoNotForceUniques) != 0;
+    if (!repeatable && learnedFeats.count(feat)) continue;
+    AddEffects(*this, *feat);
+  }
   SeparateSkillBonuses(chosenSkills);
 }
 

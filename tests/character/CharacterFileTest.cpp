@@ -555,3 +555,30 @@ TEST_F(FileTest, ModifiedIsADifferenceFromTheSavedState) {
   loaded.Sell(loaded.Inventory.Last(), true);
   EXPECT_FALSE(loaded.Modified());
 }
+
+// The game master's route: a character saved, its world rebuilt with a feat
+// granting +1 Will at the class's first level, the character opened again.
+TEST_F(FileTest, AFeatTheRebuiltWorldGrantsReachesTheCharacterOpenedAgain) {
+  hero.CampaignFile = "home.tw3";
+  hero.SetRace(human);
+  hero.AddClass(fighter);
+  hero.Recalculate();
+  const int will = hero.WillSave();
+  TempFolder characters;
+  const std::string path = characters / "hero.tc3";
+  ASSERT_TRUE(hero.SaveToFile(path));
+
+  TBaseFeat* steel = World().FindOrCreateFeat("Steel Mind");
+  steel->Saves.Willpower = 1;
+  fighter->LevelAt(1).FreeFeats.Add(steel);
+  ASSERT_TRUE(World().SaveToFile(homePath));
+  World().Clear();
+  ASSERT_TRUE(World().LoadFromFile(homePath));
+
+  TCharacter loaded;
+  Load(loaded);
+  ASSERT_TRUE(loaded.LoadFromFile(path)) << (ui.messages.empty() ? "" : ui.messages.back());
+  loaded.Recalculate();
+  EXPECT_TRUE(loaded.FreeFeats.Contains(World().FindFeat("Steel Mind")));
+  EXPECT_EQ(loaded.WillSave(), will + 1);
+}

@@ -844,3 +844,59 @@ TEST_F(CharacterTest, AnAbilityGroupAbove255IsAClearError) {
   hero.Classes.First()->SetLevel(1);
   EXPECT_NO_THROW(hero.Recalculate());
 }
+
+// A feat the race, a class level or a feat grants gives what it says,
+// once, as a learned feat does.
+TEST_F(CharacterTest, GrantedFeatsGiveTheirEffects) {
+  TBaseFeat* steel = World().FindOrCreateFeat("Steel Mind");
+  steel->Saves.Willpower = 1;
+  TBaseFeat* keen = World().FindOrCreateFeat("Keen Eye");
+  keen->FreeFeats.Add(steel);  // granted by a granted feat
+  keen->Points.Initiative = 2;
+  hero.SetRace(human);
+  TTrainedClass* f = hero.AddClass(fighter);
+  hero.Recalculate();
+  const int will = hero.WillSave();
+  const int initiative = hero.Points.Initiative;
+
+  // Learned before the world granted it: once.
+  ASSERT_TRUE(hero.LearnFeat(steel, ""));
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), will + 1);
+  fighter->LevelAt(1).FreeFeats.Add(steel);
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), will + 1);
+  // A feat that may be taken again counts for the grant and for the learning.
+  steel->ParameterSources |= psDoNotForceUniques;
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), will + 2);
+  steel->ParameterSources &= ~psDoNotForceUniques;
+
+  hero.LearnedFeats.FreeAll();
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), will + 1);  // the grant alone
+  // Granted twice (the race as well): still once.
+  human->FreeFeats.Add(steel);
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), will + 1);
+  human->FreeFeats.Clear();
+  fighter->LevelAt(1).FreeFeats.Clear();
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), will);
+
+  // From level 2 of the class on, with the feat it grants in turn.
+  fighter->LevelAt(2).FreeFeats.Add(keen);
+  f->SetLevel(2);
+  hero.Recalculate();
+  const int willAt2 = hero.WillSave();
+  EXPECT_EQ(hero.Points.Initiative, initiative + 2);
+  EXPECT_TRUE(hero.FreeFeats.Contains(steel));
+  f->SetLevel(1);
+  hero.Recalculate();
+  EXPECT_EQ(hero.Points.Initiative, initiative);
+  EXPECT_EQ(hero.WillSave(), will);
+  fighter->LevelAt(2).FreeFeats.Clear();
+  f->SetLevel(2);
+  hero.Recalculate();
+  EXPECT_EQ(hero.WillSave(), willAt2 - 1);
+}
