@@ -2,7 +2,9 @@
 #include "character/DNDShop.h"
 
 #include <algorithm>
+#include <map>
 
+#include "model/DNDStream.h"
 #include "model/DNDWeapons.h"
 
 const std::array<const char*, 8> ShopTypeNames = {
@@ -102,4 +104,47 @@ std::string GoldText(std::int64_t gp) {
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
     digits.insert(static_cast<std::size_t>(at), ",");
   return (gp < 0 ? "-" : "") + digits + " gp";
+}
+
+namespace {
+
+std::string RecordOf(const TDNDItem& item) {
+  TDNDStream stream;
+  item.SaveToStream(stream);
+  return stream.Data();
+}
+
+}  // namespace
+
+bool SameItem(const TDNDItem& a, const TDNDItem& b) { return &a == &b || RecordOf(a) == RecordOf(b); }
+
+std::string StackName(const std::string& name, std::int64_t count) {
+  return count > 1 ? name + " x" + std::to_string(count) : name;
+}
+
+std::vector<TItemStack> StackItems(const TItemList& items) {
+  std::vector<TItemStack> stacks;
+  std::map<std::string, std::size_t> byRecord;
+  for (TDNDItem* item : items) {
+    const auto [at, added] = byRecord.emplace(RecordOf(*item), stacks.size());
+    if (added) stacks.push_back({item, item, 0});
+    TItemStack& stack = stacks[at->second];
+    stack.Last = item;
+    ++stack.Count;
+  }
+  return stacks;
+}
+
+void BuildStackRows(const TItemList& items, TItemList& rows, std::vector<TDNDItem*>& members) {
+  rows.FreeAll();
+  members.clear();
+  for (const TItemStack& stack : StackItems(items)) {
+    auto* row = new TDNDItem;
+    row->CopyFrom(*stack.First);
+    // The row draws like its items: the same resource group, the count in the name.
+    row->Group = stack.First->Group;
+    row->SetName(StackName(stack.First->GetName(), stack.Count));
+    rows.Add(row);
+    members.push_back(stack.Last);
+  }
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/DNDItems.h"
 #include "model/DNDObjects.h"
@@ -35,3 +36,22 @@ std::string ItemSummaryText(const TDNDItem& item, const TWeaponList& weapons);
 std::int32_t WealthByLevel(std::int32_t level);
 // "9,000 gp": whole gold pieces with thousands separated by commas.
 std::string GoldText(std::int64_t gp);
+
+// Identical items the character carries are shown as one row with a count;
+// the file keeps one record per item, so a stack is only the display's.
+// Two items are identical when their records are the same byte for byte
+// (name, price, every number and effect).
+bool SameItem(const TDNDItem& a, const TDNDItem& b);
+// "Arrows (20) x2"; the name alone for a single item.
+std::string StackName(const std::string& name, std::int64_t count);
+struct TItemStack {
+  TDNDItem* First = nullptr;
+  // The member a click takes (the row keeps its place while any is left).
+  TDNDItem* Last = nullptr;
+  int Count = 0;
+};
+// The stacks of a list, in the order of their first members.
+std::vector<TItemStack> StackItems(const TItemList& items);
+// Empties `rows` (destroying its items) and fills it with one copy per stack
+// of `items`, named by StackName; `members[i]` is the member row i stands for.
+void BuildStackRows(const TItemList& items, TItemList& rows, std::vector<TDNDItem*>& members);

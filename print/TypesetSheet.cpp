@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 
+#include "character/DNDShop.h"
 #include "model/DNDText.h"
 #include "sheet/DNDSheetFormat.h"
 
@@ -762,7 +763,7 @@ private:
       entries.push_back({true, group, {}});
       for (const TSheetItem& item : list)
         entries.push_back({false, group,
-                           {Qt8(item.Name), item.Weight > 0 ? N(item.Weight) : QString()}});
+                           {Qt8(StackName(item.Name, item.Count)), item.Weight > 0 ? N(item.Weight) : QString()}});
     };
     items(V.Inventory, 0);
     items(V.Equipped, 1);

@@ -1,5 +1,7 @@
 #include "sheet/DNDCharacterSheet.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "model/DNDUserInterface.h"
@@ -293,6 +295,12 @@ private:
   void ItemColumns(const std::vector<TSheetItem>& items, int column, const std::string& mark) {
     int j = 0;
     for (const TSheetItem& item : items) {
+      // A stack's count in the row's count box.
+      if (item.Count > 1) {
+        std::string count = std::to_string(item.Count);
+        if (count.size() < 2) count = " " + count;
+        Text(std::max(1, 4 - static_cast<int>(count.size())) + 40 * (j % 2), R, count);
+      }
       Text(column + 40 * (j % 2), R, mark + item.Name.substr(0, 32));
       if (item.Weight > 0) Text(36 + 40 * (j % 2), R, " " + Pad3(item.Weight));
       if (j % 2 == 1) ++R;

@@ -1,9 +1,11 @@
 #include "sheet/DNDSheetValues.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDShop.h"
 #include "model/DNDUserInterface.h"
 #include "sheet/DNDSheetFormat.h"
 #include "world/DNDWorld.h"
@@ -192,7 +194,11 @@ private:
         for (TClassAbility* ability : *abilities) list.Abilities.push_back(ability->GetName());
       V.ClassAbilities.push_back(std::move(list));
     }
-    for (TDNDItem* item : C.Inventory) V.Inventory.push_back({item->GetName(), item->Weight});
+    for (const TItemStack& stack : StackItems(C.Inventory)) {
+      const int64_t weight = static_cast<int64_t>(stack.First->Weight) * stack.Count;
+      V.Inventory.push_back({stack.First->GetName(),
+                             static_cast<int32_t>(std::clamp<int64_t>(weight, INT32_MIN, INT32_MAX)), stack.Count});
+    }
     for (TDNDItem* item : C.CombatKits[0]) V.Equipped.push_back({item->GetName(), item->Weight});
     V.LightLoad = C.LightLoad();
     V.MediumLoad = C.MediumLoad();

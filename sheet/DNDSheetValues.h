@@ -50,9 +50,12 @@ struct TSheetArmor {
   std::int32_t SpellFailure = 0;
 };
 
+// One row of carried items: identical items stack, and the weight is the
+// whole row's (each item's weight times the count).
 struct TSheetItem {
   std::string Name;
   std::int32_t Weight = 0;
+  std::int32_t Count = 1;
 };
 
 struct TSheetAbilityList {

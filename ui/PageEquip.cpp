@@ -6,6 +6,7 @@
 #include <QLabel>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDShop.h"
 #include "ui/PageShop.h"
 #include "ui/kit/Anchors.h"
 #include "ui/kit/ItemRowPaint.h"
@@ -26,7 +27,7 @@ TDNDListBox* MakeItemList(QWidget* parent, int x, int y, int h, const QString& h
 }  // namespace
 
 TEquipPage::TEquipPage(TPageHost& host, QWidget* parent)
-    : TWizardPage(host, QStringLiteral("Inventory:"), parent) {
+    : TWizardPage(host, QStringLiteral("Inventory:"), parent), Rows(std::make_unique<TItemList>()) {
   Title->setGeometry(8, 4, 233, 18);
   CharInventory2 = MakeItemList(this, 8, 24, 290, QStringLiteral("Click on an item to equip it"));
   auto* advice = new QLabel(
@@ -93,20 +94,39 @@ TEquipPage::TEquipPage(TPageHost& host, QWidget* parent)
   TAnchors::Of(WeaponPanel, WeaponPanel->size()).Set(WeaponInfo, AnchorWidth);
 }
 
+TEquipPage::~TEquipPage() {
+  // The list control must not paint rows that are gone.
+  CharInventory2->SetBoundList(nullptr);
+  Rows->FreeAll();
+}
+
 void TEquipPage::ShowDescription(TPrimalDNDObject* item) {
   Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
 }
 
 int TEquipPage::SelectedKit() const { return std::max(ComboBox1->currentIndex(), 0); }
 
+void TEquipPage::ShowInventory() {
+  BuildStackRows(Char().Inventory, *Rows, RowMembers);
+  if (CharInventory2->BoundList() != Rows.get()) CharInventory2->SetBoundList(Rows.get());
+}
+
+TDNDItem* TEquipPage::CarriedItem(const TPrimalDNDObject* row) {
+  const int index = Rows->IndexOf(row);
+  if (index < 0 || index >= static_cast<int>(RowMembers.size())) return nullptr;
+  TDNDItem* item = RowMembers[static_cast<std::size_t>(index)];
+  return Char().Inventory.Contains(item) ? item : nullptr;
+}
+
 void TEquipPage::BindLists() {
   TCharacter& c = Char();
-  if (CharInventory2->BoundList() != &c.Inventory) CharInventory2->SetBoundList(&c.Inventory);
+  ShowInventory();
   TItemList* kit = &c.CombatKits[static_cast<std::size_t>(SelectedKit())];
   if (CharEquipped->BoundList() != kit) CharEquipped->SetBoundList(kit);
 }
 
 void TEquipPage::RepaintLists() {
+  ShowInventory();
   CharInventory2->Repaint();
   CharEquipped->Repaint();
 }
@@ -144,7 +164,8 @@ void TEquipPage::CharacterOpened() { BindLists(); }
 // ---- equipping ------------------------------------------------------------------------------
 
 void TEquipPage::CharInventory2Select(TPrimalDNDObject* object) {
-  auto* item = dynamic_cast<TDNDItem*>(object);
+  // One of a stack is equipped; the row (a copy) goes with the rebuild.
+  TDNDItem* item = CarriedItem(object);
   if (!item || !Char().Equip(item, SelectedKit())) return;
   RepaintLists();
   CheckWielding();

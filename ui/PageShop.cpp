@@ -31,7 +31,8 @@ TDNDListBox* MakeItemList(QWidget* parent, int x, int y, int h, const QString& h
 }  // namespace
 
 TShopPage::TShopPage(TPageHost& host, QWidget* parent)
-    : TWizardPage(host, QStringLiteral("Items for sale:"), parent), Shop(std::make_unique<TItemList>()) {
+    : TWizardPage(host, QStringLiteral("Items for sale:"), parent), Shop(std::make_unique<TItemList>()),
+      Rows(std::make_unique<TItemList>()) {
   MakePageLabel(this, QStringLiteral("Type"), 8, 8, 34, 16);
   ItemType = new QComboBox(this);
   ItemType->setGeometry(44, 5, 197, 22);
@@ -121,7 +122,9 @@ TShopPage::TShopPage(TPageHost& host, QWidget* parent)
 TShopPage::~TShopPage() {
   // The list control must not paint a list that is gone.
   AvailableItems->SetBoundList(nullptr);
+  CharInventory->SetBoundList(nullptr);
   Shop->FreeAll();
+  Rows->FreeAll();
 }
 
 void TShopPage::ShowDescription(TPrimalDNDObject* item) {
@@ -131,28 +134,40 @@ void TShopPage::ShowDescription(TPrimalDNDObject* item) {
 // ---- the frame's calls ----------------------------------------------------------------------
 
 void TShopPage::ShowCharacter() {
-  if (CharInventory->BoundList() != &Char().Inventory) CharInventory->SetBoundList(&Char().Inventory);
   ShowMoney();
-  CharInventory->Repaint();
+  ShowInventory();
 }
 
 void TShopPage::EnterPage() {
-  if (CharInventory->BoundList() != &Char().Inventory) CharInventory->SetBoundList(&Char().Inventory);
   AvailableItems->SetGroup(World().CurrentGroup);
   RebuildShopList();
   ShowMoney();
+  ShowInventory();
 }
 
 void TShopPage::NewCharacter() {
   ItemType->setCurrentIndex(0);
   ItemSize->setCurrentIndex(0);
-  CharInventory->SetBoundList(&Char().Inventory);
   ShowMoney();
+  ShowInventory();
 }
 
 void TShopPage::CharacterOpened() {
-  CharInventory->SetBoundList(&Char().Inventory);
   ShowMoney();
+  ShowInventory();
+}
+
+void TShopPage::ShowInventory() {
+  BuildStackRows(Char().Inventory, *Rows, RowMembers);
+  if (CharInventory->BoundList() != Rows.get()) CharInventory->SetBoundList(Rows.get());
+  CharInventory->Repaint();
+}
+
+TDNDItem* TShopPage::CarriedItem(const TPrimalDNDObject* row) {
+  const int index = Rows->IndexOf(row);
+  if (index < 0 || index >= static_cast<int>(RowMembers.size())) return nullptr;
+  TDNDItem* item = RowMembers[static_cast<std::size_t>(index)];
+  return Char().Inventory.Contains(item) ? item : nullptr;
 }
 
 void TShopPage::WorldLoaded() {
@@ -189,7 +204,7 @@ void TShopPage::AvailableItemsSelect(TPrimalDNDObject* object) {
   // What is carried counts toward the load; a refused purchase keeps its notice.
   const bool bought = Char().Buy(item, BuyForFree->isChecked());
   ShowMoney();
-  CharInventory->Repaint();
+  ShowInventory();
   if (bought) Host.RefreshCharacter();
 }
 
@@ -204,16 +219,17 @@ void TShopPage::BuyToLaboratory(const TDNDItem& item) {
   if (lab.exec() != QDialog::Accepted) return;  // the copy goes with `copy`
   Char().Inventory.Add(copy.release());
   ShowMoney();
-  CharInventory->Repaint();
+  ShowInventory();
   Host.RefreshCharacter();
 }
 
 void TShopPage::CharInventorySelect(TPrimalDNDObject* object) {
-  auto* item = dynamic_cast<TDNDItem*>(object);
+  // One of a stack is sold; the row (a copy) goes with the rebuild.
+  TDNDItem* item = CarriedItem(object);
   if (!item) return;
   Char().Sell(item, BuyForFree->isChecked());
   ShowMoney();
-  CharInventory->Repaint();
+  ShowInventory();
   Host.RefreshCharacter();
 }
 

@@ -3,6 +3,7 @@
 // and the way into the magic item laboratory.
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "ui/WizardPage.h"
 
@@ -34,6 +35,12 @@ public:
   // Copies of the world's items that pass both filters.
   void RebuildShopList();
   void ShowMoney();
+  // The inventory list shows the character's items with identical ones
+  // stacked: its rows are copies, each standing for one of the items.
+  void ShowInventory();
+  const TItemList& InventoryRows() const { return *Rows; }
+  // The carried item a row of the inventory list stands for, or null.
+  TDNDItem* CarriedItem(const TPrimalDNDObject* row);
   void ItemTypeChange();
   void AvailableItemsSelect(TPrimalDNDObject* item);
   void CharInventorySelect(TPrimalDNDObject* item);
@@ -62,4 +69,6 @@ private:
   void StartWith(bool (TCharacter::*take)());
 
   std::unique_ptr<TItemList> Shop;
+  std::unique_ptr<TItemList> Rows;
+  std::vector<TDNDItem*> RowMembers;
 };

@@ -143,3 +143,70 @@ TEST(Shop, SummaryTexts) {
   rope.ArmorBonus = 3;
   EXPECT_EQ(ItemSummaryText(rope, weapons), "");
 }
+
+// Identical items stack; anything that tells two items apart (a price, a
+// number, the name) keeps them in rows of their own.
+TEST(Shop, IdenticalItemsStack) {
+  TItemList carried;
+  TDNDItem* arrows = Item(carried, "Arrows (20)", 7, 4);
+  arrows->Weight = 3;
+  arrows->Cost.Gold = 1;
+  TDNDItem* sword = Item(carried, "Longsword", 0, 4);
+  auto copyOf = [&](const TDNDItem* of) {
+    auto* item = new TDNDItem;
+    item->CopyFrom(*of);
+    carried.Add(item);
+    return item;
+  };
+  TDNDItem* more = copyOf(arrows);
+  TDNDItem* magic = copyOf(sword);
+  magic->Enhancement = 2;
+  TDNDItem* dearer = copyOf(arrows);
+  dearer->Cost.Silver = 1;
+  TDNDItem* third = copyOf(arrows);
+  Item(carried, "Arrows (20) x2", 7, 4);  // a name is only ever its own
+
+  EXPECT_TRUE(SameItem(*arrows, *more));
+  EXPECT_TRUE(SameItem(*arrows, *arrows));
+  EXPECT_FALSE(SameItem(*sword, *magic));
+  EXPECT_FALSE(SameItem(*arrows, *dearer));
+
+  const std::vector<TItemStack> stacks = StackItems(carried);
+  ASSERT_EQ(stacks.size(), 5u);
+  EXPECT_EQ(stacks[0].First, arrows);
+  EXPECT_EQ(stacks[0].Last, third);
+  EXPECT_EQ(stacks[0].Count, 3);
+  EXPECT_EQ(stacks[1].First, sword);
+  EXPECT_EQ(stacks[1].Count, 1);
+  EXPECT_EQ(stacks[2].First, magic);
+  EXPECT_EQ(stacks[3].First, dearer);
+  EXPECT_EQ(stacks[4].Count, 1);
+  EXPECT_TRUE(StackItems(TItemList()).empty());
+
+  TItemList rows;
+  std::vector<TDNDItem*> members;
+  BuildStackRows(carried, rows, members);
+  EXPECT_EQ(Names(rows), (std::vector<std::string>{"Arrows (20) x3", "Longsword", "Longsword", "Arrows (20)",
+                                                    "Arrows (20) x2"}));
+  ASSERT_EQ(members.size(), 5u);
+  EXPECT_EQ(members[0], third);
+  EXPECT_EQ(members[2], magic);
+  // The rows are copies: the price and weight of one item, the carried items untouched.
+  EXPECT_NE(rows.Items(0), arrows);
+  EXPECT_EQ(rows.Items(0)->Weight, 3);
+  EXPECT_EQ(ShopPriceText(*rows.Items(0)), " 1 gp ");
+  EXPECT_EQ(rows.Items(2)->Enhancement, 2);
+  EXPECT_EQ(arrows->GetName(), "Arrows (20)");
+  EXPECT_EQ(carried.Count(), 7);
+  // A rebuild replaces the rows.
+  carried.Extract(third);
+  delete third;
+  BuildStackRows(carried, rows, members);
+  EXPECT_EQ(rows.Items(0)->GetName(), "Arrows (20) x2");
+  EXPECT_EQ(members[0], more);
+  rows.FreeAll();
+  carried.FreeAll();
+
+  EXPECT_EQ(StackName("Dagger", 1), "Dagger");
+  EXPECT_EQ(StackName("Dagger", 12), "Dagger x12");
+}

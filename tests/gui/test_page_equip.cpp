@@ -146,6 +146,25 @@ private slots:
     QCOMPARE(equip->WeaponInfo->text(), QStringLiteral("Longsword + Dagger"));
   }
 
+  // Identical items stack in the inventory here as in the shop; a click equips one of them.
+  void identicalItemsStackAndOneIsEquipped() {
+    BuyAndEnterEquip({"Dagger", "Longsword", "Dagger"});
+    QCOMPARE(Names(equip->CharInventory2->BoundList()), QStringList({"Dagger x2", "Longsword"}));
+    Equip(QStringLiteral("Dagger x2"));
+    QCOMPARE(Kit(), QStringList({"Dagger"}));
+    QCOMPARE(Names(equip->CharInventory2->BoundList()), QStringList({"Dagger", "Longsword"}));
+    QCOMPARE(Names(&hero().Inventory), QStringList({"Dagger", "Longsword"}));
+    Equip(QStringLiteral("Dagger"));
+    QCOMPARE(Kit(), QStringList({"Dagger", "Dagger"}));
+    QCOMPARE(equip->WeaponInfo->text(), QStringLiteral("Dagger + Dagger"));
+    // The equipped list keeps one row each: its order is the hands'.
+    QCOMPARE(Names(equip->CharEquipped->BoundList()), QStringList({"Dagger", "Dagger"}));
+    QVERIFY(ClickRow(equip->CharEquipped, QStringLiteral("Dagger")));
+    QVERIFY(ClickRow(equip->CharEquipped, QStringLiteral("Dagger")));
+    QCOMPARE(Names(equip->CharInventory2->BoundList()), QStringList({"Longsword", "Dagger x2"}));
+    KeepPicture(w.get(), QStringLiteral("equip-stacked"));
+  }
+
   // A bow takes both hands: with a longsword beside it only one of the two is
   // in use, and "Wield two weapons" is refused.
   void aBowNeedsBothHands() {

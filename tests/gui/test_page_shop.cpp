@@ -74,9 +74,12 @@ protected:
     return image;
   }
 
+  // A carried item of that name, when the inventory list shows it.
   TDNDItem* Carried(const QString& name) {
-    const int i = IndexOf(shop->CharInventory, name);
-    return i < 0 ? nullptr : hero().Inventory.Items(i);
+    if (IndexOf(shop->CharInventory, name) < 0) return nullptr;
+    for (TDNDItem* item : hero().Inventory)
+      if (ToQt(item->GetName()) == name) return item;
+    return nullptr;
   }
 
 private slots:
@@ -172,6 +175,44 @@ private slots:
     QCOMPARE((hero().Money.Gold + 15) % ranger->GoldMultiplier, 0);
     QCOMPARE(shop->MoneyBoxes[1]->text(), QString::number(hero().Money.Gold));
     QVERIFY(!w->Hint->isVisible());
+  }
+
+  // Two "Arrows (20)" bought are one row with its count; a click sells one.
+  // The file keeps a record for each, so the weight and the price add up.
+  void identicalItemsStackInOneRow() {
+    for (int i = 0; i < 7; ++i) QTest::keyClick(shop->ItemType, Qt::Key_Down);
+    QCOMPARE(shop->ItemType->currentText(), QStringLiteral("Ammunition"));
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Arrows (20)")));
+    QCOMPARE(Names(shop->CharInventory->BoundList()), QStringList({"Arrows (20)"}));
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Arrows (20)")));
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Bolts, crossbow (10)")));
+    QVERIFY(ClickRow(shop->AvailableItems, QStringLiteral("Arrows (20)")));
+    QCOMPARE(Names(shop->CharInventory->BoundList()), QStringList({"Arrows (20) x3", "Bolts, crossbow (10)"}));
+    QCOMPARE(Names(&hero().Inventory),
+             QStringList({"Arrows (20)", "Arrows (20)", "Bolts, crossbow (10)", "Arrows (20)"}));
+    const TDNDItem* arrows = World().FindItem("Arrows (20)");
+    QVERIFY(arrows && arrows->Weight > 0 && arrows->Cost.TotalCopper() > 0);
+    QCOMPARE(hero().CarriedWeight(), 3 * arrows->Weight + World().FindItem("Bolts, crossbow (10)")->Weight);
+    const std::int32_t purse = hero().Money.TotalCopper();
+    KeepPicture(w.get(), QStringLiteral("shop-stacked"));
+    // The row shows the price of one, which is what a click gives back.
+    const QImage rows = shop->CharInventory->grab().toImage();
+    QVERIFY(HasColour(rows, QRect(150, 0, 83, 14), PriceColour));
+
+    QVERIFY(ClickRow(shop->CharInventory, QStringLiteral("Arrows (20) x3")));
+    QCOMPARE(Names(shop->CharInventory->BoundList()), QStringList({"Arrows (20) x2", "Bolts, crossbow (10)"}));
+    QCOMPARE(hero().Money.TotalCopper(), purse + arrows->Cost.TotalCopper());
+    QCOMPARE(hero().CarriedWeight(), 2 * arrows->Weight + World().FindItem("Bolts, crossbow (10)")->Weight);
+    QVERIFY(ClickRow(shop->CharInventory, QStringLiteral("Arrows (20) x2")));
+    QVERIFY(ClickRow(shop->CharInventory, QStringLiteral("Arrows (20)")));
+    QCOMPARE(Names(shop->CharInventory->BoundList()), QStringList({"Bolts, crossbow (10)"}));
+    QCOMPARE(Names(&hero().Inventory), QStringList({"Bolts, crossbow (10)"}));
+    QCOMPARE(hero().Money.TotalCopper(), purse + 3 * arrows->Cost.TotalCopper());
+
+    // The undo steps back through the sales.
+    QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : w.get();
+    QTest::keyClick(focus, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Names(shop->CharInventory->BoundList()), QStringList({"Arrows (20)", "Bolts, crossbow (10)"}));
   }
 
   void buyingAndSellingForFree() {

@@ -354,6 +354,38 @@ TEST_F(CharacterSheet, RaceAbilitiesArePrintedUnderTheRace) {
   EXPECT_EQ(r.Trimmed(2, 3), "- Sneak Attack +3d6");
 }
 
+// Identical items in the backpack are one row: the count in its box, the
+// weight of them all, so the column still adds up to what is carried.
+TEST_F(CharacterSheet, IdenticalItemsStackInTheBackpack) {
+  TCharacter c;
+  sheettest::MakeFighter(c);  // a backpack, a bedroll and a rope
+  for (int i = 0; i < 3; ++i) sheettest::GiveItem(c, "Rations, trail (per day)", false);
+  sheettest::GiveItem(c, "Bedroll", false);
+  ASSERT_EQ(c.Inventory.Count(), 7);
+  const TSheetPages s(Sheet(c));
+  const int row = s.FindRow(2, 8, "Backpack");
+  ASSERT_GT(row, 0);
+  const std::string blank = "[__] x ";
+  EXPECT_EQ(s.At(2, row, 1, 15), blank + "Backpack");
+  EXPECT_EQ(s.At(2, row, 37, 3), "  2");
+  EXPECT_EQ(s.At(2, row, 41, 14), "[ 2] x Bedroll");
+  EXPECT_EQ(s.At(2, row, 77, 3), " 10");
+  EXPECT_EQ(s.At(2, row + 1, 1, 28), blank + "Rope, hempen (50 ft.)");
+  EXPECT_EQ(s.At(2, row + 1, 37, 3), " 10");
+  EXPECT_EQ(s.At(2, row + 1, 41, 31), "[ 3] x Rations, trail (per day)");
+  EXPECT_EQ(s.At(2, row + 1, 77, 3), "  3");
+  // The equipped items follow on the next row, one each.
+  EXPECT_EQ(s.At(2, row + 2, 1, 19), "[__] x*Chain shirt_");
+  EXPECT_EQ(s.FindRow(2, 48, "Rations"), row + 1);
+  EXPECT_NE(s.Line(2, 51).find(" Carried: " + c.LoadText() + " "), std::string::npos);
+
+  // A stack of a hundred fills its box and the bracket before it.
+  for (int i = 0; i < 97; ++i) sheettest::GiveItem(c, "Rations, trail (per day)", false);
+  const TSheetPages many(Sheet(c));
+  EXPECT_EQ(many.At(2, row + 1, 40, 32), " 100] x Rations, trail (per day)");
+  EXPECT_EQ(many.At(2, row + 1, 76, 4), " 100");
+}
+
 TEST_F(CharacterSheet, TwoHandedDoubleWeaponFillsBothHands) {
   TCharacter c;
   c.SetRace(sheettest::Race("Human"));
