@@ -59,7 +59,7 @@ void TClassAbilityList::SaveToStream(TDNDStream& s) const {
 
 void TClassAbilityList::LoadFromStream(TDNDStream& s) {
   std::int32_t count = s.ReadCount("class ability count", MinClassAbilityRecord);
-  FItems.reserve(FItems.size() + static_cast<std::size_t>(count));
+  ReserveMore(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     auto* a = new TClassAbility;
     Add(a);  // held before reading, so that a failed read frees it with the list

@@ -162,7 +162,7 @@ void TItemList::LoadFromStream(TDNDStream& s) {
     Clear();
   else
     FreeAll();
-  FItems.reserve(static_cast<std::size_t>(count));
+  ReserveMore(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     TDNDItem* item = catalogue ? NewCatalogueObject<TDNDItem>() : new TDNDItem;
     Add(item);  // held before reading, so that a failed read loses nothing

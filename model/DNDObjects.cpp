@@ -100,6 +100,8 @@ bool TPrimalDNDObject::AtMinimum() const { return !(GetValue() > Minimum); }
 
 // ---- lists -----------------------------------------------------------------------
 
+const std::vector<TPrimalDNDObject*> TPrimalDNDList::NoMembers;
+
 TPrimalDNDList::TPrimalDNDList() : FRevision(++listRevisionCounter) {}
 
 void TPrimalDNDList::Touch() { FRevision = ++listRevisionCounter; }
@@ -107,11 +109,11 @@ void TPrimalDNDList::Touch() { FRevision = ++listRevisionCounter; }
 TPrimalDNDObject* TPrimalDNDList::Items(int index) const {
   if (index < 0 || index >= Count())
     throw DNDException("List index out of bounds (" + std::to_string(index) + ")");
-  return FItems[static_cast<std::size_t>(index)];
+  return (*FItems)[static_cast<std::size_t>(index)];
 }
 
 int TPrimalDNDList::Add(TPrimalDNDObject* object) {
-  FItems.push_back(object);
+  Members().push_back(object);
   Touch();
   return Count() - 1;
 }
@@ -119,33 +121,36 @@ int TPrimalDNDList::Add(TPrimalDNDObject* object) {
 void TPrimalDNDList::Insert(int index, TPrimalDNDObject* object) {
   if (index < 0 || index > Count())
     throw DNDException("List index out of bounds (" + std::to_string(index) + ")");
-  FItems.insert(FItems.begin() + index, object);
+  std::vector<TPrimalDNDObject*>& members = Members();
+  members.insert(members.begin() + index, object);
   Touch();
 }
 
 TPrimalDNDObject* TPrimalDNDList::Extract(const TPrimalDNDObject* object) {
   int i = IndexOf(object);
   if (i < 0) return nullptr;
-  TPrimalDNDObject* found = FItems[static_cast<std::size_t>(i)];
-  FItems.erase(FItems.begin() + i);
+  TPrimalDNDObject* found = (*FItems)[static_cast<std::size_t>(i)];
+  FItems->erase(FItems->begin() + i);
   Touch();
   return found;
 }
 
 void TPrimalDNDList::Delete(int index) {
   Items(index);  // range check
-  FItems.erase(FItems.begin() + index);
+  FItems->erase(FItems->begin() + index);
   Touch();
 }
 
 void TPrimalDNDList::Clear() {
-  FItems.clear();
+  if (FItems) FItems->clear();
   Touch();
 }
 
 int TPrimalDNDList::IndexOf(const TPrimalDNDObject* object) const {
-  for (std::size_t i = 0; i < FItems.size(); ++i)
-    if (FItems[i] == object) return static_cast<int>(i);
+  if (!FItems) return -1;
+  const std::vector<TPrimalDNDObject*>& members = *FItems;
+  for (std::size_t i = 0; i < members.size(); ++i)
+    if (members[i] == object) return static_cast<int>(i);
   return -1;
 }
 
@@ -164,30 +169,31 @@ void TPrimalDNDList::AddAll(const TPrimalDNDList& other) {
   // A few members or a short list: the plain search is cheapest. Otherwise
   // one set of what is held, so that the work grows with the two lengths
   // rather than with their product.
-  if (other.FItems.size() <= 8 ||
-      (FItems.size() + other.FItems.size()) * other.FItems.size() <= 4096) {
-    for (TPrimalDNDObject* o : other.FItems) AddUnique(o);
+  const std::vector<TPrimalDNDObject*>& added = other.Raw();
+  const std::size_t held = static_cast<std::size_t>(Count());
+  if (added.size() <= 8 || (held + added.size()) * added.size() <= 4096) {
+    for (TPrimalDNDObject* o : added) AddUnique(o);
     return;
   }
-  std::unordered_set<const TPrimalDNDObject*> held(FItems.begin(), FItems.end());
-  const std::size_t before = FItems.size();
-  for (TPrimalDNDObject* o : other.FItems)
-    if (held.insert(o).second) FItems.push_back(o);
-  if (FItems.size() != before) Touch();
+  std::vector<TPrimalDNDObject*>& members = Members();
+  std::unordered_set<const TPrimalDNDObject*> seen(members.begin(), members.end());
+  for (TPrimalDNDObject* o : added)
+    if (seen.insert(o).second) members.push_back(o);
+  if (members.size() != held) Touch();
 }
 
 void TPrimalDNDList::Exchange(int a, int b) {
   Items(a);
   Items(b);
-  std::swap(FItems[static_cast<std::size_t>(a)], FItems[static_cast<std::size_t>(b)]);
+  std::swap((*FItems)[static_cast<std::size_t>(a)], (*FItems)[static_cast<std::size_t>(b)]);
   Touch();
 }
 
 void TPrimalDNDList::Move(int from, int to) {
   TPrimalDNDObject* o = Items(from);
   Items(to);
-  FItems.erase(FItems.begin() + from);
-  FItems.insert(FItems.begin() + to, o);
+  FItems->erase(FItems->begin() + from);
+  FItems->insert(FItems->begin() + to, o);
   Touch();
 }
 

@@ -4,11 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 class TDNDStream;
@@ -44,8 +47,129 @@ extern const std::array<const char*, 6> AbilityAbbreviations;  // "STR" ... "CHA
 extern const std::array<const char*, 9> SizeNames;              // "Diminutive" ... "Colossal"
 extern const std::array<const char*, 9> AlignmentNames;         // "Lawful Good" ... "Chaotic Evil"
 
-using TNotifyEvent = std::function<void()>;
-using TIntNotifyEvent = std::function<void(int)>;
+// A change notifier in two words, where a std::function takes four: every
+// effect set carries five of them. A callable of one pointer's size that
+// copies as plain bytes (a lambda holding `this` or one reference) is kept in
+// place; any other is kept on the heap. Assigned, tested and called as a
+// std::function is.
+template <class Signature>
+class TEvent;
+
+template <class... Args>
+class TEvent<void(Args...)> {
+  template <class F>
+  using IfCallable = std::enable_if_t<!std::is_same_v<std::decay_t<F>, TEvent> &&
+                                      !std::is_same_v<std::decay_t<F>, std::nullptr_t> &&
+                                      std::is_invocable_v<std::decay_t<F>&, Args...>>;
+
+public:
+  TEvent() noexcept = default;
+  TEvent(std::nullptr_t) noexcept {}
+  template <class F, class = IfCallable<F>>
+  TEvent(F&& f) {
+    Assign(std::forward<F>(f));
+  }
+  TEvent(const TEvent& other) {
+    if (other.FOps) other.FOps->Copy(other.FStore, FStore);
+    FOps = other.FOps;
+  }
+  TEvent(TEvent&& other) noexcept : FOps(other.FOps) {
+    std::memcpy(FStore, other.FStore, sizeof FStore);
+    other.FOps = nullptr;
+  }
+  ~TEvent() { Reset(); }
+
+  TEvent& operator=(const TEvent& other) {
+    if (this != &other) {
+      TEvent copy(other);
+      *this = std::move(copy);
+    }
+    return *this;
+  }
+  TEvent& operator=(TEvent&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      std::memcpy(FStore, other.FStore, sizeof FStore);
+      FOps = other.FOps;
+      other.FOps = nullptr;
+    }
+    return *this;
+  }
+  TEvent& operator=(std::nullptr_t) noexcept {
+    Reset();
+    return *this;
+  }
+  template <class F, class = IfCallable<F>>
+  TEvent& operator=(F&& f) {
+    TEvent made(std::forward<F>(f));
+    return *this = std::move(made);
+  }
+
+  explicit operator bool() const noexcept { return FOps != nullptr; }
+  void operator()(Args... args) const { FOps->Call(FStore, std::forward<Args>(args)...); }
+
+private:
+  struct TOps {
+    void (*Call)(unsigned char* store, Args&&... args);
+    void (*Copy)(const unsigned char* from, unsigned char* to);
+    void (*Destroy)(unsigned char* store);  // nullptr: nothing to do
+  };
+
+  template <class F>
+  static constexpr bool InPlace = sizeof(F) <= sizeof(void*) && alignof(F) <= alignof(void*) &&
+                                  std::is_trivially_copyable_v<F> &&
+                                  std::is_trivially_destructible_v<F>;
+
+  template <class F>
+  static const TOps* OpsFor() {
+    if constexpr (InPlace<F>) {
+      static constexpr TOps ops = {
+          [](unsigned char* store, Args&&... args) {
+            (*std::launder(reinterpret_cast<F*>(store)))(std::forward<Args>(args)...);
+          },
+          [](const unsigned char* from, unsigned char* to) { std::memcpy(to, from, sizeof(F)); },
+          nullptr};
+      return &ops;
+    } else {
+      static constexpr TOps ops = {
+          [](unsigned char* store, Args&&... args) {
+            (**reinterpret_cast<F**>(store))(std::forward<Args>(args)...);
+          },
+          [](const unsigned char* from, unsigned char* to) {
+            F* copy = new F(**reinterpret_cast<F* const*>(from));
+            std::memcpy(to, &copy, sizeof copy);
+          },
+          [](unsigned char* store) { delete *reinterpret_cast<F**>(store); }};
+      return &ops;
+    }
+  }
+
+  template <class F>
+  void Assign(F&& f) {
+    using D = std::decay_t<F>;
+    if constexpr (std::is_pointer_v<D>) {
+      if (f == nullptr) return;  // a null function stays an empty event
+    }
+    if constexpr (InPlace<D>) {
+      ::new (static_cast<void*>(FStore)) D(std::forward<F>(f));
+    } else {
+      D* held = new D(std::forward<F>(f));
+      std::memcpy(FStore, &held, sizeof held);
+    }
+    FOps = OpsFor<D>();
+  }
+
+  void Reset() noexcept {
+    if (FOps && FOps->Destroy) FOps->Destroy(FStore);
+    FOps = nullptr;
+  }
+
+  alignas(void*) mutable unsigned char FStore[sizeof(void*)] = {};
+  const TOps* FOps = nullptr;
+};
+
+using TNotifyEvent = TEvent<void()>;
+using TIntNotifyEvent = TEvent<void(int)>;
 
 // ---- objects -------------------------------------------------------------------
 
@@ -112,8 +236,8 @@ public:
   TPrimalDNDList(const TPrimalDNDList&) = delete;
   TPrimalDNDList& operator=(const TPrimalDNDList&) = delete;
 
-  int Count() const { return static_cast<int>(FItems.size()); }
-  bool Empty() const { return FItems.empty(); }
+  int Count() const { return FItems ? static_cast<int>(FItems->size()) : 0; }
+  bool Empty() const { return !FItems || FItems->empty(); }
   // Raises DNDException "List index out of bounds (i)".
   TPrimalDNDObject* Items(int index) const;
   int Add(TPrimalDNDObject* object);
@@ -134,12 +258,25 @@ public:
   // Changes with every structural change of the list; never repeats a value.
   std::uint64_t Revision() const { return FRevision; }
 
-  const std::vector<TPrimalDNDObject*>& Raw() const { return FItems; }
+  const std::vector<TPrimalDNDObject*>& Raw() const { return FItems ? *FItems : NoMembers; }
 
 protected:
   void Touch();
-  std::vector<TPrimalDNDObject*> FItems;
+  // The members, made with the first need: most lists of an effect set stay
+  // empty, and an empty one then takes a pointer instead of a vector.
+  std::vector<TPrimalDNDObject*>& Members() {
+    if (!FItems) FItems = std::make_unique<std::vector<TPrimalDNDObject*>>();
+    return *FItems;
+  }
+  // Room for `count` more members (nothing is made for none).
+  void ReserveMore(std::size_t count) {
+    if (count) Members().reserve(static_cast<std::size_t>(Count()) + count);
+  }
+  std::unique_ptr<std::vector<TPrimalDNDObject*>> FItems;
   std::uint64_t FRevision;
+
+private:
+  static const std::vector<TPrimalDNDObject*> NoMembers;
 };
 
 class TDNDList : public TPrimalDNDList {};
@@ -150,8 +287,8 @@ template <class T>
 class TDNDListOf : public TDNDList {
 public:
   T* Items(int index) const { return static_cast<T*>(TPrimalDNDList::Items(index)); }
-  T* First() const { return Empty() ? nullptr : static_cast<T*>(FItems.front()); }
-  T* Last() const { return Empty() ? nullptr : static_cast<T*>(FItems.back()); }
+  T* First() const { return Empty() ? nullptr : static_cast<T*>(FItems->front()); }
+  T* Last() const { return Empty() ? nullptr : static_cast<T*>(FItems->back()); }
 
   class iterator {
   public:
@@ -163,16 +300,16 @@ public:
   private:
     std::vector<TPrimalDNDObject*>::const_iterator It;
   };
-  iterator begin() const { return iterator(FItems.begin()); }
-  iterator end() const { return iterator(FItems.end()); }
+  iterator begin() const { return iterator(this->Raw().begin()); }
+  iterator end() const { return iterator(this->Raw().end()); }
 
   // Destroys every member and empties the list. Only for a list of value
   // objects held by the list's owner; never for references.
   void FreeAll() {
-    std::vector<TPrimalDNDObject*> members;
-    members.swap(FItems);
+    std::unique_ptr<std::vector<TPrimalDNDObject*>> members = std::move(FItems);
     Touch();
-    for (TPrimalDNDObject* m : members) delete m;
+    if (members)
+      for (TPrimalDNDObject* m : *members) delete m;
   }
 };
 

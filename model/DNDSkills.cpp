@@ -110,7 +110,7 @@ static constexpr std::size_t MinTrainedRecord = 28;
 void TSkillList::LoadFromStream(TDNDStream& s) {
   std::int32_t count = s.ReadCount("skill count", MinTrainedRecord);
   FreeAll();
-  FItems.reserve(static_cast<std::size_t>(count));
+  ReserveMore(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     auto* e = new TTrainedSkill(nullptr, this);
     e->LoadFromStream(s);

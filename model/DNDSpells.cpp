@@ -141,7 +141,7 @@ void TSpellList::SortByLevel() {
   std::stable_sort(sorted.begin(), sorted.end(), [](TPrimalDNDObject* a, TPrimalDNDObject* b) {
     return static_cast<TTrainedSpell*>(a)->SpellLevel < static_cast<TTrainedSpell*>(b)->SpellLevel;
   });
-  FItems = std::move(sorted);
+  Members() = std::move(sorted);
   Touch();
 }
 

@@ -233,7 +233,7 @@ void TCatalogueListOf<T>::LoadFromStream(TDNDStream& stream, bool withRecords) {
   TNameLookup& lookup = stream.Lookup();
   const bool isMaster = lookup.IsMasterList(*this);
   this->Clear();
-  if (!isMaster) this->FItems.reserve(static_cast<std::size_t>(count));
+  if (!isMaster) this->ReserveMore(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
     std::string name = stream.ReadString();
     const std::size_t before = stream.MadeSoFar();

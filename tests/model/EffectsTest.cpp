@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <string>
+#include <vector>
 
 #include "ModelFixtures.h"
 #include "model/DNDRandom.h"
@@ -293,6 +295,59 @@ TEST(ClearEffects, EmptiesEffectsKeepsPrerequisites) {
   EXPECT_EQ(feat.Prerequisites->Abilities.Strength, 13);
   EXPECT_EQ(feat.Prerequisites->FreeFeats.Count(), 1);
   EXPECT_EQ(w.Languages.Count(), 1);  // the referenced objects are untouched
+}
+
+// A notifier keeps what it is given, a small callable or a large one, as
+// its own through copies and moves; an empty one tests false.
+TEST(Event, KeepsSmallAndLargeCallablesThroughCopiesAndMoves) {
+  int total = 0;
+  std::vector<int> seen;
+  const std::string tag(40, 'x');  // too large a capture to be kept in place
+  TIntNotifyEvent small = [&total](int v) { total += v; };
+  TIntNotifyEvent large = [&seen, tag](int v) { seen.push_back(v + static_cast<int>(tag.size())); };
+  TIntNotifyEvent copy = large;
+  large = nullptr;
+  EXPECT_FALSE(large);
+  ASSERT_TRUE(copy);
+  copy(2);
+  EXPECT_EQ(seen, std::vector<int>{42});
+  TIntNotifyEvent moved = std::move(copy);
+  EXPECT_FALSE(copy);
+  moved(1);
+  EXPECT_EQ(seen, (std::vector<int>{42, 41}));
+
+  TIntNotifyEvent smallCopy = small;
+  small(3);
+  smallCopy(4);
+  EXPECT_EQ(total, 7);
+  moved = small;  // the large one goes, the small one is copied in
+  moved = moved;
+  moved(1);
+  EXPECT_EQ(total, 8);
+  EXPECT_EQ(seen.size(), 2u);
+
+  // Each copy of a callable with a state of its own counts for itself.
+  TNotifyEvent counter = [n = 0, &total]() mutable { total = ++n; };
+  TNotifyEvent other = counter;
+  counter();
+  counter();
+  other();
+  EXPECT_EQ(total, 1);
+  counter();
+  EXPECT_EQ(total, 3);
+
+  void (*none)(int) = nullptr;
+  TIntNotifyEvent fromNull = none;
+  EXPECT_FALSE(fromNull);
+
+  // A copied effect part keeps telling the same listener.
+  TOtherPoints points;
+  int told = 0;
+  points.OnChange = [&told](int) { ++told; };
+  TOtherPoints copied = points;
+  copied.SetSpeed(30);
+  points.SetSpeed(20);
+  EXPECT_EQ(told, 2);
 }
 
 TEST(Affected, PartsNotifyTheEffectSet) {

@@ -119,6 +119,42 @@ TEST(Lists, RevisionChangesWithEveryStructuralChange) {
   EXPECT_EQ(list.Revision(), r4);  // nothing removed, nothing changed
 }
 
+// A list that never held a member reads, swaps, clears and frees as an empty one.
+TEST(Lists, AListNeverFilledBehavesAsAnEmptyOne) {
+  TLanguage a, b;
+  TLanguageList unused, held;
+  EXPECT_TRUE(unused.Empty());
+  EXPECT_TRUE(unused.Raw().empty());
+  EXPECT_EQ(unused.First(), nullptr);
+  EXPECT_TRUE(unused.begin() == unused.end());
+  EXPECT_EQ(unused.IndexOf(&a), -1);
+  EXPECT_EQ(unused.Extract(&a), nullptr);
+  EXPECT_THROW(unused.Items(0), DNDException);
+  EXPECT_THROW(unused.Delete(0), DNDException);
+  const std::uint64_t before = unused.Revision();
+  unused.Clear();
+  EXPECT_NE(unused.Revision(), before);  // a clear counts as a change, as ever
+
+  held.Add(&a);
+  held.Add(&b);
+  unused.SwapMembers(held);
+  EXPECT_EQ(unused.Raw(), (std::vector<TPrimalDNDObject*>{&a, &b}));
+  EXPECT_TRUE(held.Empty());
+  held.AddAll(unused);
+  EXPECT_EQ(held.Raw(), unused.Raw());
+  held.Insert(0, &b);
+  EXPECT_EQ(held.Items(0), &b);
+
+  TSkillList skills;
+  skills.FreeAll();  // nothing to free
+  EXPECT_TRUE(skills.Empty());
+  TBaseSkill skill;
+  new TTrainedSkill(&skill, &skills);
+  EXPECT_EQ(skills.Count(), 1);
+  skills.FreeAll();
+  EXPECT_TRUE(skills.Empty());
+}
+
 // ---- lookups ------------------------------------------------------------------------
 
 TEST(Lookup, CaseSensitiveAndCreatesOnce) {
