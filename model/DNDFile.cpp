@@ -1,8 +1,10 @@
 #include "model/DNDFile.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -13,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -267,29 +270,83 @@ bool LinkIn(int fd, const std::string& folder, std::string& name) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* why) {
-  std::string ignored;
-  std::string& reason = why ? *why : ignored;
+namespace {
+
+// Opens a regular file for reading; -1 and `reason` for anything else.
+int OpenRegularFile(const std::string& path, struct stat& info, std::string& reason) {
   // Looked at before it is opened: opening a device can do things of its own.
-  struct stat info {};
   if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
     reason = KindOf(info.st_mode);
-    return false;
+    return -1;
   }
   // Not blocking, in case a pipe took the file's place in between.
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.Fd < 0) {
     reason = std::strerror(errno);
-    return false;
+    return -1;
   }
   if (::fstat(fd.Fd, &info) != 0) {
     reason = std::strerror(errno);
-    return false;
+    return -1;
   }
   if (!S_ISREG(info.st_mode)) {
     reason = KindOf(info.st_mode);
-    return false;
+    return -1;
   }
+  const int result = fd.Fd;
+  fd.Fd = -1;
+  return result;
+}
+
+}  // namespace
+
+TMappedFile& TMappedFile::operator=(TMappedFile&& other) noexcept {
+  if (this != &other) {
+    Unmap();
+    FBytes = other.FBytes;
+    FSize = other.FSize;
+    other.FBytes = nullptr;
+    other.FSize = 0;
+  }
+  return *this;
+}
+
+void TMappedFile::Unmap() {
+  if (FBytes) ::munmap(const_cast<char*>(FBytes), FSize);
+  FBytes = nullptr;
+  FSize = 0;
+}
+
+void TMappedFile::Release(std::size_t from, std::size_t to) const {
+  static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  from = (from + page - 1) / page * page;  // the mapping starts on a page
+  to = std::min(to, FSize) / page * page;
+  if (FBytes && to > from) ::madvise(const_cast<char*>(FBytes) + from, to - from, MADV_DONTNEED);
+}
+
+bool MapWholeFile(const std::string& path, TMappedFile& file, std::string* why) {
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  reason.clear();
+  struct stat info {};
+  TFd fd(OpenRegularFile(path, info, reason));
+  if (fd.Fd < 0) return false;
+  if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX) return false;
+  const std::size_t size = static_cast<std::size_t>(info.st_size);
+  void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Fd, 0);
+  if (bytes == MAP_FAILED) return false;
+  file.Unmap();
+  file.FBytes = static_cast<const char*>(bytes);
+  file.FSize = size;
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* why) {
+  std::string ignored;
+  std::string& reason = why ? *why : ignored;
+  struct stat info {};
+  TFd fd(OpenRegularFile(path, info, reason));
+  if (fd.Fd < 0) return false;
   std::string data(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t done = 0;
   char extra[4096];

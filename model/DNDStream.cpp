@@ -32,16 +32,44 @@ EDNDFileError::EDNDFileError(const std::string& path, const std::string& reason)
 TDNDStream::TDNDStream() : FLookup(&DefaultNameLookup()) {}
 
 TDNDStream::TDNDStream(std::string bytes, std::string fileName)
-    : FData(std::move(bytes)), FSize(FData.size()), FFileName(std::move(fileName)), FLookup(&DefaultNameLookup()) {}
+    : FData(std::move(bytes)),
+      FSize(FData.size()),
+      FFileName(std::move(fileName)),
+      FReleaseStep(FSize >= ReleaseFrom ? ReleaseStep : NeverRelease),
+      FLookup(&DefaultNameLookup()) {}
 
 TDNDStream TDNDStream::OpenRead(const std::string& path) {
-  std::string data;
   std::string why;
+  TMappedFile mapped;
+  if (MapWholeFile(path, mapped, &why)) {
+    TDNDStream s;
+    s.FSize = mapped.Size();
+    s.FMapped = std::move(mapped);
+    s.FFileName = path;
+    s.FReleaseStep = MappedReleaseStep;
+    return s;
+  }
+  if (!why.empty()) throw EDNDFileError(path, why);
+  // Regular, but not to be mapped (empty, or on a file system without it).
+  std::string data;
   if (!ReadWholeFile(path, data, &why)) throw EDNDFileError(path, why);
   return TDNDStream(std::move(data), path);
 }
 
+void TDNDStream::Unmap() const {
+  // Copied over in full: pages already given back come again from the file.
+  FData.assign(FMapped.Bytes(), FSize);
+  FMapped.Unmap();
+  FReleaseStep = FSize >= ReleaseFrom ? ReleaseStep : NeverRelease;
+  FReleased = FPosition;
+}
+
 void TDNDStream::ReleaseBeforePosition() {
+  if (FMapped.Bytes()) {
+    FMapped.Release(FReleased, FPosition);
+    FReleased = FPosition;
+    return;
+  }
   // Whole pages inside the data only: the allocator's own bytes around it
   // stay untouched, and a page given back reads as zeros from then on.
   static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -64,6 +92,7 @@ void TDNDStream::Need(std::size_t bytes, const char* what) {
 }
 
 void TDNDStream::Grow(std::size_t count) {
+  if (FMapped.Bytes()) Unmap();
   if (count > FData.max_size() - FSize) throw EIntOverflow();
   if (FShown) {
     FData.resize(FSize + count);
@@ -97,7 +126,7 @@ std::string TDNDStream::ReadString() {
   if (length < 0) FailAt("negative string length " + std::to_string(length), start);
   if (static_cast<std::size_t>(length) > Remaining())
     FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
-  std::string value(FData.data() + FPosition, static_cast<std::size_t>(length));
+  std::string value(Bytes() + FPosition, static_cast<std::size_t>(length));
   FPosition += static_cast<std::size_t>(length);
   return value;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/DNDFile.h"
 #include "model/DNDLookup.h"
 #include "model/DNDObjects.h"
 
@@ -52,7 +53,9 @@ public:
   TDNDStream();
   // A stream for reading the given bytes; `fileName` names them in errors.
   explicit TDNDStream(std::string bytes, std::string fileName = "<memory>");
-  // Reads the whole file; EDNDFileError when it cannot be read.
+  // Reads the whole file; EDNDFileError when it cannot be read. A regular
+  // file is mapped rather than copied: its bytes come straight from the
+  // system's file cache, and ReleaseReadBytes lets those read go.
   static TDNDStream OpenRead(const std::string& path);
 
   TDNDStream(TDNDStream&&) = default;
@@ -70,7 +73,10 @@ public:
   const std::string& FileName() const { return FFileName; }
   // Written bytes (writing) or the whole data (reading).
   const std::string& Data() const {
-    if (FData.size() != FSize) FData.resize(FSize);  // drop the spare room
+    if (FMapped.Bytes())
+      Unmap();
+    else if (FData.size() != FSize)
+      FData.resize(FSize);  // drop the spare room
     FShown = true;
     return FData;
   }
@@ -79,14 +85,16 @@ public:
   std::size_t Size() const { return FSize; }
   std::size_t Remaining() const { return FSize - FPosition; }
   bool AtEnd() const { return FPosition >= FSize; }
-  // Reading: the bytes before the read position are not read again. Of
-  // data of several megabytes, their memory goes back to the system a
-  // quarter megabyte at a time, so that a large file is not held twice
-  // over, as bytes and as what was made of them; Data() no longer shows
-  // them. (A small file is kept: its pages would only be faulted in again
-  // by the next buffer that takes its place.)
+  // Reading: the bytes before the read position are not read again, and
+  // their memory goes back to the system as reading goes on, so that a file
+  // is not held twice over, as bytes and as what was made of them. A mapped
+  // file gives back its pages at any size (read again, they come back from
+  // the file). Of bytes held in memory only data of several megabytes does,
+  // a quarter megabyte at a time, and Data() no longer shows them (a small
+  // buffer is kept: its pages would only be faulted in again by the next
+  // buffer that takes its place).
   void ReleaseReadBytes() {
-    if (FSize >= ReleaseFrom && FPosition - FReleased >= ReleaseStep) ReleaseBeforePosition();
+    if (FPosition - FReleased >= FReleaseStep) ReleaseBeforePosition();
   }
 
   void WriteInteger(std::int32_t value) { PutLittleEndian(static_cast<std::uint32_t>(value)); }
@@ -103,7 +111,7 @@ public:
   void WriteByte(std::uint8_t value) { *Room(1) = static_cast<char>(value); }
   std::uint8_t ReadByte() {
     if (Remaining() < 1) Need(1, "a byte");
-    return static_cast<std::uint8_t>(FData[FPosition++]);
+    return static_cast<std::uint8_t>(Bytes()[FPosition++]);
   }
   // Integers one after another, each as WriteInteger writes it.
   void WriteIntegers(const std::int32_t* values, std::size_t count) {
@@ -127,7 +135,7 @@ public:
   // exactly `bytes`; otherwise nothing is read.
   bool SkipIfNext(const std::string& bytes) {
     if (Remaining() < bytes.size() ||
-        std::memcmp(FData.data() + FPosition, bytes.data(), bytes.size()) != 0)
+        std::memcmp(Bytes() + FPosition, bytes.data(), bytes.size()) != 0)
       return false;
     FPosition += bytes.size();
     return true;
@@ -160,7 +168,7 @@ public:
   std::int32_t ReadCount(const char* what, std::size_t minBytesEach = 1) {
     if (Remaining() >= 4) {
       std::int32_t count;
-      std::memcpy(&count, FData.data() + FPosition, 4);
+      std::memcpy(&count, Bytes() + FPosition, 4);
       if constexpr (std::endian::native == std::endian::little) {
         // Counts are checked against the bytes left; only a bad one takes the long way.
         if (count >= 0 && static_cast<std::uint64_t>(count) * std::max<std::size_t>(minBytesEach, 1) <=
@@ -192,7 +200,7 @@ private:
   // `count` writable bytes at the end of the data, growing the buffer
   // geometrically; written primitives go straight into it.
   char* Room(std::size_t count) {
-    if (FData.size() - FSize < count) Grow(count);
+    if (FData.size() < FSize || FData.size() - FSize < count) Grow(count);
     char* p = FData.data() + FSize;
     FSize += count;
     return p;
@@ -210,7 +218,7 @@ private:
   // The caller has checked that sizeof(U) bytes remain.
   template <class U>
   U GetLittleEndian() {
-    const char* p = FData.data() + FPosition;
+    const char* p = Bytes() + FPosition;
     FPosition += sizeof(U);
     U u;
     if constexpr (std::endian::native == std::endian::little) {
@@ -226,13 +234,21 @@ private:
   // Data() trims it. Once Data() has been handed out, writes keep FData
   // exact, so that a reference to it always shows the written bytes.
   mutable std::string FData;
+  // A file read by mapping holds its bytes here instead of in FData, until
+  // Data() or a write copies them over.
+  mutable TMappedFile FMapped;
+  const char* Bytes() const { return FMapped.Bytes() ? FMapped.Bytes() : FData.data(); }
+  void Unmap() const;
   std::size_t FSize = 0;
   mutable bool FShown = false;
   std::string FFileName;
   std::size_t FPosition = 0;
   static constexpr std::size_t ReleaseFrom = std::size_t{8} << 20;
   static constexpr std::size_t ReleaseStep = std::size_t{256} << 10;
-  std::size_t FReleased = 0;  // read bytes before this offset have gone back
+  static constexpr std::size_t MappedReleaseStep = std::size_t{64} << 10;
+  static constexpr std::size_t NeverRelease = ~std::size_t{0};
+  mutable std::size_t FReleaseStep = NeverRelease;  // read bytes between two releases
+  mutable std::size_t FReleased = 0;  // read bytes before this offset have gone back
   void ReleaseBeforePosition();
   TNameLookup* FLookup;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -517,6 +518,46 @@ TEST(Stream, OpenReadReadsTheWholeFileAndNamesItInErrors) {
   } catch (const EDNDReadError& e) {
     EXPECT_EQ(e.FileName, path);
   }
+  std::remove(path.c_str());
+}
+
+// A file is read through a mapping that gives back what has been read; its
+// bytes stay whole (pages given back come again from the file), and a
+// write after the reading has a buffer of its own.
+TEST(Stream, AMappedFileGivesBackWhatItReadAndKeepsEveryByte) {
+  const std::string path = ::testing::TempDir() + "stream_mapped.bin";
+  std::vector<std::string> texts;
+  TDNDStream out;
+  for (int i = 0; i < 5000; ++i) {
+    texts.push_back(std::string(200 + i % 97, static_cast<char>('a' + i % 26)) + std::to_string(i));
+    out.WriteString(texts.back());
+  }
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(out.Data().data(), 1, out.Data().size(), f);
+    std::fclose(f);
+  }
+  TDNDStream in = TDNDStream::OpenRead(path);
+  ASSERT_EQ(in.Size(), out.Data().size());
+  for (const std::string& text : texts) {
+    ASSERT_EQ(in.ReadString(), text);
+    in.ReleaseReadBytes();
+  }
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_EQ(in.Data(), out.Data());
+  in.WriteInteger(7);
+  EXPECT_EQ(in.Data().size(), out.Data().size() + 4);
+  EXPECT_EQ(in.Data().compare(0, out.Data().size(), out.Data()), 0);
+
+  // An empty file has nothing to map: it reads as empty data.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  TDNDStream empty = TDNDStream::OpenRead(path);
+  EXPECT_TRUE(empty.AtEnd());
+  EXPECT_TRUE(empty.Data().empty());
+  EXPECT_THROW(empty.ReadInteger(), EDNDReadError);
   std::remove(path.c_str());
 }
 
