@@ -1,9 +1,12 @@
 #include "world/WorldCheck.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "model/DNDText.h"
 #include "world/WorldJson.h"
@@ -28,55 +31,135 @@ std::string Quoted(const std::string& s) {
   return out + "\"";
 }
 
+// Where references are made: "Class "Wizard" level 1 (prerequisites)".
+// Written out only when the first reference comes, as most entries and
+// nearly every requirement set refer to nothing; then kept once, by number.
+class TPlace {
+public:
+  TPlace(const char* kind, const TPrimalDNDObject& entry) : FKind(kind), FEntry(&entry) {}
+  // `within` followed by `suffix` and, when not 0, `number`.
+  TPlace(const TPlace& within, const char* suffix, int number = 0)
+      : FKind(suffix), FWithin(&within), FNumber(number) {}
+  TPlace(const TPlace&) = delete;
+  TPlace& operator=(const TPlace&) = delete;
+
+  // The place's number among `texts`, where it is added on first use.
+  std::size_t Id(std::vector<std::string>& texts) const {
+    if (FId == None) {
+      texts.push_back(Text(texts));
+      FId = texts.size() - 1;
+    }
+    return FId;
+  }
+
+private:
+  std::string Text(std::vector<std::string>& texts) const {
+    if (!FWithin) return std::string(FKind) + " " + Quoted(FEntry->GetName());
+    std::string text = texts[FWithin->Id(texts)] + FKind;
+    if (FNumber) text += std::to_string(FNumber);
+    return text;
+  }
+  static constexpr std::size_t None = ~std::size_t{0};
+  const char* FKind;
+  const TPrimalDNDObject* FEntry = nullptr;
+  const TPlace* FWithin = nullptr;
+  int FNumber = 0;
+  mutable std::size_t FId = None;
+};
+
 // Every reference by object, with every place that makes it: a finding
 // that names only the first place leaves the game master hunting the rest.
 class TReferences {
 public:
-  // kind: "Skill", "Feat", "Language", "Weapon".
-  void Add(const char* kind, const std::string& name, const std::string& where) {
-    auto key = std::make_pair(std::string(kind), name);
-    auto [at, made] = Places.try_emplace(key);
-    if (made) Order.push_back(key);
-    std::vector<std::string>& places = at->second;
-    if (places.empty() || places.back() != where) places.push_back(where);
+  enum TKind : std::uintptr_t { Skill, Feat, Language, Weapon };  // fits in an object's alignment
+  static constexpr const char* KindNames[] = {"Skill", "Feat", "Language", "Weapon"};
+
+  struct TReferred {
+    const char* Kind;
+    std::string Name;
+    std::vector<std::size_t> Places;  // numbers in PlaceTexts
+  };
+
+  // A reference to `object` of `kind`. Its name is looked at only the first
+  // time the object comes (a few entries are referred to from thousands of
+  // places); an object without a name is passed over unless `unnamedToo`.
+  void Add(TKind kind, const TPrimalDNDObject* object, const TPlace& place, bool unnamedToo = true) {
+    const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object) | kind;
+    auto [at, made] = FByObject.try_emplace(key, None);
+    if (made) {
+      const std::string name = object->GetName();
+      if (unnamedToo || !name.empty()) at->second = IndexOf(KindNames[kind], name);
+    }
+    if (at->second != None) AddPlace(at->second, place);
   }
   // "Race "Elf", Class "Wizard" level 1".
-  std::string Where(const std::pair<std::string, std::string>& key) const {
+  std::string Where(const TReferred& referred) const {
     std::string out;
-    for (const std::string& place : Places.at(key)) out += (out.empty() ? "" : ", ") + place;
+    for (std::size_t place : referred.Places) out += (out.empty() ? "" : ", ") + PlaceTexts[place];
     return out;
   }
   template <class L>
-  void AddList(const char* kind, const L& list, const std::string& where) {
-    for (const auto* member : list) Add(kind, member->GetName(), where);
+  void AddList(TKind kind, const L& list, const TPlace& where) {
+    for (const auto* member : list) Add(kind, member, where);
   }
-  void AddEffects(const TAffected& a, const std::string& where) {
-    AddList("Language", a.FreeLanguages, where);
-    AddList("Feat", a.FreeFeats, where);
-    AddList("Feat", a.SelectableFeats, where);
-    AddList("Feat", a.BonusFeats, where);
+  void AddEffects(const TAffected& a, const TPlace& where) {
+    AddList(Language, a.FreeLanguages, where);
+    AddList(Feat, a.FreeFeats, where);
+    AddList(Feat, a.SelectableFeats, where);
+    AddList(Feat, a.BonusFeats, where);
     // An entry without a skill stands for the skill a feat's parameter names.
     for (const TTrainedSkill* t : a.Skills)
-      if (t->Skill && !t->Skill->GetName().empty()) Add("Skill", t->Skill->GetName(), where);
-    AddList("Language", a.BonusLanguages, where);
-    AddList("Weapon", a.FreeWeapons, where);
-    AddList("Weapon", a.SelectableWeapons, where);
-    if (a.Prerequisites) AddEffects(*a.Prerequisites, where + " (prerequisites)");
+      if (t->Skill) Add(Skill, t->Skill, where, false);
+    AddList(Language, a.BonusLanguages, where);
+    AddList(Weapon, a.FreeWeapons, where);
+    AddList(Weapon, a.SelectableWeapons, where);
+    // A requirement set not made yet is a new, empty one: it refers to nothing.
+    if (a.Prerequisites && a.Prerequisites.Made()) {
+      const TPlace within(where, " (prerequisites)");
+      AddEffects(*a.Prerequisites, within);
+    }
   }
 
-  std::vector<std::pair<std::string, std::string>> Order;
-  std::map<std::pair<std::string, std::string>, std::vector<std::string>> Places;
+  // In the order of their first reference.
+  std::vector<TReferred> Referred;
+  std::vector<std::string> PlaceTexts;
+
+private:
+  static constexpr std::size_t None = ~std::size_t{0};
+  std::size_t IndexOf(const char* kind, const std::string& name) {
+    FKey.assign(kind);
+    FKey += '\0';
+    FKey += name;
+    auto [at, made] = FIndex.try_emplace(FKey, Referred.size());
+    if (made) Referred.push_back({kind, name, {}});
+    return at->second;
+  }
+  void AddPlace(std::size_t referred, const TPlace& place) {
+    std::vector<std::size_t>& places = Referred[referred].Places;
+    const std::size_t id = place.Id(PlaceTexts);
+    // The same place twice running is named once.
+    if (places.empty() || (places.back() != id && PlaceTexts[places.back()] != PlaceTexts[id]))
+      places.push_back(id);
+  }
+  std::string FKey;  // kind, a zero byte, name
+  std::unordered_map<std::string, std::size_t> FIndex;
+  // By object and kind (in the low bits of the address).
+  std::unordered_map<std::uintptr_t, std::size_t> FByObject;
 };
 
 template <class L>
 std::unordered_set<std::string> Names(const L& list) {
   std::unordered_set<std::string> names;
+  names.reserve(static_cast<std::size_t>(list.Count()));
   for (const auto* member : list) names.insert(member->GetName());
   return names;
 }
 
+// `names`: those of the list, each once.
 template <class L>
-void Duplicates(const char* kind, const L& list, std::vector<std::string>& out) {
+void Duplicates(const char* kind, const L& list, const std::unordered_set<std::string>& names,
+                std::vector<std::string>& out) {
+  if (names.size() == static_cast<std::size_t>(list.Count())) return;  // every name once
   std::unordered_map<std::string, int> count;
   std::vector<std::string> order;
   for (const auto* member : list)
@@ -103,23 +186,19 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
 
   TReferences refs;
   for (const TBaseSkill* s : w.Skills)
-    refs.AddList("Skill", s->Synergies, "Skill " + Quoted(s->GetName()));
-  for (const TBaseFeat* f : w.Feats) refs.AddEffects(*f, "Feat " + Quoted(f->GetName()));
-  for (const TBaseRace* r : w.Races) refs.AddEffects(*r, "Race " + Quoted(r->GetName()));
+    refs.AddList(TReferences::Skill, s->Synergies, TPlace("Skill", *s));
+  for (const TBaseFeat* f : w.Feats) refs.AddEffects(*f, TPlace("Feat", *f));
+  for (const TBaseRace* r : w.Races) refs.AddEffects(*r, TPlace("Race", *r));
   for (const TBaseClass* c : w.Classes) {
-    const std::string where = "Class " + Quoted(c->GetName());
+    const TPlace where("Class", *c);
     refs.AddEffects(*c, where);
-    refs.AddList("Skill", c->CrossClassSkills, where);
-    refs.AddList("Skill", c->MainSkills, where);
+    refs.AddList(TReferences::Skill, c->CrossClassSkills, where);
+    refs.AddList(TReferences::Skill, c->MainSkills, where);
     for (int i = 0; i < TBaseClass::LevelCount; ++i)
-      refs.AddEffects(c->Levels[static_cast<std::size_t>(i)],
-                      where + " level " + std::to_string(i + 1));
+      refs.AddEffects(c->Levels[static_cast<std::size_t>(i)], TPlace(where, " level ", i + 1));
   }
-  for (const TBaseSpell* s : w.Spells) {
-    const std::string where = "Spell " + Quoted(s->GetName());
-    refs.AddEffects(*s, where);
-  }
-  for (const TDNDItem* it : w.Items) refs.AddEffects(*it, "Item " + Quoted(it->GetName()));
+  for (const TBaseSpell* s : w.Spells) refs.AddEffects(*s, TPlace("Spell", *s));
+  for (const TDNDItem* it : w.Items) refs.AddEffects(*it, TPlace("Item", *it));
 
   const std::map<std::string, std::unordered_set<std::string>> defined = {
       {"Skill", Names(w.Skills)},       {"Feat", Names(w.Feats)},
@@ -127,36 +206,35 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   const std::map<std::string, std::unordered_set<std::string>> nameOnly = {
       {"Skill", NameOnly(w.Skills)},
       {"Feat", NameOnly(w.Feats)}};
-  for (const auto& key : refs.Order) {
-    const std::string& kind = key.first;
-    const std::string& name = key.second;
-    const std::string where = refs.Where(key);
+  for (const TReferences::TReferred& referred : refs.Referred) {
+    const std::string kind = referred.Kind;
+    const std::string& name = referred.Name;
     if (!defined.at(kind).count(name)) {
-      out.push_back(kind + " " + Quoted(name) + " is referred to by " + where +
+      out.push_back(kind + " " + Quoted(name) + " is referred to by " + refs.Where(referred) +
                     " but has no entry of its own");
     } else {
       auto only = nameOnly.find(kind);
       if (only != nameOnly.end() && only->second.count(name))
-        out.push_back(kind + " " + Quoted(name) + " is referred to by " + where +
+        out.push_back(kind + " " + Quoted(name) + " is referred to by " + refs.Where(referred) +
                       " but its entry holds nothing but its name");
     }
   }
 
-  Duplicates("Language", w.Languages, out);
-  Duplicates("Skill", w.Skills, out);
-  Duplicates("Feat", w.Feats, out);
-  Duplicates("Race", w.Races, out);
-  Duplicates("Class", w.Classes, out);
-  Duplicates("Spell", w.Spells, out);
-  Duplicates("Domain", w.Domains, out);
-  Duplicates("Weapon", w.Weapons, out);
-  Duplicates("Item", w.Items, out);
-
-  const auto feats = Names(w.Feats);
+  const auto& feats = defined.at("Feat");
   const auto races = Names(w.Races);
   const auto classes = Names(w.Classes);
-  const auto weapons = Names(w.Weapons);
+  const auto& weapons = defined.at("Weapon");
   const auto domains = Names(w.Domains);
+
+  Duplicates("Language", w.Languages, defined.at("Language"), out);
+  Duplicates("Skill", w.Skills, defined.at("Skill"), out);
+  Duplicates("Feat", w.Feats, feats, out);
+  Duplicates("Race", w.Races, races, out);
+  Duplicates("Class", w.Classes, classes, out);
+  Duplicates("Spell", w.Spells, Names(w.Spells), out);
+  Duplicates("Domain", w.Domains, domains, out);
+  Duplicates("Weapon", w.Weapons, weapons, out);
+  Duplicates("Item", w.Items, Names(w.Items), out);
 
   for (const TBaseFeat* f : w.Feats)
     if (!f->DrawFromFeat.empty() && !feats.count(f->DrawFromFeat))
