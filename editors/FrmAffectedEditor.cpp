@@ -181,6 +181,7 @@ void TAffectEditor::BuildGeneralPage(QWidget* page) {
                            QStringLiteral("Att 4"), QStringLiteral("Att 5")},
                           48);
   AttackGrid->setObjectName(QStringLiteral("AttackGrid"));
+  AttackGrid->setAccessibleName(QStringLiteral("Attack bonuses"));
   FitGrid(AttackGrid, 200, 12);
   RequirementsBtn = new QPushButton(QStringLiteral("&Edit requirements"), page);
   RequirementsBtn->setGeometry(200, AttackGrid->geometry().bottom() + 16, 160, 26);
@@ -277,6 +278,7 @@ void TAffectEditor::BuildSpellsPage(QWidget* page) {
   SpellGrid = NumberGrid(page, 2, TOtherPoints::SpellLevelCount,
                          {QStringLiteral("Castable Spells"), QStringLiteral("Known Spells")}, levels, 36);
   SpellGrid->setObjectName(QStringLiteral("SpellGrid"));
+  SpellGrid->setAccessibleName(QStringLiteral("Castable and known spells by level"));
   FitGrid(SpellGrid, 10, 12);
   const int y = SpellGrid->geometry().bottom() + 20;
   auto* plus = new QLabel(QStringLiteral("+"), page);
@@ -284,6 +286,7 @@ void TAffectEditor::BuildSpellsPage(QWidget* page) {
   ExtraCasterLevelEdit = new QLineEdit(page);
   ExtraCasterLevelEdit->setObjectName(QStringLiteral("ExtraCasterLevel"));
   ExtraCasterLevelEdit->setGeometry(24, y, 50, 22);
+  ExtraCasterLevelEdit->setAccessibleName(QStringLiteral("Plus level of existing class"));
   BindPointBox(ExtraCasterLevelEdit, "ExtraCasterLevel");
   auto* tail = new QLabel(QStringLiteral("Level of existing class"), page);
   tail->setGeometry(80, y + 2, 200, 18);

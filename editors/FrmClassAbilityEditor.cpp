@@ -31,6 +31,7 @@ TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   layout->addWidget(new QLabel(QStringLiteral("Lower groups:"), this));
   lowerGroups = new QListWidget(this);
   lowerGroups->setSelectionMode(QAbstractItemView::NoSelection);
+  lowerGroups->setAccessibleName(QStringLiteral("Lower groups"));
   lowerGroups->setFocusPolicy(Qt::NoFocus);
   // Read-only reference: grey like a disabled list, but still scrollable.
   KeepOwnColours(lowerGroups, [](const QPalette& inherited, QPalette& grey) {

@@ -52,6 +52,8 @@ void SkillPage(QTabWidget* pages, const QString& caption, TDNDListBox*& world, T
   auto* row = new QHBoxLayout(page);
   world = new TDNDListBox(page);
   own = new TDNDListBox(page);
+  world->setAccessibleName(caption + QStringLiteral(": all skills"));
+  own->setAccessibleName(caption + QStringLiteral(": the class's skills"));
   for (TDNDListBox* list : {world, own}) {
     list->SetShowNumberColumn(false);
     list->SetShowButtons(false);
@@ -101,6 +103,7 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   for (int level = 1; level <= TBaseClass::LevelCount; ++level)
     levels->addItem(QStringLiteral("Level %1").arg(level));
   levels->setMaximumWidth(110);
+  levels->setAccessibleName(QStringLiteral("Levels"));
   connect(levels, &QListWidget::itemDoubleClicked, this, &TClassEditor::LevelsDblClick);
   generalLayout->addWidget(levels);
   auto* levelNote = Note(QStringLiteral("< Doubleclick to edit each level affects individually. These affects "
@@ -116,6 +119,7 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   auto* castingRow = new QHBoxLayout;
   castingRow->addWidget(new QLabel(QStringLiteral("Abilityscore used for casting:"), misc));
   castingAbility = new QComboBox(misc);
+  castingAbility->setAccessibleName(QStringLiteral("Abilityscore used for casting"));
   for (const char* a : AbilityAbbreviations) castingAbility->addItem(QString::fromLatin1(a));
   connect(castingAbility, &QComboBox::activated, this, [this] { StoreControls(); });
   castingRow->addWidget(castingAbility);
@@ -136,8 +140,12 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   goldRow->addWidget(new QLabel(QStringLiteral("x"), misc));
   goldRow->addWidget(goldMultiplier);
   goldRow->addStretch(1);
+  goldDice->setAccessibleName(QStringLiteral("Starting gold dice"));
+  goldDie->setAccessibleName(QStringLiteral("Starting gold die"));
+  goldMultiplier->setAccessibleName(QStringLiteral("Starting gold multiplier"));
   group = SmallBox(misc);
   group->setToolTip(QStringLiteral("Resource group"));
+  group->setAccessibleName(QStringLiteral("Resource group"));
   goldRow->addWidget(group);
   miscLayout->addLayout(goldRow);
   miscLayout->addStretch(1);
@@ -149,6 +157,7 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   auto* alignmentColumn = new QVBoxLayout;
   alignmentColumn->addWidget(new QLabel(QStringLiteral("Allowed Alignments:"), requirements));
   alignments = new QListWidget(requirements);
+  alignments->setAccessibleName(QStringLiteral("Allowed Alignments"));
   for (const char* a : AlignmentNames) {
     auto* item = new QListWidgetItem(QString::fromLatin1(a), alignments);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -180,6 +189,7 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   auto* casterRow = new QHBoxLayout;
   casterRow->addWidget(new QLabel(QStringLiteral("Parent class must be able to cast"), prestige));
   parentCaster = new QComboBox(prestige);
+  parentCaster->setAccessibleName(QStringLiteral("Parent class must be able to cast"));
   parentCaster->addItems({QStringLiteral("No"), QStringLiteral("Arcane"), QStringLiteral("Divine"), QStringLiteral("Any")});
   casterRow->addWidget(parentCaster);
   casterRow->addWidget(new QLabel(QStringLiteral("Spells."), prestige));
@@ -188,11 +198,13 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   auto* raceRow = new QHBoxLayout;
   raceRow->addWidget(new QLabel(QStringLiteral("Limited to races:"), prestige));
   raceLimit = new QLineEdit(prestige);
+  raceLimit->setAccessibleName(QStringLiteral("Limited to races"));
   raceRow->addWidget(raceLimit, 1);
   raceRow->addWidget(new QLabel(QStringLiteral("End each race with a ,"), prestige));
   prestigeLayout->addLayout(raceRow);
   prestigeLayout->addWidget(new QLabel(QStringLiteral("Prestige Script:"), prestige));
   prestigeScript = new QPlainTextEdit(prestige);
+  prestigeScript->setAccessibleName(QStringLiteral("Prestige Script"));
   prestigeScript->setLineWrapMode(QPlainTextEdit::NoWrap);
   prestigeLayout->addWidget(prestigeScript, 1);
   pages->addTab(prestige, QStringLiteral("Prestige Only"));

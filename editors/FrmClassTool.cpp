@@ -151,6 +151,7 @@ QWidget* TClassToolWindow::GridPanel(TToolGrid grid, const QString& caption, QWi
   const int columns = TClassToolGrids::Columns(grid);
   auto* table = new QTableWidget(TClassToolGrids::Rows, columns, panel);
   table->setHorizontalHeaderLabels(ColumnHeads(grid));
+  table->setAccessibleName(caption);
   QStringList rows;
   for (int r = 1; r <= TClassToolGrids::Rows; ++r) rows << QString::number(r);
   table->setVerticalHeaderLabels(rows);

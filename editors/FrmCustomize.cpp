@@ -72,6 +72,7 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
   groupLabel->setGeometry(8, 9, 116, 18);
   GroupSelector = new QComboBox(this);
   GroupSelector->setGeometry(126, 6, 240, 24);
+  groupLabel->setBuddy(GroupSelector);
   EditGroupBtn = new QToolButton(this);
   EditGroupBtn->setText(QStringLiteral("&Edit.."));
   EditGroupBtn->setGeometry(372, 6, 60, 24);

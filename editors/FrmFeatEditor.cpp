@@ -50,8 +50,10 @@ TFeatEditor::TFeatEditor(QWidget* parent)
     sources[i] = new QCheckBox(QString::fromLatin1(sourceNames[i - 1]), sourceBox);
     sourceLayout->addWidget(sources[i]);
   }
-  sourceLayout->addWidget(new QLabel(QStringLiteral("Draw from feat:"), sourceBox));
+  auto* drawLabel = new QLabel(QStringLiteral("Draw from feat:"), sourceBox);
+  sourceLayout->addWidget(drawLabel);
   drawFromFeat = new QLineEdit(sourceBox);
+  drawLabel->setBuddy(drawFromFeat);
   sourceLayout->addWidget(drawFromFeat);
   sourceLayout->addStretch(1);
   parameterRow->addWidget(sourceBox);

@@ -57,7 +57,9 @@ TItemEditor::TItemEditor(QWidget* parent)
   const char* coinNames[] = {"Platinum", "Gold", "Silver", "Copper"};
   for (int i = 0; i < 4; ++i) {
     numbers[nPlatinum + i] = SmallBox(general);
-    coins->addWidget(new QLabel(QString::fromLatin1(coinNames[i]), general));
+    auto* coinLabel = new QLabel(QString::fromLatin1(coinNames[i]), general);
+    coinLabel->setBuddy(numbers[nPlatinum + i]);
+    coins->addWidget(coinLabel);
     coins->addWidget(numbers[nPlatinum + i]);
   }
   coins->addStretch(1);
@@ -100,11 +102,16 @@ TItemEditor::TItemEditor(QWidget* parent)
     damage->addWidget(new QLabel(QStringLiteral("Crit Multiplier"), weapon), row, 4);
     damage->addWidget(new QLabel(QStringLiteral("x"), weapon), row, 5);
     damage->addWidget(numbers[dice + 2], row, 6);
+    const QString name = QString::fromLatin1(label);
+    numbers[dice]->setAccessibleName(name + QStringLiteral(" dice"));
+    numbers[dice + 1]->setAccessibleName(name + QStringLiteral(" die"));
+    numbers[dice + 2]->setAccessibleName(name + QStringLiteral(" crit multiplier"));
   };
   diceRow(0, "Damage", nDamageDice);
   diceRow(1, "Secondary Damage", nSecondDamageDice);
   damage->addWidget(new QLabel(QStringLiteral("Critical Range"), weapon), 2, 0);
   numbers[nCritRange] = SmallBox(weapon);
+  numbers[nCritRange]->setAccessibleName(QStringLiteral("Critical Range"));
   damage->addWidget(numbers[nCritRange], 2, 1);
   damage->addWidget(new QLabel(QStringLiteral("- 20"), weapon), 2, 2, 1, 2);
   damage->setColumnStretch(7, 1);
@@ -132,6 +139,7 @@ TItemEditor::TItemEditor(QWidget* parent)
       {nSpeedPenalty30, "30 ft+ speed penalty"}, {nSpeedPenalty20, "20 ft speed penalty"}};
   for (const auto& [number, label] : armorNumbers) {
     numbers[number] = SmallBox(armor);
+    numbers[number]->setAccessibleName(QString::fromLatin1(label));
     if (number == nSpellFailure) {
       auto* row = new QHBoxLayout;
       row->addWidget(numbers[number]);

@@ -37,6 +37,7 @@ TRaceEditor::TRaceEditor(QWidget* parent)
   abilities = new QTreeWidget(abilityPage);
   abilities->setHeaderLabels({QStringLiteral("Race Ability")});
   abilities->setRootIsDecorated(false);
+  abilities->setAccessibleName(QStringLiteral("Race Abilities"));
   abilities->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(abilities, &QTreeWidget::customContextMenuRequested, this, &TRaceEditor::AbilityMenuPopup);
   connect(abilities, &QTreeWidget::itemDoubleClicked, this, &TRaceEditor::AbilityDblClick);

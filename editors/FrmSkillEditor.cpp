@@ -33,6 +33,8 @@ TSkillEditor::TSkillEditor(QWidget* parent)
   auto* synergyRow = new QHBoxLayout(synergyPage);
   worldSkills = new TDNDListBox(synergyPage);
   synergies = new TDNDListBox(synergyPage);
+  worldSkills->setAccessibleName(QStringLiteral("Skills"));
+  synergies->setAccessibleName(QStringLiteral("Synergies"));
   for (TDNDListBox* list : {worldSkills, synergies}) {
     list->SetShowNumberColumn(false);
     list->SetShowButtons(false);

@@ -62,6 +62,7 @@ TSpellEditor::TSpellEditor(QWidget* parent) : QDialog(parent) {
   generalLayout->addLayout(leftForm, 0, 0, 2, 1);
 
   components = new QListWidget(general);
+  components->setAccessibleName(QStringLiteral("Components"));
   for (const char* c : ComponentNames) {
     auto* item = new QListWidgetItem(QString::fromLatin1(c), components);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -79,6 +80,7 @@ TSpellEditor::TSpellEditor(QWidget* parent) : QDialog(parent) {
   auto* saveForm = new QFormLayout;
   saveForm->addRow(QStringLiteral("Save"), save);
   saveForm->addRow(QString(), saveType);
+  saveType->setAccessibleName(QStringLiteral("Save type"));
   saveGrid->addLayout(saveForm, 0, 0);
   saveFlags = {new QCheckBox(QStringLiteral("(Object)"), saveBox), new QCheckBox(QStringLiteral("(Harmless)"), saveBox)};
   saveGrid->addWidget(saveFlags[0], 1, 0);
@@ -105,6 +107,7 @@ TSpellEditor::TSpellEditor(QWidget* parent) : QDialog(parent) {
   levels = new QTreeWidget(levelPage);
   levels->setHeaderLabels({QStringLiteral("Class/Domain"), QStringLiteral("Level")});
   levels->setRootIsDecorated(false);
+  levels->setAccessibleName(QStringLiteral("Class/Domain levels"));
   levels->setColumnWidth(0, 260);
   levels->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(levels, &QTreeWidget::customContextMenuRequested, this, &TSpellEditor::LevelMenuPopup);

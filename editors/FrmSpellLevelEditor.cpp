@@ -27,6 +27,8 @@ TSpellLevelEditor::TSpellLevelEditor(QWidget* parent) : QDialog(parent) {
   for (const TBaseClass* cls : World().Classes) classes->addItem(ToQt(cls->GetName()));
   for (const TDomain* domain : World().Domains) domains->addItem(ToQt(domain->GetName()));
   classes->setMinimumWidth(220);
+  classes->setAccessibleName(QStringLiteral("Class"));
+  domains->setAccessibleName(QStringLiteral("Domain"));
   grid->addWidget(classButton, 0, 0);
   grid->addWidget(classes, 0, 1);
   grid->addWidget(domainButton, 1, 0);
@@ -34,6 +36,7 @@ TSpellLevelEditor::TSpellLevelEditor(QWidget* parent) : QDialog(parent) {
   grid->addWidget(new QLabel(QStringLiteral("Spell Level"), this), 2, 0);
   level = new QComboBox(this);
   level->setEditable(true);
+  level->setAccessibleName(QStringLiteral("Spell Level"));
   for (int i = 0; i <= 9; ++i) level->addItem(QString::number(i));
   grid->addWidget(level, 2, 1);
   layout->addLayout(grid);

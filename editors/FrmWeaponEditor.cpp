@@ -33,6 +33,8 @@ TWeaponEditor::TWeaponEditor(QWidget* parent) : QDialog(parent) {
   category->addItems({QStringLiteral("Simple"), QStringLiteral("Martial"), QStringLiteral("Exotic")});
   kind = new QComboBox(groupBox);
   kind->addItems({QStringLiteral("Melee"), QStringLiteral("Ranged")});
+  category->setAccessibleName(QStringLiteral("Group"));
+  kind->setAccessibleName(QStringLiteral("Melee or ranged"));
   groupRow->addWidget(category);
   groupRow->addWidget(kind);
   layout->addWidget(groupBox);

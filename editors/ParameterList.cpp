@@ -7,6 +7,7 @@
 #include "ui/kit/QtText.h"
 
 TParameterList::TParameterList(QWidget* parent) : QListWidget(parent) {
+  setAccessibleName(QStringLiteral("Parameters"));
   menu = new QMenu(this);
   addAction = menu->addAction(QStringLiteral("&Add"), this, &TParameterList::AddClick);
   menu->addSeparator();

@@ -9,6 +9,11 @@
 namespace {
 const char* const FixedNames[15] = {"STR", "DEX", "CON",  "INT", "WIS",   "CHA",  "AC",   "HP",
                                     "INIT", "FORT", "REF", "WILL", "BAB", "MELEE", "RANGE"};
+// What a screen reader says before each value.
+const char* const SpokenNames[15] = {"Strength", "Dexterity", "Constitution", "Intelligence", "Wisdom",
+                                     "Charisma", "Armor class", "Hit points", "Initiative", "Fortitude save",
+                                     "Reflex save", "Will save", "Base attack bonus", "Melee attack",
+                                     "Ranged attack"};
 
 struct TGroupLayout {
   int X, Width;
@@ -47,6 +52,7 @@ TPreview::TPreview(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStays
         auto* fixed = new QLabel(QString::fromLatin1(FixedNames[index]), box);
         fixed->setFont(smallBold);
         fixed->setGeometry(x, y, g.LabelWidth, 16);
+        fixed->setAccessibleName(QString::fromLatin1(SpokenNames[index]));
         auto* value = new QLabel(QStringLiteral("STR"), box);
         value->setFont(small);
         value->setGeometry(x + g.LabelWidth, y, g.ValueWidth, 16);
@@ -75,7 +81,11 @@ void TPreview::SetValues(const TPreviewValues& v) {
                               &v.Abilities[4], &v.Abilities[5], &v.AC,           &v.HP,
                               &v.Init,         &v.Fort,         &v.Ref,          &v.Will,
                               &v.BAB,          &v.Melee,        &v.Range};
-  for (int i = 0; i < 15; ++i) ValueLabels[i]->setText(*texts[i]);
+  for (int i = 0; i < 15; ++i) {
+    ValueLabels[i]->setText(*texts[i]);
+    // Read with its label: "Strength: 14 (+2)", not a bare number.
+    ValueLabels[i]->setAccessibleName(QString::fromLatin1(SpokenNames[i]) + QStringLiteral(": ") + *texts[i]);
+  }
   ValueLabels[6]->setToolTip(v.Load);
 }
 

@@ -38,6 +38,7 @@ void TRandomCharacter::FormCreate() {
   Caption(this, QStringLiteral("Race:"), 12, 12);
   RaceSelect = new QComboBox(this);
   RaceSelect->setGeometry(130, 10, 200, 22);
+  RaceSelect->setAccessibleName(QStringLiteral("Race"));
   for (TBaseRace* race : World().Races) RaceSelect->addItem(ToQt(race->GetName()));
 
   QStringList classes;
@@ -52,39 +53,47 @@ void TRandomCharacter::FormCreate() {
     LevelEdit[row]->setGeometry(340, 40 + 28 * row, 60, 22);
     LevelEdit[row]->setRange(1, 20);
     LevelEdit[row]->setToolTip(QStringLiteral("Levels of this class"));
+    ClassSelect[row]->setAccessibleName(QStringLiteral("Class %1").arg(row + 1));
+    LevelEdit[row]->setAccessibleName(QStringLiteral("Levels of class %1").arg(row + 1));
   }
 
   int y = 40 + 28 * ClassRows + 6;
   Caption(this, QStringLiteral("Alignment:"), 12, y + 2);
   AlignmentSelect = new QComboBox(this);
   AlignmentSelect->setGeometry(130, y, 200, 22);
+  AlignmentSelect->setAccessibleName(QStringLiteral("Alignment"));
   AlignmentSelect->addItem(QStringLiteral("Any"));
   for (int n = 0; n < 9; ++n) AlignmentSelect->addItem(ToQt(AlignmentName(AlignmentCode(n))));
   y += 28;
   Caption(this, QStringLiteral("Gender:"), 12, y + 2);
   GenderSelect = new QComboBox(this);
   GenderSelect->setGeometry(130, y, 200, 22);
+  GenderSelect->setAccessibleName(QStringLiteral("Gender"));
   GenderSelect->addItems({QStringLiteral("Any"), QStringLiteral("Male"), QStringLiteral("Female"),
                           QStringLiteral("Neuter")});
   y += 28;
   Caption(this, QStringLiteral("Abilities:"), 12, y + 2);
   MethodSelect = new QComboBox(this);
   MethodSelect->setGeometry(130, y, 270, 22);
+  MethodSelect->setAccessibleName(QStringLiteral("Abilities"));
   for (const char* method : RollMethodNames) MethodSelect->addItem(ToQt(method));
   y += 28;
   Caption(this, QStringLiteral("Hit points:"), 12, y + 2);
   HitPointsSelect = new QComboBox(this);
   HitPointsSelect->setGeometry(130, y, 200, 22);
+  HitPointsSelect->setAccessibleName(QStringLiteral("Hit points"));
   HitPointsSelect->addItems({QStringLiteral("Rolled"), QStringLiteral("Average")});
   y += 28;
   Caption(this, QStringLiteral("Name:"), 12, y + 2);
   NameEdit = new QLineEdit(this);
   NameEdit->setGeometry(130, y, 200, 22);
+  NameEdit->setAccessibleName(QStringLiteral("Name"));
   NameEdit->setPlaceholderText(QStringLiteral("random"));
   y += 28;
   Caption(this, QStringLiteral("Seed:"), 12, y + 2);
   SeedEdit = new QLineEdit(this);
   SeedEdit->setGeometry(130, y, 200, 22);
+  SeedEdit->setAccessibleName(QStringLiteral("Seed"));
   SeedEdit->setPlaceholderText(QStringLiteral("random"));
   SeedEdit->setToolTip(QStringLiteral("The same seed and choices make the same character"));
 

@@ -22,6 +22,7 @@ TRandomName::TRandomName(QWidget* main)
 void TRandomName::FormCreate() {
   ComboBox1 = new QComboBox(this);
   ComboBox1->setGeometry(25, 12, 160, 22);
+  ComboBox1->setAccessibleName(QStringLiteral("Names of"));
   ComboBox1->addItems(
       {QStringLiteral("Male names"), QStringLiteral("Female names"), QStringLiteral("Neuter names")});
   ComboBox1->setCurrentIndex(0);

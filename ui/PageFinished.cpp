@@ -31,6 +31,7 @@ TFinishedPage::TFinishedPage(TPageHost& host, QWidget* parent) : TWizardPage(hos
   TodoList->setObjectName(QStringLiteral("TodoList"));
   TodoList->setGeometry(16, 28, 480, 250);
   TodoList->setToolTip(QStringLiteral("What the character still needs; double-click a line to go there"));
+  TodoList->setAccessibleName(QStringLiteral("Still to do"));
   TodoList->hide();
   PageAnchors(this).Stretch(TodoList).Place(FinishedText, 0, 1, 0, 1);
   connect(TodoList, &QListWidget::itemDoubleClicked, this, &TFinishedPage::TodoListDblClick);

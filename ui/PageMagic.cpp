@@ -39,6 +39,8 @@ TMagicPage::TMagicPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   ProhibitedSelect = MakeSelector(SpecializationPanel, 60,
                                   QStringLiteral("Schools your character is prohibited from"));
   ProhibitedSelect->setEnabled(false);
+  SpecializeSelect->setAccessibleName(QStringLiteral("Specialized in"));
+  ProhibitedSelect->setAccessibleName(QStringLiteral("Prohibited in"));
   connect(SpecializeSelect, &QComboBox::activated, this,
           [this] { Host.RunGuarded([this] { SpecializeSelectChange(); }); });
   connect(ProhibitedSelect, &QComboBox::activated, this,
@@ -52,6 +54,8 @@ TMagicPage::TMagicPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   SelDomain1 = MakeSelector(DomainPanel, 30, domainHint);
   MakePageLabel(DomainPanel, QStringLiteral("Domain:"), 8, 62, 110, 18);
   SelDomain2 = MakeSelector(DomainPanel, 60, domainHint);
+  SelDomain1->setAccessibleName(QStringLiteral("First domain"));
+  SelDomain2->setAccessibleName(QStringLiteral("Second domain"));
   connect(SelDomain1, &QComboBox::activated, this, [this] { SelDomain1Change(); });
   connect(SelDomain2, &QComboBox::activated, this, [this] { SelDomain2Change(); });
   NoChoiceText = MakePageLabel(this, QString(), 8, 4, 495, 36);

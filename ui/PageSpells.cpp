@@ -42,15 +42,18 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
   SpellSchoolSelector->setGeometry(8, 22, 150, 22);
   SpellSchoolSelector->setToolTip(QStringLiteral("Filter on these schools"));
   SpellSchoolSelector->setMaxVisibleItems(10);
+  SpellSchoolSelector->setAccessibleName(QStringLiteral("School"));
   MakePageLabel(this, QStringLiteral("Domain"), 166, 4, 150, 18, true);
   DomainSelector = new QComboBox(this);
   DomainSelector->setGeometry(166, 22, 150, 22);
   DomainSelector->setToolTip(QStringLiteral("Filter on these domains"));
+  DomainSelector->setAccessibleName(QStringLiteral("Domain"));
   MakePageLabel(this, QStringLiteral("Level"), 324, 4, 60, 18, true);
   SpellLevelSelector = new QComboBox(this);
   SpellLevelSelector->setGeometry(324, 22, 60, 22);
   SpellLevelSelector->setToolTip(QStringLiteral("Filter on these spell levels"));
   SpellLevelSelector->setMaxVisibleItems(10);
+  SpellLevelSelector->setAccessibleName(QStringLiteral("Level"));
   for (int level = 0; level <= 9; ++level) SpellLevelSelector->addItem(QString::number(level));
   SpellLevelSelector->setCurrentIndex(0);
   Refill(SpellSchoolSelector, ToQtList(SchoolFilterEntries(std::string())));
@@ -113,6 +116,7 @@ TSpellsPage::TSpellsPage(TPageHost& host, QWidget* parent)
   SpellInfoGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SpellInfoGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   SpellInfoGrid->setFocusPolicy(Qt::NoFocus);
+  SpellInfoGrid->setAccessibleName(QStringLiteral("Spells castable, known and DC by level"));
   SpellInfoGrid->setSelectionMode(QAbstractItemView::NoSelection);
   SpellInfoGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   SpellInfoGrid->setFont(VerdanaFont(9));

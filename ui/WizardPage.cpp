@@ -81,6 +81,9 @@ QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint) {
   m->setFont(VerdanaFont(13));
   m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m->setToolTip(hint);
+  // Named after the page's title above it.
+  if (auto* page = qobject_cast<TWizardPage*>(parent); page && page->Title)
+    m->setAccessibleName(page->Title->text());
   PageAnchors(parent).Stretch(m);
   return m;
 }
