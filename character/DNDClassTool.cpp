@@ -303,6 +303,27 @@ std::vector<TToolDecrease> TClassToolGrids::Decreases() const {
 
 void TClassToolGrids::CheckFits() const { Increments(); }
 
+std::string TClassToolGrids::CellProblem(TToolGrid grid, int row, int column) const {
+  return NumberProblem(Cell(grid, row, column), INT32_MIN, INT32_MAX, true);
+}
+
+std::string TClassToolGrids::FirstCellProblem() const {
+  static const char* const GridNames[] = {"BaB", "Saves", "Spells Learned", "Spells Known", "Skills", "Barehanded"};
+  for (TToolGrid grid : AllGrids)
+    for (int row = 1; row <= Rows; ++row)
+      for (int column = 0; column < Columns(grid); ++column) {
+        const std::string problem = CellProblem(grid, row, column);
+        if (problem.empty()) continue;
+        std::string where = std::string(GridNames[Index(grid)]) + ", level " + std::to_string(row);
+        if (grid == TToolGrid::Saves) where += std::string(", ") + SaveNames[column];
+        else if (grid == TToolGrid::SpellsLearned || grid == TToolGrid::SpellsKnown)
+          where += ", spell level " + std::to_string(column);
+        else if (grid != TToolGrid::Skills) where += ", attack " + std::to_string(column + 1);
+        return where + ": " + problem;
+      }
+  return std::string();
+}
+
 void TClassToolGrids::Load(const TBaseClass& cls) {
   TClassToolGrids loaded;
   for (TToolGrid grid : AllGrids) {

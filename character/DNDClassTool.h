@@ -80,6 +80,11 @@ public:
   std::vector<TToolDecrease> Decreases() const;
   // EIntOverflow when Store would raise it; nothing changes.
   void CheckFits() const;
+  // What is wrong with one cell's text ("\"x\" is not a whole number"; a
+  // blank cell is fine), and the first such cell of all grids named by
+  // grid, level and column; empty when all are numbers.
+  std::string CellProblem(TToolGrid grid, int row, int column) const;
+  std::string FirstCellProblem() const;
 
   // Running totals of the class's levels; a total of -1 (none) is an
   // empty cell. EIntOverflow when a total does not fit; the grids are then

@@ -45,6 +45,21 @@ std::int32_t TextToInt(const std::string& text, std::int32_t fallback) {
   return ParseWholeNumber(text, value) ? value : fallback;
 }
 
+std::string NumberProblem(const std::string& text, std::int32_t min, std::int32_t max, bool emptyAllowed) {
+  if (text.find_first_not_of(" \t") == std::string::npos)
+    return emptyAllowed ? std::string() : std::string("a number is needed");
+  std::int32_t value = 0;
+  if (!ParseWholeNumber(text, value)) {
+    // Digits alone that do not fit are a number out of reach, not a wrong text.
+    const bool digits = text.find_first_not_of(" \t+-0123456789") == std::string::npos &&
+                        text.find_first_of("0123456789") != std::string::npos;
+    return "\"" + text + "\"" + (digits ? " is too large a number" : " is not a whole number");
+  }
+  if (value < min) return "\"" + text + "\" is less than " + std::to_string(min);
+  if (value > max) return "\"" + text + "\" is more than " + std::to_string(max);
+  return std::string();
+}
+
 bool ValidAbilityGroup(std::int32_t group) { return group >= 0 && group <= MaxAbilityGroup; }
 
 void LowerGroupLines(const TBaseClass& cls, int level, std::vector<std::string>& lines) {

@@ -13,6 +13,10 @@ class TWorld;
 bool ParseWholeNumber(const std::string& text, std::int32_t& value);
 // The number of `text`, or `fallback` when it is not a whole number.
 std::int32_t TextToInt(const std::string& text, std::int32_t fallback);
+// What is wrong with `text` in a number field that takes min..max, or an
+// empty text when nothing is: "\"x\" is not a whole number", "\"300\" is more
+// than 255". An empty field is wrong only when `emptyAllowed` is false.
+std::string NumberProblem(const std::string& text, std::int32_t min, std::int32_t max, bool emptyAllowed);
 
 // Ability groups are kept as one mark per group.
 constexpr std::int32_t MaxAbilityGroup = 255;

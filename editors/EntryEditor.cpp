@@ -11,6 +11,7 @@
 #include "model/DNDObjects.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 
 TEntryEditor::TEntryEditor(QWidget* parent, const QString& title, int nameWidth,
@@ -58,6 +59,7 @@ void TEntryEditor::BaseEffectsBtnClick() {
 }
 
 void TEntryEditor::done(int result) {
+  if (entry && result == QDialog::Accepted && !NumberFieldsAccepted(this)) return;
   if (entry && result == QDialog::Accepted) {
     entry->SetName(FromQt(name->text()));
     StoreFields();

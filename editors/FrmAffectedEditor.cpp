@@ -18,6 +18,7 @@
 #include "model/DNDClasses.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/ListFilter.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "ui/kit/WindowHelpers.h"
@@ -37,6 +38,7 @@ QLineEdit* NumberBox(QWidget* page, const QString& label, int x, int y, const ch
   box->setGeometry(x + 112, y, 60, 22);
   box->setObjectName(QString::fromLatin1(name));
   l->setBuddy(box);
+  MakeNumberField(box, label);
   return box;
 }
 
@@ -288,6 +290,7 @@ void TAffectEditor::BuildSpellsPage(QWidget* page) {
   ExtraCasterLevelEdit->setGeometry(24, y, 50, 22);
   ExtraCasterLevelEdit->setAccessibleName(QStringLiteral("Plus level of existing class"));
   BindPointBox(ExtraCasterLevelEdit, "ExtraCasterLevel");
+  MakeNumberField(ExtraCasterLevelEdit, QStringLiteral("Level of existing class"));
   auto* tail = new QLabel(QStringLiteral("Level of existing class"), page);
   tail->setGeometry(80, y + 2, 200, 18);
 }
@@ -431,6 +434,7 @@ bool TAffectEditor::StoreValues() {
 }
 
 void TAffectEditor::done(int result) {
+  if (!Stored && !NumberFieldsAccepted(this)) return;
   if (!Stored) {
     Stored = true;
     StoreValues();

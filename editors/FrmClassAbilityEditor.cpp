@@ -11,6 +11,7 @@
 #include "editors/EditorParts.h"
 #include "model/DNDClasses.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowHelpers.h"
 
@@ -24,6 +25,8 @@ TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   group = new QLineEdit(this);
   group->setMaximumWidth(80);
   form->addRow(QStringLiteral("Ability Group"), group);
+  // One mark per group is kept: 0 (none) to 255.
+  MakeNumberField(group, QStringLiteral("Ability Group"), {0, MaxAbilityGroup, true});
   optional = new QCheckBox(QStringLiteral("Optional"), this);
   optional->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   form->addRow(QString(), optional);
@@ -76,15 +79,9 @@ void TClassAbilityEditor::FillLowerGroups() {
 
 void TClassAbilityEditor::done(int result) {
   if (ability) {
+    if (!NumberFieldsAccepted(this)) return;
     std::int32_t value = 0;
-    const bool number = ParseWholeNumber(FromQt(group->text()), value);
-    if (number && !ValidAbilityGroup(value)) {
-      Dialogs::Warning(this, QStringLiteral("The ability group must be a number from 0 to 255 "
-                                            "(0 for none)."));
-      group->setFocus();
-      group->selectAll();
-      return;
-    }
+    const bool number = ParseWholeNumber(FromQt(group->text()), value);  // empty: none
     ability->SetName(FromQt(name->text()));
     ability->AbilityGroup = number ? value : 0;
     ability->Optional = optional->isChecked();

@@ -18,6 +18,7 @@
 #include "editors/EditorParts.h"
 #include "editors/FrmClassTool.h"
 #include "model/DNDClasses.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
@@ -95,6 +96,8 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   form->addRow(QStringLiteral("Hitpoints per level: 1D"), hitDie);
   maxLevels = SmallBox(general);
   form->addRow(QStringLiteral("Max Levels:"), maxLevels);
+  MakeNumberField(hitDie, QStringLiteral("Hitpoints per level"));
+  MakeNumberField(maxLevels, QStringLiteral("Max Levels"));
   classTool = new QPushButton(QStringLiteral("&Classtool"), general);
   connect(classTool, &QPushButton::clicked, this, &TClassEditor::ClassToolBtnClick);
   form->addRow(QString(), classTool);
@@ -147,6 +150,10 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   group->setToolTip(QStringLiteral("Resource group"));
   group->setAccessibleName(QStringLiteral("Resource group"));
   goldRow->addWidget(group);
+  MakeNumberField(goldDice, QStringLiteral("Starting gold dice"));
+  MakeNumberField(goldDie, QStringLiteral("Starting gold die"));
+  MakeNumberField(goldMultiplier, QStringLiteral("Starting gold multiplier"));
+  MakeNumberField(group, QStringLiteral("Resource group"));
   miscLayout->addLayout(goldRow);
   miscLayout->addStretch(1);
   pages->addTab(misc, QStringLiteral("Misc"));
@@ -300,6 +307,7 @@ void TClassEditor::BaseEffectsBtnClick() {
 }
 
 void TClassEditor::done(int result) {
+  if (!NumberFieldsAccepted(this)) return;
   StoreControls();
   QDialog::done(result);
 }

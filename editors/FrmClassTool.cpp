@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
+#include <QStyle>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyledItemDelegate>
@@ -20,6 +22,7 @@
 #include "editors/EditorParts.h"
 #include "model/DNDClasses.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
@@ -32,6 +35,11 @@ class TCellDelegate : public QStyledItemDelegate {
 public:
   TCellDelegate(QObject* parent, std::function<void(int row, int column, const QString& text)> onSet)
       : QStyledItemDelegate(parent), OnSet(std::move(onSet)) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) MakeNumberField(box, QString());
+    return editor;
+  }
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
     QStyledItemDelegate::setModelData(editor, model, index);
     if (auto* box = qobject_cast<QLineEdit*>(editor)) OnSet(index.row(), index.column(), box->text());
@@ -254,7 +262,9 @@ void TClassToolWindow::ShowGrid(TToolGrid grid) {
       QTableWidgetItem* item = table->item(r - 1, c);
       item->setText(ToQt(model.Cell(grid, r, c)));
       // A blank cell says nothing by itself: the tip and the screen reader name it.
-      const QString meaning = ToQt(model.CellMeaning(grid, r, c));
+      const QString problem = ToQt(model.CellProblem(grid, r, c));
+      item->setData(Qt::DecorationRole, problem.isEmpty() ? QIcon() : style()->standardIcon(QStyle::SP_MessageBoxWarning));
+      const QString meaning = problem.isEmpty() ? ToQt(model.CellMeaning(grid, r, c)) : problem;
       item->setToolTip(meaning);
       item->setData(Qt::AccessibleTextRole, item->text().isEmpty() ? meaning : item->text() + QStringLiteral(", ") + meaning);
     }
@@ -291,6 +301,11 @@ void TClassToolWindow::done(int result) {
   // A cell still being typed counts as set.
   for (QTableWidget* table : grids) table->setCurrentIndex(QModelIndex());
   if (cls && loaded) {
+    const std::string problem = model.FirstCellProblem();
+    if (!problem.empty()) {
+      Dialogs::Warning(this, ToQt(problem) + QStringLiteral(". Nothing was stored; correct the cell or empty it."));
+      return;
+    }
     try {
       model.CheckFits();
     } catch (const DNDException& e) {

@@ -13,6 +13,7 @@
 #include "character/DNDEditorRules.h"
 #include "editors/EditorParts.h"
 #include "model/DNDItems.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
@@ -30,6 +31,13 @@ constexpr std::array<std::int32_t, TItemEditor::NumberCount> Fallbacks{
     1, 1, 2, 1, 1, 2,  // damage dice and criticals
     20, 0, 0,          // critical range, range increment, composite bonus
     0, -1, 0, 0, 0, 0};  // armour
+
+// How a refusal names each number box.
+const char* const NumberNames[TItemEditor::NumberCount] = {
+    "Platinum",        "Gold",          "Silver",       "Copper",          "Weight",
+    "Damage dice",     "Damage die",    "Critical multiplier", "Second damage dice", "Second damage die",
+    "Second critical multiplier", "Critical range", "Range Increment", "Maximum Composite Bonus",
+    "Armor bonus",     "Max Dex bonus", "Check penalty", "Spell failure", "Speed (30 ft.)", "Speed (20 ft.)"};
 
 std::array<std::int32_t*, TItemEditor::NumberCount> Fields(TDNDItem& i) {
   return {&i.Cost.Platinum, &i.Cost.Gold, &i.Cost.Silver, &i.Cost.Copper, &i.Weight,
@@ -154,7 +162,12 @@ TItemEditor::TItemEditor(QWidget* parent)
   armorForm->addRow(QString(), flags[8]);
   pages->addTab(armor, QStringLiteral("Armor"));
 
+  MakeNumberFields();
   AddButtonRow();
+}
+
+void TItemEditor::MakeNumberFields() {
+  for (int n = 0; n < NumberCount; ++n) MakeNumberField(numbers[n], QString::fromLatin1(NumberNames[n]));
 }
 
 void TItemEditor::SetItem(TDNDItem* i) {

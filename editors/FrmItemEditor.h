@@ -39,6 +39,7 @@ public:
 
 private:
   void StoreFields() override;
+  void MakeNumberFields();
 
   TDNDItem* item = nullptr;
   QLineEdit* description;

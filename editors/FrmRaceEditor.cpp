@@ -12,6 +12,7 @@
 #include "editors/EditorParts.h"
 #include "editors/FrmRaceAbilityEditor.h"
 #include "model/DNDClasses.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 
 TRaceEditor::TRaceEditor(QWidget* parent)
@@ -29,6 +30,7 @@ TRaceEditor::TRaceEditor(QWidget* parent)
   form->addRow(QString(), bonusSkillPoint);
   levelCost = new QLineEdit(general);
   levelCost->setMaximumWidth(80);
+  MakeNumberField(levelCost, QStringLiteral("Level Cost"));
   form->addRow(QStringLiteral("Level Cost"), levelCost);
   AddBaseEffectsRow();
 

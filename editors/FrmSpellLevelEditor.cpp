@@ -12,6 +12,7 @@
 #include "editors/EditorParts.h"
 #include "model/DNDSpells.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
@@ -38,6 +39,8 @@ TSpellLevelEditor::TSpellLevelEditor(QWidget* parent) : QDialog(parent) {
   level->setEditable(true);
   level->setAccessibleName(QStringLiteral("Spell Level"));
   for (int i = 0; i <= 9; ++i) level->addItem(QString::number(i));
+  // Marked as typed; the refusal on closing says the rest.
+  MakeNumberField(level->lineEdit(), QStringLiteral("Level"), {0, 9, false});
   grid->addWidget(level, 2, 1);
   layout->addLayout(grid);
   classButton->setChecked(true);

@@ -216,6 +216,25 @@ TEST(EditorRules, WholeNumbers) {
   }
 }
 
+TEST(EditorRules, NumberFieldsNameWhatIsWrong) {
+  struct Case { const char* text; std::int32_t min, max; bool emptyAllowed; const char* problem; };
+  const Case cases[] = {
+      {"12", INT_MIN, INT_MAX, true, ""},
+      {" -3 ", INT_MIN, INT_MAX, true, ""},
+      {"", INT_MIN, INT_MAX, true, ""},
+      {"  ", 0, 9, false, "a number is needed"},
+      {"x", INT_MIN, INT_MAX, true, "\"x\" is not a whole number"},
+      {"1.5", INT_MIN, INT_MAX, true, "\"1.5\" is not a whole number"},
+      {"2x", INT_MIN, INT_MAX, true, "\"2x\" is not a whole number"},
+      {"-", INT_MIN, INT_MAX, true, "\"-\" is not a whole number"},
+      {"99999999999", INT_MIN, INT_MAX, true, "\"99999999999\" is too large a number"},
+      {"256", 0, 255, true, "\"256\" is more than 255"},
+      {"-1", 0, 255, true, "\"-1\" is less than 0"},
+      {"255", 0, 255, false, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NumberProblem(c.text, c.min, c.max, c.emptyAllowed), c.problem) << c.text;
+}
+
 TEST(EditorRules, LowerGroupsShowTheHighestNonOptionalEntryOfEachGroup) {
   TBaseClass cls;
   auto add = [&](int level, const char* name, int group, bool optional = false) {

@@ -201,7 +201,7 @@ private slots:
     QVERIFY(Dialogs::Shown().isEmpty());
   }
 
-  void badNumberBoxesStoreZero() {
+  void badNumberBoxesAreNamedAndNotStoredAsZero() {
     TBaseFeat* feat = World().FindFeat("Dodge");
     feat->Points.Speed = 30;
     feat->Points.HitPoints = 5;
@@ -211,16 +211,36 @@ private slots:
     e.SetAffected(feat);
     e.show();
     TypeInto(e.SpeedEdit, QStringLiteral("30ft"));
-    TypeInto(e.HitPointsEdit, QString());
+    QCOMPARE(e.SpeedEdit->accessibleDescription(), QStringLiteral("\"30ft\" is not a whole number"));
+    QCOMPARE(e.SpeedEdit->toolTip(), QStringLiteral("\"30ft\" is not a whole number"));
+    TypeInto(e.HitPointsEdit, QString());  // empty: 0
     ShowPage(e, 1);
     TypeInto(e.AbilityEdits[0], QStringLiteral("1.5"));
     TypeInto(e.ReflexEdit, QStringLiteral("99999999999"));
+    // The bad boxes of the page in view first, then those of other pages.
+    const struct { QLineEdit* box; int page; const char* message; } refusals[] = {
+        {e.AbilityEdits[0], 1, "Strength: \"1.5\" is not a whole number"},
+        {e.ReflexEdit, 1, "Reflex: \"99999999999\" is too large a number"},
+        {e.SpeedEdit, 0, "Speed: \"30ft\" is not a whole number"},
+    };
+    const char* const mended[] = {"-2", "3", "40"};
+    for (int i = 0; i < 3; ++i) {
+      QTest::mouseClick(e.OkBtn, Qt::LeftButton);
+      QVERIFY(e.isVisible());
+      QVERIFY2(Dialogs::Shown().last().startsWith(QString::fromLatin1(refusals[i].message)),
+               qPrintable(Dialogs::Shown().last()));
+      QCOMPARE(e.Pages->currentIndex(), refusals[i].page);
+      QCOMPARE(feat->Points.Speed, 30);  // nothing stored yet
+      TypeInto(refusals[i].box, QString::fromLatin1(mended[i]));
+      QCOMPARE(refusals[i].box->accessibleDescription(), QString());
+    }
     QTest::mouseClick(e.OkBtn, Qt::LeftButton);
-    QCOMPARE(feat->Points.Speed, 0);
+    QVERIFY(!e.isVisible());
+    QCOMPARE(Dialogs::Shown().size(), 3);
+    QCOMPARE(feat->Points.Speed, 40);
     QCOMPARE(feat->Points.HitPoints, 0);
-    QCOMPARE(feat->Abilities.Strength, 0);
-    QCOMPARE(feat->Saves.Reflex, 0);
-    QVERIFY(Dialogs::Shown().isEmpty());
+    QCOMPARE(feat->Abilities.Strength, -2);
+    QCOMPARE(feat->Saves.Reflex, 3);
   }
 
   // Storing goes column by column; the bad cell and all after it are not stored.
@@ -411,7 +431,7 @@ private slots:
       QCOMPARE(box->NameBox()->text(), QString());
       TypeInto(box->NameBox(), QStringLiteral("Armor Training"));
       KeepPicture(box, QStringLiteral("effects-ability.png"));
-      TypeInto(box->GroupBox(), QStringLiteral("x"));  // a bad group stores 0
+      TypeInto(box->GroupBox(), QString());  // an empty group stores 0
       QTest::mouseClick(box->OptionalBox(), Qt::LeftButton);
       QTest::mouseClick(box->OkButton(), Qt::LeftButton);
     });

@@ -13,6 +13,7 @@
 #include "support/EditorTestSupport.h"
 #include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/NumberField.h"
 #include "world/DNDWorld.h"
 
 using namespace editortest;
@@ -138,7 +139,7 @@ private slots:
     QCOMPARE(cls->PrestigeScript, (std::vector<std::string>{"Level 5", "Feat Dodge"}));
   }
 
-  void classEditorBadNumbersStoreTheirDefaults() {
+  void classEditorRefusesBadNumbersAndStoresEmptyOnesAsTheirDefaults() {
     cls->HitDie = 8;
     cls->MaxLevels = 20;
     cls->GoldDice = 4;
@@ -148,7 +149,10 @@ private slots:
     editor.SetClass(cls);
     Open(editor);
     Type(editor.HitDieBox(), QStringLiteral("x"));
+    QCOMPARE(NumberFieldProblem(editor.HitDieBox()), QStringLiteral("\"x\" is not a whole number"));
+    QCOMPARE(editor.HitDieBox()->accessibleDescription(), QStringLiteral("\"x\" is not a whole number"));
     Type(editor.MaxLevelsBox(), QString());
+    QCOMPARE(NumberFieldProblem(editor.MaxLevelsBox()), QString());
     ShowPage(editor.Pages(), 1);
     Type(editor.GoldDiceBox(), QStringLiteral("d4"));
     Type(editor.GoldDieBox(), QString());
@@ -156,7 +160,27 @@ private slots:
     Type(editor.GroupBox(), QStringLiteral("one"));
     ShowPage(editor.Pages(), 5);
     editor.PrestigeScriptBox()->clear();
+
+    // Each close names the first bad box, shows its page and stores nothing.
+    const struct { QLineEdit* box; int page; const char* message; } refusals[] = {
+        {editor.HitDieBox(), 0, "Hitpoints per level: \"x\" is not a whole number"},
+        {editor.GoldDiceBox(), 1, "Starting gold dice: \"d4\" is not a whole number"},
+        {editor.GoldMultiplierBox(), 1, "Starting gold multiplier: \"9999999999\" is too large a number"},
+        {editor.GroupBox(), 1, "Resource group: \"one\" is not a whole number"},
+    };
+    for (const auto& r : refusals) {
+      editor.close();
+      QVERIFY(editor.isVisible());
+      QVERIFY2(Dialogs::Shown().last().startsWith(QString::fromLatin1(r.message)), qPrintable(Dialogs::Shown().last()));
+      QCOMPARE(editor.Pages()->currentIndex(), r.page);
+      QCOMPARE(QApplication::focusWidget(), r.box);
+      QCOMPARE(cls->HitDie, 8);
+      QCOMPARE(cls->PrestigeScript.size(), std::size_t{1});
+      Type(r.box, QString());  // emptied: the field's default
+    }
     editor.close();
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(Dialogs::Shown().size(), 4);
     QCOMPARE(cls->HitDie, 1);
     QCOMPARE(cls->MaxLevels, 0);
     QCOMPARE(cls->GoldDice, 0);
@@ -339,6 +363,41 @@ private slots:
     QCOMPARE(cls->LevelAt(3).Points.GetToHit(0), std::numeric_limits<std::int32_t>::min());  // back to none
   }
 
+  void classToolCellsTakeNumbersOnly() {
+    TClassToolWindow tool;
+    tool.SetClass(cls);
+    Open(tool);
+    QTest::mouseClick(tool.PresetButton(QStringLiteral("Base attack full")), Qt::LeftButton);
+    QTableWidget* bab = tool.Grid(TToolGrid::BaB);
+    // While typed, the cell's box names the problem.
+    bab->setFocus();
+    bab->setCurrentCell(1, 0);
+    QTest::keyClick(bab, Qt::Key_F2);
+    auto* box = qobject_cast<QLineEdit*>(bab->indexWidget(bab->model()->index(1, 0)));
+    QVERIFY(box);
+    QTest::keyClicks(box, QStringLiteral("+1/+2"));
+    QCOMPARE(NumberFieldProblem(box), QStringLiteral("\"+1/+2\" is not a whole number"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QApplication::processEvents();
+    QCOMPARE(bab->item(1, 0)->text(), QStringLiteral("+1/+2"));
+    QCOMPARE(bab->item(1, 0)->toolTip(), QStringLiteral("\"+1/+2\" is not a whole number"));
+    QVERIFY(!bab->item(1, 0)->icon().isNull());  // marked
+
+    QTest::mouseClick(tool.OkButton(), Qt::LeftButton);
+    QVERIFY(tool.isVisible());
+    QCOMPARE(Dialogs::Shown().size(), 1);
+    QVERIFY2(Dialogs::Shown().first().startsWith(QStringLiteral("BaB, level 2, attack 1: \"+1/+2\" is not a whole number")),
+             qPrintable(Dialogs::Shown().first()));
+    QCOMPARE(cls->LevelAt(2).Points.GetToHit(0), 0);  // nothing stored
+
+    TypeCell(bab, 1, 0, QStringLiteral("2"));
+    QVERIFY(bab->item(1, 0)->icon().isNull());
+    QCOMPARE(bab->item(1, 0)->toolTip(), QStringLiteral("total at this level"));
+    QTest::mouseClick(tool.OkButton(), Qt::LeftButton);
+    QVERIFY(!tool.isVisible());
+    QCOMPARE(cls->LevelAt(2).Points.GetToHit(0), 1);
+  }
+
   void addSpellcasterFeatsCreatesMissingFeats() {
     QVERIFY(!World().FindFeat("Craft Wondrous"));
     TClassToolWindow tool;
@@ -476,7 +535,7 @@ private slots:
     QTest::newRow("-1") << "-1" << true << 3;
     QTest::newRow("255") << "255" << false << 255;
     QTest::newRow("0") << "0" << false << 0;
-    QTest::newRow("x") << "x" << false << 0;
+    QTest::newRow("x") << "x" << true << 3;
     QTest::newRow("empty") << "" << false << 0;
   }
   void classAbilityGroupOutsideTheMarksIsRefused() {

@@ -22,6 +22,7 @@
 #include "support/EditorTestSupport.h"
 #include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/NumberField.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 
@@ -107,26 +108,37 @@ private slots:
     QTest::addColumn<bool>("bonus");
     QTest::addColumn<int>("cost");
     QTest::addColumn<int>("flags");
-    QTest::newRow("x") << "x" << true << 2 << 1;
-    QTest::newRow("empty") << "" << false << 2 << 0;
-    QTest::newRow("number") << "-1" << false << -1 << 0;
-    QTest::newRow("fraction") << "1.5" << true << 2 << 1;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("x") << "x" << true << 5 << 0 << true;
+    QTest::newRow("empty") << "" << false << 2 << 0 << false;
+    QTest::newRow("number") << "-1" << false << -1 << 0 << false;
+    QTest::newRow("fraction") << "1.5" << true << 5 << 0 << true;
   }
   void raceLevelCostAndFlag() {
     QFETCH(QString, text);
     QFETCH(bool, bonus);
     QFETCH(int, cost);
     QFETCH(int, flags);
+    QFETCH(bool, refused);
     TBaseRace* race = World().FindOrCreateRace("Elf");
     race->RaceFlags = 0;
+    race->LevelCost = 5;
     TRaceEditor editor;
     editor.SetRace(race);
     Open(editor);
     Type(editor.LevelCostBox(), text);
     SetChecked(editor.BonusSkillPointBox(), bonus);
     QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    // A text that is no number is named, and nothing is stored.
+    QCOMPARE(editor.isVisible(), refused);
+    QCOMPARE(Dialogs::Shown().size(), refused ? 1 : 0);
+    if (refused)
+      QCOMPARE(Dialogs::Shown().first(), QStringLiteral("Level Cost: \"%1\" is not a whole number. Nothing was stored: "
+                                                        "type a whole number, or empty the field.").arg(text));
     QCOMPARE(race->LevelCost, cost);
     QCOMPARE(race->RaceFlags, flags);
+    if (refused) QTest::mouseClick(editor.CancelButton(), Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
   }
 
   void raceAbilitiesAddEditDelete() {
@@ -529,6 +541,7 @@ private slots:
     Choose(editor.ClassList(), 0);
     editor.LevelList()->lineEdit()->selectAll();
     QTest::keyClicks(editor.LevelList()->lineEdit(), QStringLiteral("12"));
+    QCOMPARE(NumberFieldProblem(editor.LevelList()->lineEdit()), QStringLiteral("\"12\" is more than 9"));
     editor.close();
     QVERIFY(editor.isVisible());
     QCOMPARE(Dialogs::Shown().last(), QStringLiteral("The spell level must be a number from 0 to 9."));
@@ -640,7 +653,7 @@ private slots:
     QCOMPARE(item->SpeedPenalty20, 5);
   }
 
-  void itemBadNumbersStoreTheirDefaults() {
+  void itemEmptyNumbersStoreTheirDefaultsAndTextIsRefused() {
     TDNDItem* item = World().FindOrCreateItem("Rock");
     item->Enhancement = 2;
     TItemEditor editor;
@@ -654,11 +667,27 @@ private slots:
         {TItemEditor::nRangeIncrement, 0},  {TItemEditor::nMaxCompositeBonus, 0}, {TItemEditor::nArmorBonus, 0},
         {TItemEditor::nMaxDexBonus, -1},    {TItemEditor::nCheckPenalty, 0},  {TItemEditor::nSpellFailure, 0},
         {TItemEditor::nSpeedPenalty30, 0},  {TItemEditor::nSpeedPenalty20, 0}};
-    // Every box emptied except two that hold text.
+    // Every box emptied except two that hold text: those are refused, one
+    // at a time, with their page shown, until they are emptied as well.
     for (const auto& [number, value] : defaults) Type(editor.NumberBox(number), QString());
     Type(editor.NumberBox(TItemEditor::nDamageDie), QStringLiteral("x"));
     Type(editor.NumberBox(TItemEditor::nWeight), QStringLiteral("5 lb."));
+    QVERIFY(!NumberFieldProblem(editor.NumberBox(TItemEditor::nWeight)).isEmpty());
     QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    QVERIFY(editor.isVisible());
+    QVERIFY2(Dialogs::Shown().last().startsWith(QStringLiteral("Weight: \"5 lb.\" is not a whole number")),
+             qPrintable(Dialogs::Shown().join(QLatin1Char('|'))));
+    QCOMPARE(editor.Pages()->currentIndex(), 0);
+    Type(editor.NumberBox(TItemEditor::nWeight), QString());
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    QVERIFY(editor.isVisible());
+    QVERIFY(Dialogs::Shown().last().startsWith(QStringLiteral("Damage die: \"x\" is not a whole number")));
+    QVERIFY(editor.Pages()->currentIndex() != 0);  // the weapon page brought up
+    QCOMPARE(item->Cost.Platinum, 0);
+    Type(editor.NumberBox(TItemEditor::nDamageDie), QString());
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
+    QVERIFY(!editor.isVisible());
+    QCOMPARE(Dialogs::Shown().size(), 2);
     const std::int32_t stored[] = {item->Cost.Platinum,    item->Cost.Gold,       item->Cost.Silver,
                                    item->Cost.Copper,      item->Weight,          item->DamageDice,
                                    item->DamageDie,        item->CritMultiplier,  item->SecondDamageDice,
