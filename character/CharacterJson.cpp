@@ -710,7 +710,9 @@ TJson CharacterToJson(const TCharacter& c, const TCharacter* refreshed) {
   for (std::int32_t index : c.AbilityIncreases) increases = increases || index != 0;
   if (increases) {
     TJson a = TJson::array();
-    for (std::int32_t index : c.AbilityIncreases) a.push_back(EnumJson(index, kAbilityNames));
+    // A point not chosen yet is null.
+    for (std::int32_t index : c.AbilityIncreases)
+      a.push_back(index == TCharacter::LevelUpPointNotChosen ? TJson() : EnumJson(index, kAbilityNames));
     j["AbilityIncreases"] = a;
   }
   if (!c.LearnedFeats.Empty()) {
@@ -856,7 +858,9 @@ void JsonToCharacter(const TJson& document, TCharacter& c, const std::string& fi
   }
   const TJson& increases = r.Table("AbilityIncreases", c.AbilityIncreases.size());
   for (std::size_t i = 0; i < increases.size(); ++i)
-    c.AbilityIncreases[i] = r.EnumOf(increases[i], "/AbilityIncreases/" + std::to_string(i), kAbilityNames);
+    c.AbilityIncreases[i] = increases[i].is_null()
+                                ? TCharacter::LevelUpPointNotChosen
+                                : r.EnumOf(increases[i], "/AbilityIncreases/" + std::to_string(i), kAbilityNames);
   ReadFeatList(r, "LearnedFeats", c.LearnedFeats);
   if (const TJson* money = r.Find("Money")) {
     TReader mr(*money, "/Money", r);

@@ -120,7 +120,9 @@ void TCharacter::Reset() {
 
 void TCharacter::SetRace(TBaseRace* race) {
   if (race == Race) return;
+  const std::int32_t points = AbilityBonusPoints();
   Race = race;
+  MarkNewLevelUpPoints(points);  // a race may count as levels
   Changed();
 }
 
@@ -374,6 +376,12 @@ std::int32_t TCharacter::CharacterLevel() const {
 }
 
 std::int32_t TCharacter::AbilityBonusPoints() const { return ClassLevelTotal() / 4; }
+
+void TCharacter::MarkNewLevelUpPoints(std::int32_t pointsBefore) {
+  const std::int32_t now = std::min<std::int32_t>(AbilityBonusPoints(), 5);
+  for (std::int32_t i = std::max<std::int32_t>(pointsBefore, 0); i < now; ++i)
+    AbilityIncreases[static_cast<std::size_t>(i)] = LevelUpPointNotChosen;
+}
 
 std::int32_t TCharacter::AbilityScore(int index) const {
   switch (index) {

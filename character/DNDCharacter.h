@@ -44,8 +44,10 @@ public:
   TAffected BaseEffects;
   int32_t Alignment = 0;
   // Ability index chosen at levels 4, 8, 12, 16 and 20: element 0 is the
-  // level-4 choice.
+  // level-4 choice. A point the player has not chosen yet holds
+  // LevelUpPointNotChosen and raises nothing; files from before keep 0 (STR).
   std::array<int32_t, 5> AbilityIncreases{};
+  static constexpr int32_t LevelUpPointNotChosen = -1;
   // General feats learned; the character owns the entries.
   TFeatList LearnedFeats;
   std::string Specialisation;
@@ -163,6 +165,9 @@ public:
   int32_t ClassLevelTotal() const;
   int32_t CharacterLevel() const;
   int32_t AbilityBonusPoints() const;
+  // The level-up points beyond `pointsBefore` (AbilityBonusPoints before a
+  // level was added) came with that level: they are the player's to choose.
+  void MarkNewLevelUpPoints(int32_t pointsBefore);
   // Total score by index 0 STR ... 5 CHA (any other index: CHA).
   int32_t AbilityScore(int index) const;
   int32_t AbilityModifier(int index) const;

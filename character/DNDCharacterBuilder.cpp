@@ -356,6 +356,9 @@ std::string TBuilder::AddLevels() {
         std::string why = !Quiet.Message.empty() ? Quiet.Message : Quiet.Notice;
         return "Cannot take " + cls->GetName() + (why.empty() ? std::string(".") : ": " + why);
       }
+      // A level-up point the level brings goes where the others went.
+      for (int32_t& increase : C.AbilityIncreases)
+        if (increase == TCharacter::LevelUpPointNotChosen) increase = Order[0];
     }
   }
   C.RefreshCrossClass();

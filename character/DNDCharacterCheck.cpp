@@ -1,5 +1,6 @@
 #include "character/DNDCharacterCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -101,6 +102,11 @@ std::vector<std::string> CheckCharacter(TCharacter& c) {
       out.push_back("Ability points: " + std::to_string(spent) + " spent, " + std::to_string(budget) +
                     " to spend (" + Plural(spent - budget, "point", "points") + " overspent)");
   }
+
+  const int points = std::min<std::int32_t>(c.AbilityBonusPoints(), 5);
+  for (int i = 0; i < points; ++i)
+    if (c.AbilityIncreases[static_cast<std::size_t>(i)] == TCharacter::LevelUpPointNotChosen)
+      out.push_back("Level-up points: the level " + std::to_string(4 * (i + 1)) + " point is not chosen");
 
   // The very first level always counts the whole die, whatever was rolled.
   bool first = true;

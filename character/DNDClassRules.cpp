@@ -66,8 +66,10 @@ const char* const NoCasterClassMessage =
 TAddClassResult AddClassLevel(TCharacter& character, TBaseClass* cls, const TChooseBaseClass& choose) {
   if (!cls || ClassLevelRefused(character, cls)) return TAddClassResult::Refused;
 
+  const std::int32_t points = character.AbilityBonusPoints();
   if (TTrainedClass* held = character.FindClass(cls)) {
     held->SetLevel(held->Level + 1);
+    character.MarkNewLevelUpPoints(points);
     character.NotifyChanged();
     return TAddClassResult::Raised;
   }
@@ -78,6 +80,7 @@ TAddClassResult AddClassLevel(TCharacter& character, TBaseClass* cls, const TCho
   }
   TTrainedClass* added = character.AddClass(cls);
   added->CasterClassName = casterClass;
+  character.MarkNewLevelUpPoints(points);
   // The caster link changes the other class's spells per day.
   if (!casterClass.empty()) character.NotifyChanged();
   return TAddClassResult::Added;

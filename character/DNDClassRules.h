@@ -41,7 +41,8 @@ using TChooseBaseClass =
 // One click on a catalogue class: the 20-level limit, the prerequisites, one
 // more level of a class already held (up to its maximum), or else the race
 // limit and requirement script and, for a class that advances another's
-// spellcasting, the base class choice; then the class is added.
+// spellcasting, the base class choice; then the class is added. A
+// level-up point the level brings is left for the player to choose.
 TAddClassResult AddClassLevel(TCharacter& character, TBaseClass* cls, const TChooseBaseClass& choose);
 // What would stop that click adding a level now, from the same checks, as
 // the player would be told it (a "special" question counts as answered

@@ -125,6 +125,8 @@ TAbilitiesPage::TAbilitiesPage(TPageHost& host, QWidget* parent)
     QComboBox* selector = new QComboBox(BonusPanel);
     selector->setGeometry(184, y, 80, 22);
     for (const char* a : AbilityAbbreviations) selector->addItem(QString::fromLatin1(a));
+    // A point the player has not chosen yet shows as such, raising nothing.
+    selector->setPlaceholderText(QStringLiteral("choose"));
     selector->setToolTip(QStringLiteral("Select the ability to assign this extra bonus point to"));
     selector->setAccessibleName(BonusLabel[n]->text());
     connect(selector, &QComboBox::activated, this, [this, k] { Host.RunGuarded([this, k] { BonusSet(k); }); });

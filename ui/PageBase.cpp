@@ -104,6 +104,7 @@ TBasePage::TBasePage(TPageHost& host, QWidget* parent) : TWizardPage(host, QStri
       .Place(Classes, 0.5, 0.5, 0, 1);
   // Bound once the character exists (the frame makes it after its pages).
   Classes->OnMax = [this](TDNDListBox*, TPrimalDNDObject* item, bool& atMax) { ClassesMax(item, atMax); };
+  Classes->OnIncrease = [this](TDNDListBox*, TPrimalDNDObject*) { PointsBeforeIncrease = Char().AbilityBonusPoints(); };
   Classes->AfterIncrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesAfterIncrease(item); };
   Classes->OnDecrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesDecrease(item); };
   Classes->AfterDecrease = [this](TDNDListBox*, TPrimalDNDObject* item) { ClassesAfterDecrease(item); };
@@ -230,7 +231,10 @@ void TBasePage::ClassesMax(TPrimalDNDObject* item, bool& atMax) {
   PostNotice(refusal);
 }
 
-void TBasePage::ClassesAfterIncrease(TPrimalDNDObject*) { Host.RefreshCharacter(); }
+void TBasePage::ClassesAfterIncrease(TPrimalDNDObject*) {
+  Char().MarkNewLevelUpPoints(PointsBeforeIncrease);
+  Host.RefreshCharacter();
+}
 
 void TBasePage::ClassesDecrease(TPrimalDNDObject* item) {
   auto* cls = static_cast<TTrainedClass*>(item);

@@ -69,4 +69,6 @@ public:
 private:
   // Runs a change of the class list with one refresh afterwards.
   void ClassesChanged();
+  // Level-up points before an up arrow, so the point a level brings is left to choose.
+  int PointsBeforeIncrease = 0;
 };

@@ -74,7 +74,8 @@ std::optional<TPageId> TFinishedPage::PageOfFinding(const QString& line) {
   static const TPlace places[] = {
       {"Race:", Base},         {"Alignment:", Base},           {"Class:", Class},
       {"Levels:", Class},      {"Hit points:", Class},         {"Requirements: class", Class},
-      {"Ability points:", Abilities}, {"Starting gold:", Shop}, {"Skill points:", Skills},     {"Ranks:", Skills},
+      {"Ability points:", Abilities}, {"Level-up points:", Abilities},
+      {"Starting gold:", Shop}, {"Skill points:", Skills},     {"Ranks:", Skills},
       {"Feats:", Feats},       {"Bonus feats:", Feats},        {"Class abilities:", Class},
       {"Requirements: feat", Feats}, {"Languages:", Speech},   {"Known spells:", Spells}};
   for (const TPlace& p : places)

@@ -1,5 +1,6 @@
 // Taking, raising and dropping class levels, and the ownership of chosen
 // class abilities (run under the sanitizers by make test).
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -209,6 +210,39 @@ TEST_F(ClassRulesTest, AnUnavailableClassSaysWhatTheClickWouldTell) {
     mystic->PrestigeScript.clear();
   }
   mystic->PrestigeScript.clear();
+}
+
+// A level-up point is the player's to choose: the level that brings one
+// leaves it unchosen, raising nothing, and a choice made stays.
+TEST_F(ClassRulesTest, ALevelUpPointALevelBringsIsLeftToChoose) {
+  hero.BaseEffects.Abilities.Strength = 10;
+  hero.AddClass(fighter)->SetLevel(3);
+  EXPECT_EQ(hero.AbilityIncreases, (std::array<std::int32_t, 5>{0, 0, 0, 0, 0}));
+  ASSERT_EQ(Click(fighter), TAddClassResult::Raised);
+  EXPECT_EQ(hero.AbilityIncreases[0], TCharacter::LevelUpPointNotChosen);
+  hero.Recalculate();
+  EXPECT_EQ(hero.AbilityScore(0), 10) << "an unchosen point raises nothing";
+  hero.AbilityIncreases[0] = 0;  // the player chooses STR
+  hero.Recalculate();
+  EXPECT_EQ(hero.AbilityScore(0), 11);
+  // Levels that bring no point leave the choice alone.
+  for (int level = 5; level <= 7; ++level) ASSERT_EQ(Click(fighter), TAddClassResult::Raised);
+  EXPECT_EQ(hero.AbilityIncreases[0], 0);
+  // A new class's level counts as well, whatever the entry held before.
+  hero.AbilityIncreases[1] = 2;
+  ASSERT_EQ(hero.CharacterLevel(), 7);
+  ASSERT_EQ(Click(wizard), TAddClassResult::Added);
+  EXPECT_EQ(hero.AbilityIncreases, (std::array<std::int32_t, 5>{0, TCharacter::LevelUpPointNotChosen, 0, 0, 0}));
+  // A race that counts as levels brings its points too; a character without
+  // classes has none.
+  TBaseRace* giant = World().FindOrCreateRace("Ogre Mage");
+  giant->Points.Level = 4;
+  hero.SetRace(giant);
+  EXPECT_EQ(hero.AbilityIncreases[2], TCharacter::LevelUpPointNotChosen);
+  hero.Reset();
+  hero.SetRace(human);
+  hero.SetRace(giant);
+  EXPECT_EQ(hero.AbilityIncreases, (std::array<std::int32_t, 5>{0, 0, 0, 0, 0})) << "a new character stays as it was";
 }
 
 TEST_F(ClassRulesTest, RaceChangeBeyondTwentyLevels) {

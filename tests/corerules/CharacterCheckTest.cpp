@@ -274,6 +274,8 @@ TEST_F(CharacterCheck, EachMistakeGivesItsLine) {
        Replaced(Replaced(aerin, R"("Race": "Elf",)", R"j("Race": "Elf", "RollMethod": "Point Buy: 28 points (Tougher)",)j"),
                 R"("Charisma": 8)", R"("Charisma": 10)"),
        {"Ability points: 30 spent, 28 to spend (2 points overspent)"}},
+      {"a level-up point not chosen", Replaced(aerin, R"("AbilityIncreases": ["DEX"])", R"("AbilityIncreases": [null])"),
+       {"Level-up points: the level 4 point is not chosen"}},
       {"overspent is no fault of a roll", Replaced(aerin, R"("Wisdom": 13)", R"("Wisdom": 18)"), {}},
       {"nothing chosen", R"({"CampaignFile": "corerules.tw3"})",
        {"Race: none chosen", "Class: none chosen", "Alignment: none chosen", "Feats: 1 left to choose"}},

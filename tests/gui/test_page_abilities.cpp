@@ -8,6 +8,7 @@
 #include "PointsPageSupport.h"
 #include "support/GuiTestMain.h"
 #include "ui/PageAbilities.h"
+#include "ui/PageBase.h"
 
 using namespace pagetest;
 
@@ -183,6 +184,36 @@ private slots:
     QCOMPARE(hero().AbilityScore(1), dex + 1);
     QCOMPARE(page->Modified[1]->text().toInt(), dex + 1);
     KeepPicture(w.get(), QStringLiteral("abilities-bonus"));
+  }
+
+  // The 4th level added on the Base page brings a point the player has not
+  // chosen yet: its selector says so and Strength stays at its base.
+  void aNewLevelUpPointIsShownAsToBeChosen() {
+    AddLevels(*w, "Fighter", 3);
+    hero().BaseEffects.Abilities.Set(0, 10);
+    OpenPage(*w, TPageId::Base);
+    QVERIFY(ClickRow(w->BasePage->AvailableClasses, "Fighter"));
+    QCOMPARE(hero().CharacterLevel(), 4);
+    OpenPage(*w, TPageId::Abilities);
+    QTest::mouseClick(page->Button4, Qt::LeftButton);  // the bonus panel shows
+    QComboBox* level4 = page->Bonus[0];
+    QVERIFY(level4->isVisible());
+    QCOMPARE(level4->currentIndex(), -1);
+    QCOMPARE(level4->placeholderText(), QStringLiteral("choose"));
+    QCOMPARE(page->Modified[0]->text(), QStringLiteral("10"));
+    KeepPicture(w.get(), QStringLiteral("abilities-to-choose"));
+    level4->setFocus();
+    QTest::keyClick(level4, Qt::Key_Down);  // the first entry: STR
+    QCOMPARE(hero().AbilityIncreases[0], 0);
+    QCOMPARE(page->Modified[0]->text(), QStringLiteral("11"));
+    // The up arrow of the class list brings the 8th level's point the same way.
+    OpenPage(*w, TPageId::Base);
+    for (int level = 5; level <= 8; ++level) QVERIFY(ClickArrow(w->BasePage->Classes, "Fighter", true));
+    QCOMPARE(hero().CharacterLevel(), 8);
+    QCOMPARE(hero().AbilityIncreases[0], 0);
+    QCOMPARE(hero().AbilityIncreases[1], TCharacter::LevelUpPointNotChosen);
+    OpenPage(*w, TPageId::Abilities);
+    QCOMPARE(page->Bonus[1]->currentIndex(), -1);
   }
 
   void anOpenedCharacterHidesBothPanels() {
