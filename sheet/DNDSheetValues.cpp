@@ -166,6 +166,8 @@ private:
     std::vector<std::string> notes;
     if (w.TwoHandedMark) notes.push_back("two-handed");
     else if (w.DualWieldMark) notes.push_back(w.Slot == 0 ? "main hand" : "off hand");
+    // A bow or a weapon larger than its wielder takes both hands whatever the switches say.
+    if (!w.TwoHandedMark && w.Slot >= 0 && C.NeedsBothHands(&weapon)) notes.push_back("both hands");
     if (weapon.Flags & ifDoubleWeapon) notes.push_back("double");
     if (weapon.Flags & ifReachWeapon) notes.push_back("reach");
     if (weapon.Flags & ifThrownWeapon) notes.push_back("thrown");

@@ -381,6 +381,28 @@ TEST_F(TypesetSheet, LongListEntriesWrapInTheirColumn) {
   }
 }
 
+// Identical items are one entry with their number and the weight of them
+// all; a bow's row notes that it takes both hands.
+TEST_F(TypesetSheet, StacksIdenticalItemsAndNotesBothHands) {
+  Load("fighter.json", false);
+  const TDNDItem* bedroll = hero.Inventory.Items(1);
+  ASSERT_EQ(bedroll->GetName(), "Bedroll");
+  ASSERT_GT(bedroll->Weight, 0);
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(hero.Buy(bedroll, true));
+  ASSERT_TRUE(PrepareCharacterSheet(hero));
+  const TSheetValues values = GatherSheetValues(hero);
+  ASSERT_EQ(values.Inventory.size(), 2u);
+  EXPECT_EQ(values.Inventory[1].Count, 3);
+  EXPECT_EQ(values.Inventory[1].Weight, 3 * hero.Inventory.Items(1)->Weight);
+  std::vector<std::string> notes;
+  for (const TSheetWeapon& w : values.Weapons) notes.push_back(w.Name + ": " + w.Notes);
+  EXPECT_EQ(notes, (std::vector<std::string>{"Strike, unarmed: ", "Longsword: ", "Crossbow, light: both hands"}));
+
+  const TPdf pdf = Pdf(values, TSheetPaper::A4);
+  EXPECT_TRUE(LineHolds(pdf.Layout, {"Bedroll x3", std::to_string(values.Inventory[1].Weight)})) << pdf.Layout;
+  EXPECT_TRUE(LineHolds(pdf.Layout, {"Crossbow, light", "both hands"}));
+}
+
 TEST_F(TypesetSheet, PaperNames) {
   TSheetPaper paper = TSheetPaper::A4;
   EXPECT_TRUE(ParseSheetPaper(QStringLiteral("Letter"), paper));
