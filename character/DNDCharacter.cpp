@@ -741,7 +741,7 @@ std::int32_t TCharacter::BonusFeatsLearned(const TTrainedClass* cls) const {
 }
 
 std::int32_t TCharacter::ClassAbilitiesChosen(const TTrainedClass* cls) const {
-  return cls ? cls->ChosenAbilities.Count() : 0;
+  return cls ? cls->OptionalAbilitiesChosen() : 0;
 }
 
 std::int32_t TCharacter::GrantedLanguageCount() const {

@@ -643,6 +643,12 @@ void TBuilder::ChooseClassAbilities() {
       if (open.empty()) break;
       ChooseClassAbility(cls, open[RandomIndex(open.size())]);
     }
+    // Favoured enemies and the like, picked at random.
+    for (const TClassAbility* feature : ChoiceFeatures(*cls))
+      while (ChoicesLeft(*cls, *feature) > 0) {
+        const std::vector<std::string> open = OpenOptions(*cls, *feature);
+        if (open.empty() || !ChooseOption(cls, feature, open[RandomIndex(open.size())])) break;
+      }
   }
 }
 

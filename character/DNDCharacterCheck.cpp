@@ -6,6 +6,7 @@
 
 #include "character/DNDAbilityScores.h"
 #include "character/DNDCharacter.h"
+#include "character/DNDClassRules.h"
 #include "character/DNDCharacterChoices.h"
 #include "character/UniPrestigeScript.h"
 #include "model/DNDUserInterface.h"
@@ -180,6 +181,12 @@ std::vector<std::string> CheckCharacter(TCharacter& c) {
       out.push_back("Class abilities: " + std::to_string(abilities) + " left to choose in " + cls->GetName());
     if (abilities < 0)
       out.push_back("Class abilities: " + std::to_string(-abilities) + " more than allowed in " + cls->GetName());
+    for (const TClassAbility* feature : ChoiceFeatures(*cls)) {
+      const int left = ChoicesLeft(*cls, *feature);
+      const std::string what = "Class abilities: " + feature->ChoiceTitle() + ", ";
+      if (left > 0) out.push_back(what + std::to_string(left) + " left to choose in " + cls->GetName());
+      if (left < 0) out.push_back(what + std::to_string(-left) + " more than allowed in " + cls->GetName());
+    }
   }
 
   CheckRequirementsOf(c, out);

@@ -55,3 +55,34 @@ extern const char* const NoCasterClassMessage;
 int ClassAbilityPointsLeft(const TTrainedClass* cls);
 // Chooses an offered ability while points are left and it is not chosen yet.
 bool ChooseClassAbility(TTrainedClass* cls, const TClassAbility* offered);
+
+// ---- free class abilities that are a choice among named options ----------
+// (a ranger's favoured enemies). Each choice is kept among the class's
+// ChosenAbilities, not marked Optional, named after the ability's
+// ChoiceTitle, ": " and the option, in the ability's AbilityGroup.
+
+// Whether `chosen`, an entry of ChosenAbilities, is a choice made for `feature`.
+bool IsChoiceFor(const TClassAbility& chosen, const TClassAbility& feature);
+// How many options `feature`, a free ability of `cls`, lets the player
+// choose: one for each choice ability of its group on the levels the class
+// has (one for each free entry of its title when it has no group).
+int ChoicesAllowed(const TTrainedClass& cls, const TClassAbility& feature);
+// The choices made for `feature`, in the order they were made.
+std::vector<TClassAbility*> ChoicesMade(const TTrainedClass& cls, const TClassAbility& feature);
+// Allowed less made; below 0 after levels were taken away.
+int ChoicesLeft(const TTrainedClass& cls, const TClassAbility& feature);
+// The options of `feature` not chosen yet, in the ability's order.
+std::vector<std::string> OpenOptions(const TTrainedClass& cls, const TClassAbility& feature);
+// Makes a choice for a free choice ability of the class; false when none is
+// left or `option` is not one of those still open.
+bool ChooseOption(TTrainedClass* cls, const TClassAbility* feature, const std::string& option);
+// A feature whose group gives choices at several levels raises each earlier
+// choice by one with every later one (3.0: each favoured enemy's +1 rises by
+// one at 5th, 10th, 15th and 20th level).
+bool ChoiceBonusGrows(const TTrainedClass& cls, const TClassAbility& feature);
+// The text of an entry of ChosenAbilities on the sheet: its name, and for a
+// choice whose bonus grows the bonus it has now ("Favored enemy: Undead (+2)").
+std::string ChosenAbilityText(const TTrainedClass& cls, const TClassAbility& chosen);
+// The free choice abilities of the class, each title once (the entry that
+// stands for its group or title).
+std::vector<TClassAbility*> ChoiceFeatures(const TTrainedClass& cls);

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 #include "model/DNDRandom.h"
 #include "model/DNDStream.h"
@@ -35,6 +36,45 @@ void TClassAbility::LoadFromStream(TDNDStream& s) {
   TDNDObject::LoadFromStream(s);
   AbilityGroup = s.ReadInteger();
   Optional = s.ReadBool();
+}
+
+namespace {
+const std::string kChooseFrom = "Choose from: ";
+}  // namespace
+
+std::vector<std::string> TClassAbility::Options() const {
+  std::vector<std::string> options;
+  const std::string& text = Description;
+  const std::size_t at = text.rfind(kChooseFrom);
+  if (at == std::string::npos) return options;
+  std::string_view rest(text);
+  rest.remove_prefix(at + kChooseFrom.size());
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.')) rest.remove_suffix(1);
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(';');
+    std::string_view option = rest.substr(0, end);
+    while (!option.empty() && option.front() == ' ') option.remove_prefix(1);
+    while (!option.empty() && option.back() == ' ') option.remove_suffix(1);
+    // Each option once: the player chooses among names, not places in a list.
+    if (!option.empty() && std::find(options.begin(), options.end(), option) == options.end())
+      options.emplace_back(option);
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return options;
+}
+
+std::string TClassAbility::Hint() const {
+  if (!IsChoice()) return Description;
+  std::string hint = Description.substr(0, Description.rfind(kChooseFrom));
+  while (!hint.empty() && hint.back() == ' ') hint.pop_back();
+  return hint;
+}
+
+std::string TClassAbility::ChoiceTitle() const {
+  std::string title = Name.substr(0, Name.find(':'));
+  while (!title.empty() && title.back() == ' ') title.pop_back();
+  return title;
 }
 
 TClassAbility* CopyClassAbility(const TClassAbility& a) {
@@ -311,6 +351,13 @@ bool TTrainedClass::UnchooseAbility(TClassAbility* chosen) {
   if (!chosen || !ChosenAbilities.Extract(chosen)) return false;
   delete chosen;
   return true;
+}
+
+std::int32_t TTrainedClass::OptionalAbilitiesChosen() const {
+  std::int32_t n = 0;
+  for (const TClassAbility* a : ChosenAbilities)
+    if (a->Optional) ++n;
+  return n;
 }
 
 double TTrainedClass::GetValue() const { return Level; }

@@ -17,6 +17,17 @@ public:
   std::int32_t AbilityGroup = 0;  // 0 none, else 1..255
   bool Optional = false;
 
+  // An ability that is a choice among named options lists them at the end
+  // of its description, after "Choose from: ", separated by "; " (a final
+  // "." is no part of the last). Empty for any other ability.
+  std::vector<std::string> Options() const;
+  bool IsChoice() const { return !Options().empty(); }
+  // The description without the options.
+  std::string Hint() const;
+  // The name up to its first ":" ("Favored enemy" of "Favored enemy: 2
+  // types"); a choice made is kept as this, ": " and the option.
+  std::string ChoiceTitle() const;
+
   void SaveToStream(TDNDStream& stream) const override;
   void LoadFromStream(TDNDStream& stream) override;
 };
@@ -180,6 +191,10 @@ public:
   TClassAbility* ChooseAbility(const TClassAbility* offered);
   // Removes and frees one of ChosenAbilities; false for any other object.
   bool UnchooseAbility(TClassAbility* chosen);
+  // The optional abilities chosen, which the class's ClassAbilities points
+  // pay for: ChosenAbilities less the options chosen for its free abilities
+  // (the entries not marked Optional).
+  std::int32_t OptionalAbilitiesChosen() const;
 
   // Stores the level (above 20 -> 20) and rolls the levels not yet rolled.
   void SetLevel(std::int32_t level);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDClassRules.h"
 #include "character/DNDShop.h"
 #include "model/DNDUserInterface.h"
 #include "sheet/DNDSheetFormat.h"
@@ -192,8 +193,10 @@ private:
     }
     for (TTrainedClass* cls : C.Classes) {
       TSheetAbilityList list{cls->GetName() + " abilities", {}};
-      for (const TClassAbilityList* abilities : {&cls->ChosenAbilities, &cls->FreeAbilities})
-        for (TClassAbility* ability : *abilities) list.Abilities.push_back(ability->GetName());
+      // A favoured enemy with the bonus it has now.
+      for (TClassAbility* ability : cls->ChosenAbilities)
+        list.Abilities.push_back(ChosenAbilityText(*cls, *ability));
+      for (TClassAbility* ability : cls->FreeAbilities) list.Abilities.push_back(ability->GetName());
       V.ClassAbilities.push_back(std::move(list));
     }
     for (const TItemStack& stack : StackItems(C.Inventory)) {

@@ -4,6 +4,8 @@
 
 #include "character/DNDCharacter.h"
 #include "character/DNDClassRules.h"
+#include "ui/PageCommon.h"
+#include "ui/kit/Dialogs.h"
 #include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
@@ -49,9 +51,12 @@ TClassPage::TClassPage(TPageHost& host, QWidget* parent)
   ChosenClassAbilities->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
     Host.RunGuarded([this, item] { ChosenClassAbilitiesSelect(item); });
   };
+  FreeClassAbilityList->OnSelect = [this](TDNDListBox*, TPrimalDNDObject* item) {
+    Host.RunGuarded([this, item] { FreeClassAbilitiesSelect(item); });
+  };
   for (TDNDListBox* list : {SelectableClassAbilities, ChosenClassAbilities, FreeClassAbilityList})
     list->OnMouseMove = [this](TDNDListBox*, Qt::KeyboardModifiers, int, int, TPrimalDNDObject* item) {
-      Host.ShowStatus(item ? ToQt(item->GetDescription()) : QString());
+      Host.ShowStatus(AbilityStatus(item));
     };
   CountPoints();
 }
@@ -104,4 +109,36 @@ void TClassPage::ChosenClassAbilitiesSelect(TPrimalDNDObject* item) {
   CountPoints();
   ChosenClassAbilities->Repaint();
   Host.RefreshCharacter();
+}
+
+void TClassPage::FreeClassAbilitiesSelect(TPrimalDNDObject* item) {
+  TTrainedClass* c = Host.CurrentClass();
+  auto* feature = static_cast<TClassAbility*>(item);
+  if (!c || !feature || !feature->IsChoice()) return;
+  const QString title = ToQt(feature->ChoiceTitle());
+  if (ChoicesLeft(*c, *feature) < 1) {
+    Dialogs::Message(Host.DialogParent(),
+                     QStringLiteral("%1: every choice of this level is made. Click one under \"Selected "
+                                    "Class Abilities\" to give it up and choose again.")
+                         .arg(title));
+    return;
+  }
+  QString chosen;
+  if (!Dialogs::SelectParameter(Host.DialogParent(), ToQtList(OpenOptions(*c, *feature)), chosen)) return;
+  if (!ChooseOption(c, feature, FromQt(chosen))) return;
+  CountPoints();
+  Host.RefreshCharacter();
+  ChosenClassAbilities->Repaint();
+}
+
+QString TClassPage::AbilityStatus(TPrimalDNDObject* item) const {
+  auto* ability = dynamic_cast<TClassAbility*>(item);
+  if (!ability) return item ? ToQt(item->GetDescription()) : QString();
+  QString status = ToQt(ability->Hint());
+  const TTrainedClass* c = Host.CurrentClass();
+  if (c && ability->IsChoice() && c->FreeAbilities.Contains(ability)) {
+    const int left = ChoicesLeft(*c, *ability);
+    if (left > 0) status += QStringLiteral(" (click to choose; %1 left)").arg(left);
+  }
+  return status;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Page 5: the optional class abilities of the configured class: those on
 // offer, those chosen (up to the class's allowance) and those received free.
+// A free ability that is a choice among named options (a favoured enemy)
+// opens the options when clicked; the choices made join the chosen list.
 #include "ui/WizardPage.h"
 
 class TDNDListBox;
@@ -19,6 +21,10 @@ public:
 
   void SelectableClassAbilitiesSelect(TPrimalDNDObject* item);
   void ChosenClassAbilitiesSelect(TPrimalDNDObject* item);
+  void FreeClassAbilitiesSelect(TPrimalDNDObject* item);
+  // The status text of an ability under the mouse: its hint, and for a
+  // choice how many are left.
+  QString AbilityStatus(TPrimalDNDObject* item) const;
   // Recounts the points left and shows them.
   void CountPoints();
   // Binds the three lists to the configured class (empty without one).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CharacterFixture.h"
+#include "character/DNDCharacterCheck.h"
 #include "character/DNDClassRules.h"
 
 namespace {
@@ -385,3 +386,194 @@ TEST_F(ChosenAbilitiesTest, RemovalResetAndReloadLeaveTheCatalogueIntact) {
 }
 
 }  // namespace
+
+// ---- free abilities that are a choice among named options ---------------------------------
+
+TEST(ClassAbilityOptions, TheDescriptionListsThemAfterChooseFrom) {
+  struct TCase {
+    const char* description;
+    std::vector<std::string> options;
+    const char* hint;
+  };
+  const TCase cases[] = {
+      {"+1 against the type. Choose from: Aberrations; Humanoids (orc); Undead",
+       {"Aberrations", "Humanoids (orc)", "Undead"}, "+1 against the type."},
+      // Blanks around the names, a final full stop and empty places are no options.
+      {"Choose from:  Bat ;Cat;; Owl .", {"Bat", "Cat", "Owl"}, ""},
+      // A name given twice is one option.
+      {"Pick. Choose from: Bat; Bat; Cat", {"Bat", "Cat"}, "Pick."},
+      // The last marker counts: the hint may quote the words.
+      {"Say \"Choose from: x\" aloud. Choose from: Toad", {"Toad"}, "Say \"Choose from: x\" aloud."},
+      {"No list here", {}, "No list here"},
+      {"Choose from: ", {}, "Choose from: "},
+      {"choose from: lower case is no marker", {}, "choose from: lower case is no marker"},
+  };
+  for (const TCase& c : cases) {
+    TClassAbility a;
+    a.SetName("Favored enemy: 2 types");
+    a.SetDescription(c.description);
+    EXPECT_EQ(a.Options(), c.options) << c.description;
+    EXPECT_EQ(a.IsChoice(), !c.options.empty()) << c.description;
+    EXPECT_EQ(a.Hint(), c.hint) << c.description;
+  }
+  TClassAbility a;
+  for (const auto& [name, title] : std::vector<std::pair<std::string, std::string>>{
+           {"Favored enemy: 2 types", "Favored enemy"}, {"Summon familiar", "Summon familiar"},
+           {"Odd : name: here", "Odd"}, {"", ""}}) {
+    a.SetName(name);
+    EXPECT_EQ(a.ChoiceTitle(), title) << name;
+  }
+}
+
+class ChoiceAbilitiesTest : public ClassRulesTest {
+public:
+  void SetUp() override {
+    ClassRulesTest::SetUp();
+    // A ranger-like class: a choice at 1st, 5th and 10th level in group 1, an
+    // optional ability paid with a point, and a one-off choice without a group.
+    ranger = MakeClass("Stalker", 4, 0, 0);
+    ranger->MaxLevels = 20;
+    const char* const names[] = {"Foe: 1 type", "Foe: 2 types", "Foe: 3 types"};
+    const int levels[] = {1, 5, 10};
+    for (int i = 0; i < 3; ++i) {
+      TClassAbility* a = AddAbility(ranger, levels[i], names[i]);
+      a->AbilityGroup = 1;
+      a->SetDescription("Bonus against the foe. Choose from: Giants; Undead; Vermin; Dragons");
+    }
+    TClassAbility* pet = AddAbility(ranger, 1, "Pet");
+    pet->SetDescription("Choose from: Owl; Toad");
+    TClassAbility* extra = AddAbility(ranger, 1, "Trick");
+    extra->Optional = true;
+    ranger->LevelAt(1).Points.ClassAbilities = 1;
+    cls = hero.AddClass(ranger);
+    hero.Recalculate();
+  }
+  TClassAbility* Free(const std::string& name) const {
+    for (TClassAbility* a : cls->FreeAbilities)
+      if (a->GetName() == name) return a;
+    return nullptr;
+  }
+  void SetLevel(int level) {
+    cls->SetLevel(level);
+    hero.Recalculate();
+  }
+  std::vector<std::string> Chosen() const {
+    std::vector<std::string> names;
+    for (TClassAbility* a : cls->ChosenAbilities) names.push_back(ChosenAbilityText(*cls, *a));
+    return names;
+  }
+
+  TBaseClass* ranger = nullptr;
+  TTrainedClass* cls = nullptr;
+};
+
+TEST_F(ChoiceAbilitiesTest, OneChoiceForEachLevelThatGivesOne) {
+  ASSERT_NE(Free("Foe: 1 type"), nullptr);
+  const std::pair<int, int> allowed[] = {{1, 1}, {4, 1}, {5, 2}, {9, 2}, {10, 3}, {20, 3}};
+  for (const auto& [level, n] : allowed) {
+    SetLevel(level);
+    const std::vector<TClassAbility*> features = ChoiceFeatures(*cls);
+    ASSERT_EQ(features.size(), 2u) << level;  // the foe of the level, and the pet
+    EXPECT_EQ(ChoicesAllowed(*cls, *features[0]), n) << level;
+    EXPECT_EQ(ChoicesAllowed(*cls, *Free("Pet")), 1) << level;
+  }
+}
+
+TEST_F(ChoiceAbilitiesTest, ChosenAmongTheOpenOptionsWhileChoicesAreLeft) {
+  SetLevel(5);
+  TClassAbility* foe = Free("Foe: 2 types");
+  ASSERT_NE(foe, nullptr);
+  EXPECT_EQ(ChoicesLeft(*cls, *foe), 2);
+  EXPECT_FALSE(ChooseOption(cls, foe, "Beholders")) << "not an option";
+  EXPECT_TRUE(ChooseOption(cls, foe, "Undead"));
+  EXPECT_FALSE(ChooseOption(cls, foe, "Undead")) << "chosen already";
+  EXPECT_EQ(OpenOptions(*cls, *foe), (std::vector<std::string>{"Giants", "Vermin", "Dragons"}));
+  EXPECT_TRUE(ChooseOption(cls, foe, "Giants"));
+  EXPECT_EQ(ChoicesLeft(*cls, *foe), 0);
+  EXPECT_FALSE(ChooseOption(cls, foe, "Vermin")) << "none left";
+  EXPECT_FALSE(ChooseOption(nullptr, foe, "Vermin"));
+  EXPECT_FALSE(ChooseOption(cls, nullptr, "Vermin"));
+
+  // Kept as chosen abilities of the group, not paid with the optional points.
+  ASSERT_EQ(cls->ChosenAbilities.Count(), 2);
+  const TClassAbility* kept = cls->ChosenAbilities.Items(0);
+  EXPECT_EQ(kept->GetName(), "Foe: Undead");
+  EXPECT_EQ(kept->GetDescription(), "Bonus against the foe.");
+  EXPECT_EQ(kept->AbilityGroup, 1);
+  EXPECT_FALSE(kept->Optional);
+  EXPECT_EQ(ClassAbilityPointsLeft(cls), 1);
+  EXPECT_EQ(hero.ClassAbilitiesChosen(cls), 0);
+
+  // The pet is a choice of its own; the foes' choices do not count for it.
+  TClassAbility* pet = Free("Pet");
+  EXPECT_EQ(ChoicesLeft(*cls, *pet), 1);
+  EXPECT_TRUE(ChooseOption(cls, pet, "Owl"));
+  EXPECT_FALSE(ChooseOption(cls, pet, "Toad"));
+  EXPECT_EQ(ChoicesMade(*cls, *foe).size(), 2u);
+  EXPECT_EQ(ChoicesMade(*cls, *pet).size(), 1u);
+
+  // Given up, a choice is open again.
+  EXPECT_TRUE(cls->UnchooseAbility(cls->ChosenAbilities.Items(0)));
+  EXPECT_EQ(ChoicesLeft(*cls, *foe), 1);
+  EXPECT_TRUE(ChooseOption(cls, foe, "Undead"));
+}
+
+// 3.0: each favoured enemy's bonus rises by one with every later one; a
+// one-off choice carries no bonus.
+TEST_F(ChoiceAbilitiesTest, EarlierChoicesRiseWithEachLaterOne) {
+  ChooseOption(cls, Free("Foe: 1 type"), "Undead");
+  ChooseOption(cls, Free("Pet"), "Toad");
+  EXPECT_EQ(Chosen(), (std::vector<std::string>{"Foe: Undead (+1)", "Pet: Toad"}));
+  SetLevel(5);
+  ChooseOption(cls, Free("Foe: 2 types"), "Giants");
+  EXPECT_EQ(Chosen(), (std::vector<std::string>{"Foe: Undead (+2)", "Pet: Toad", "Foe: Giants (+1)"}));
+  SetLevel(10);
+  EXPECT_EQ(Chosen()[0], "Foe: Undead (+3)");
+  EXPECT_EQ(Chosen()[2], "Foe: Giants (+2)");
+  // Levels taken away: the choice beyond the allowance has no bonus and is reported.
+  SetLevel(4);
+  EXPECT_EQ(Chosen(), (std::vector<std::string>{"Foe: Undead (+1)", "Pet: Toad", "Foe: Giants"}));
+  EXPECT_EQ(ChoicesLeft(*cls, *Free("Foe: 1 type")), -1);
+}
+
+TEST_F(ChoiceAbilitiesTest, TheCheckListsChoicesLeftAndTooMany) {
+  auto findings = [&] {
+    std::vector<std::string> lines;
+    for (const std::string& line : CheckCharacter(hero))
+      if (line.rfind("Class abilities:", 0) == 0) lines.push_back(line);
+    return lines;
+  };
+  SetLevel(5);
+  EXPECT_EQ(findings(), (std::vector<std::string>{"Class abilities: 1 left to choose in Stalker",
+                                                  "Class abilities: Foe, 2 left to choose in Stalker",
+                                                  "Class abilities: Pet, 1 left to choose in Stalker"}));
+  ChooseOption(cls, Free("Foe: 2 types"), "Undead");
+  ChooseOption(cls, Free("Foe: 2 types"), "Vermin");
+  ChooseOption(cls, Free("Pet"), "Owl");
+  ChooseClassAbility(cls, cls->SelectableAbilities.Items(0));
+  EXPECT_EQ(findings(), std::vector<std::string>());
+  SetLevel(3);
+  EXPECT_EQ(findings(), std::vector<std::string>{"Class abilities: Foe, 1 more than allowed in Stalker"});
+}
+
+// The choices live in the file's chosen abilities: the layout is the one
+// every chosen ability has, and a reload keeps them in their order.
+TEST_F(ChoiceAbilitiesTest, AReloadKeepsTheChoices) {
+  SetLevel(5);
+  ChooseOption(cls, Free("Foe: 2 types"), "Vermin");
+  ChooseOption(cls, Free("Foe: 2 types"), "Giants");
+  TempFolder campaigns;
+  ASSERT_TRUE(World().SaveToFile(campaigns / "home.tw3"));
+  World().FileName = campaigns / "home.tw3";
+  hero.CampaignsFolder = campaigns.Path.string();
+  hero.CampaignFile = "home.tw3";
+  const std::string bytes = hero.SaveToBytes();
+  hero.Reset();
+  ASSERT_TRUE(hero.LoadFromBytes(bytes, "hero.tc3")) << ::testing::PrintToString(ui.messages);
+  hero.Recalculate();
+  cls = hero.FindClass(ranger);
+  ASSERT_NE(cls, nullptr);
+  EXPECT_EQ(Chosen(), (std::vector<std::string>{"Foe: Vermin (+2)", "Foe: Giants (+1)"}));
+  EXPECT_EQ(ChoicesLeft(*cls, *Free("Foe: 2 types")), 0);
+  EXPECT_EQ(hero.SaveToBytes(), bytes);
+}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "character/DNDCharacter.h"
+#include "character/DNDClassRules.h"
 #include "character/UniPrestigeScript.h"
 #include "model/DNDRandom.h"
 #include "CoreRulesCharacter.h"
@@ -269,6 +270,40 @@ TEST_F(CoreRules, ClassAbilitiesOfOneGroupReplaceEachOther) {
   Build("Human", {{"Rogue", 10}});
   EXPECT_EQ(Trained("Rogue")->Points.ClassAbilities, 1);
   EXPECT_GE(Trained("Rogue")->SelectableAbilities.Count(), 6);
+}
+
+// 3.0: a ranger chooses a favoured enemy at 1st, 5th, 10th, 15th and 20th
+// level from the creature types, humanoids and outsiders only by subtype;
+// sorcerers and wizards choose a familiar.
+TEST_F(CoreRules, FavouredEnemiesAndFamiliarsAreChoices) {
+  const std::vector<std::string> types = {
+      "Aberrations", "Animals", "Beasts", "Constructs", "Dragons", "Elementals", "Fey", "Giants",
+      "Humanoids (aquatic)", "Humanoids (dwarf)", "Humanoids (elf)", "Humanoids (gnoll)", "Humanoids (gnome)",
+      "Humanoids (goblinoid)", "Humanoids (halfling)", "Humanoids (human)", "Humanoids (orc)",
+      "Humanoids (reptilian)", "Magical beasts", "Monstrous humanoids", "Oozes", "Outsiders (air)",
+      "Outsiders (chaotic)", "Outsiders (earth)", "Outsiders (evil)", "Outsiders (fire)", "Outsiders (good)",
+      "Outsiders (lawful)", "Outsiders (water)", "Plants", "Shapechangers", "Undead", "Vermin"};
+  const std::pair<int, int> allowed[] = {{1, 1}, {4, 1}, {5, 2}, {9, 2}, {10, 3}, {15, 4}, {19, 4}, {20, 5}};
+  for (const auto& [level, n] : allowed) {
+    SCOPED_TRACE(level);
+    Build("Human", {{"Ranger", level}});
+    TTrainedClass* ranger = Trained("Ranger");
+    const std::vector<TClassAbility*> features = ChoiceFeatures(*ranger);
+    ASSERT_EQ(features.size(), 1u);
+    EXPECT_EQ(features[0]->ChoiceTitle(), "Favored enemy");
+    EXPECT_EQ(features[0]->Options(), types);
+    EXPECT_EQ(ChoicesAllowed(*ranger, *features[0]), n);
+    EXPECT_TRUE(ChoiceBonusGrows(*ranger, *features[0]));
+  }
+  for (const char* caster : {"Sorcerer", "Wizard"}) {
+    Build("Human", {{caster, 1}});
+    const std::vector<TClassAbility*> features = ChoiceFeatures(*Trained(caster));
+    ASSERT_EQ(features.size(), 1u) << caster;
+    EXPECT_EQ(features[0]->ChoiceTitle(), "Summon familiar");
+    EXPECT_EQ(features[0]->Options(), (std::vector<std::string>{"Bat", "Cat", "Hawk", "Owl", "Rat", "Raven",
+                                                                "Snake (Tiny)", "Toad", "Weasel"}));
+    EXPECT_FALSE(ChoiceBonusGrows(*Trained(caster), *features[0]));
+  }
 }
 
 TEST_F(CoreRules, FreeFeatsOfClasses) {

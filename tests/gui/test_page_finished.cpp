@@ -10,6 +10,7 @@
 #include "character/DNDCharacterCheck.h"
 #include "support/GuiTestMain.h"
 #include "ui/PageAbilities.h"
+#include "ui/PageClass.h"
 #include "ui/PageFeats.h"
 #include "ui/PageFinished.h"
 
@@ -103,8 +104,18 @@ private slots:
     QCOMPARE(ToQt(w->Character->GetName()), QStringLiteral("Aerin"));
 
     OpenPage(*w, TPageId::Finished);
-    QCOMPARE(Listed(), QStringList({"Feats: 1 left to choose"}));
+    QCOMPARE(Listed(), QStringList({"Feats: 1 left to choose",
+                                    "Class abilities: Favored enemy, 2 left to choose in Ranger"}));
     QVERIFY(page->TodoTitle->isVisible());
+    // The favoured enemies are chosen on the Class page.
+    DoubleClickLine("Class abilities: Favored enemy, 2 left to choose in Ranger");
+    QCOMPARE(w->CurrentPage(), TPageId::Class);
+    for (int type : {0, 5}) {
+      Dialogs::SetNextParameter(type);
+      QVERIFY(ClickRow(w->ClassPage->FreeClassAbilityList, "Favored enemy: 2 types"));
+    }
+    OpenPage(*w, TPageId::Finished);
+    QCOMPARE(Listed(), QStringList({"Feats: 1 left to choose"}));
     // The line leads to the page where it is done; the feat is learned there.
     DoubleClickLine("Feats: 1 left to choose");
     QCOMPARE(w->CurrentPage(), TPageId::Feats);
@@ -200,6 +211,7 @@ private slots:
                              "Skill points: 1 point left in Fighter", "Ranks: Hide has 9, at most 8",
                              "Feats: 1 left to choose", "Bonus feats: 1 left to choose in Fighter",
                              "Class abilities: 1 left to choose in Rogue",
+                             "Class abilities: Favored enemy, 1 left to choose in Ranger",
                              "Requirements: feat Cleave needs Power Attack", "Requirements: class Assassin needs Hide(8)",
                              "Languages: 1 more than allowed", "Known spells: Sorcerer level 1 has 3, at most 2"})
       QVERIFY2(TFinishedPage::PageOfFinding(QString::fromLatin1(line)).has_value(), line);
