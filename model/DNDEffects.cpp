@@ -367,39 +367,42 @@ void TOtherPoints::SaveToStream(TDNDStream& s) const {
 }
 
 void TOtherPoints::LoadFromStream(TDNDStream& s) {
-  SkillPoints = s.ReadInteger();
-  Feats = s.ReadInteger();
-  BonusFeatCount = s.ReadInteger();
-  HitPoints = s.ReadInteger();
-  ArmorClass = s.ReadInteger();
-  Level = s.ReadInteger();
-  Speed = s.ReadInteger();
-  ClassAbilities = s.ReadInteger();
-  Initiative = s.ReadInteger();
-  ExtraCasterLevel = s.ReadInteger();
-  std::size_t at = s.Position();
-  std::int32_t attacks = s.ReadInteger();
+  // The fields and the attack count, each table, then the highest spell
+  // level and its tables: read a block at a time, checked as before.
+  std::int32_t head[11];
+  s.ReadIntegers(head, 11);
+  std::int32_t* const fields[10] = {&SkillPoints, &Feats,  &BonusFeatCount, &HitPoints,
+                                    &ArmorClass,  &Level,  &Speed,          &ClassAbilities,
+                                    &Initiative,  &ExtraCasterLevel};
+  for (std::size_t i = 0; i < 10; ++i) *fields[i] = head[i];
+  std::size_t at = s.Position() - 4;
+  const std::int32_t attacks = head[10];
   if (attacks < 0) s.FailAt("negative attack count " + std::to_string(attacks), at);
   if (attacks > AttackCount) s.FailAt("SetToHit out of Range", at);
-  // An entry read as 0 into tables not made yet changes nothing.
-  auto store = [this](std::array<std::int32_t, AttackCount> TTables::*attack,
-                      std::array<std::int32_t, SpellLevelCount> TTables::*spell, std::size_t i,
-                      std::int32_t v) {
-    if (!v && !FTables) return;
-    if (attack) (MadeTables().*attack)[i] = v;
-    else (MadeTables().*spell)[i] = v;
-  };
-  for (std::size_t i = 0; i < static_cast<std::size_t>(attacks); ++i) {
-    store(&TTables::ToHit, nullptr, i, s.ReadInteger());
-    store(&TTables::Damage, nullptr, i, s.ReadInteger());
-    store(&TTables::BareHandToHit, nullptr, i, s.ReadInteger());
-  }
+  std::int32_t attack[3 * AttackCount];
+  s.ReadIntegers(attack, 3 * static_cast<std::size_t>(attacks));
   at = s.Position();
-  std::int32_t highest = s.ReadInteger();
+  const std::int32_t highest = s.ReadInteger();
   if (highest >= SpellLevelCount) s.FailAt("SetArcane out of Range", at);
-  for (std::int32_t i = 0; i <= highest; ++i) {
-    store(nullptr, &TTables::Arcane, static_cast<std::size_t>(i), s.ReadInteger());
-    store(nullptr, &TTables::KnownArcane, static_cast<std::size_t>(i), s.ReadInteger());
+  const std::size_t levels = highest < 0 ? 0 : static_cast<std::size_t>(highest) + 1;
+  std::int32_t spell[2 * SpellLevelCount];
+  s.ReadIntegers(spell, 2 * levels);
+  // An entry read as 0 into tables not made yet changes nothing.
+  if (!FTables) {
+    bool any = false;
+    for (std::size_t i = 0; i < 3 * static_cast<std::size_t>(attacks); ++i) any = any || attack[i];
+    for (std::size_t i = 0; i < 2 * levels; ++i) any = any || spell[i];
+    if (!any) return;
+  }
+  TTables& t = MadeTables();
+  for (std::size_t i = 0; i < static_cast<std::size_t>(attacks); ++i) {
+    t.ToHit[i] = attack[3 * i];
+    t.Damage[i] = attack[3 * i + 1];
+    t.BareHandToHit[i] = attack[3 * i + 2];
+  }
+  for (std::size_t i = 0; i < levels; ++i) {
+    t.Arcane[i] = spell[2 * i];
+    t.KnownArcane[i] = spell[2 * i + 1];
   }
 }
 

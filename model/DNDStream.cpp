@@ -259,6 +259,10 @@ void TCatalogueListOf<T>::SaveToStream(TDNDStream& stream, bool withRecords) con
 template <class T>
 void TCatalogueListOf<T>::LoadFromStream(TDNDStream& stream, bool withRecords) {
   std::int32_t count = stream.ReadCount("name list count", 4);
+  if (count == 0) {  // most lists of an effect set
+    this->Clear();
+    return;
+  }
   TNameLookup& lookup = stream.Lookup();
   const bool isMaster = lookup.IsMasterList(*this);
   this->Clear();

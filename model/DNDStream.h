@@ -124,6 +124,18 @@ public:
           p[4 * i + b] = static_cast<char>((static_cast<std::uint32_t>(values[i]) >> (8 * b)) & 0xFF);
     }
   }
+  // Integers one after another, as WriteIntegers writes them. Where fewer
+  // remain they are read one by one, so that a short file fails where it ends.
+  void ReadIntegers(std::int32_t* values, std::size_t count) {
+    if constexpr (std::endian::native == std::endian::little) {
+      if (Remaining() / 4 >= count) {
+        if (count) std::memcpy(values, Bytes() + FPosition, 4 * count);
+        FPosition += 4 * count;
+        return;
+      }
+    }
+    for (std::size_t i = 0; i < count; ++i) values[i] = ReadInteger();
+  }
   // Room for at least `bytes` written bytes in all, so that a writer who
   // knows the size about grows the buffer once.
   void Reserve(std::size_t bytes) { FData.reserve(bytes); }

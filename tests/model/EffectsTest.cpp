@@ -109,6 +109,44 @@ TEST(OtherPoints, RecordKeepsDivineAndShortAttackCount) {
 
 // The table of the ten single fields is the file's order, each field once,
 // and its setters tell OnChange as the named ones do.
+// A damaged record fails where it goes wrong: the offset and the reason of
+// the first integer that is missing or out of range.
+TEST(OtherPoints, ADamagedRecordFailsAtItsFirstBadInteger) {
+  struct Case {
+    std::vector<std::int32_t> integers;
+    std::string what;
+    std::size_t offset;
+  };
+  std::vector<std::int32_t> fields(10, 1);
+  auto with = [&](std::vector<std::int32_t> rest) {
+    std::vector<std::int32_t> all = fields;
+    all.insert(all.end(), rest.begin(), rest.end());
+    return all;
+  };
+  const std::string end = "unexpected end of file reading an integer";
+  const Case cases[] = {
+      {std::vector<std::int32_t>(7, 1), end, 28},
+      {with({6}), "SetToHit out of Range", 40},
+      {with({-1}), "negative attack count -1", 40},
+      {with({5, 1, 2, 3, 4}), end, 60},
+      {with({1, 1, 2, 3, 10}), "SetArcane out of Range", 56},
+      {with({1, 1, 2, 3, 2, 7, 7, 7}), end, 72},
+  };
+  for (const Case& c : cases) {
+    TDNDStream out;
+    out.WriteIntegers(c.integers.data(), c.integers.size());
+    TDNDStream in(out.Data());
+    TOtherPoints p;
+    try {
+      p.LoadFromStream(in);
+      ADD_FAILURE() << c.what;
+    } catch (const EDNDReadError& e) {
+      EXPECT_EQ(e.What, c.what);
+      EXPECT_EQ(e.Offset, c.offset) << c.what;
+    }
+  }
+}
+
 TEST(OtherPoints, TheFieldTableIsTheFileOrder) {
   TOtherPoints p;
   int told = 0;
