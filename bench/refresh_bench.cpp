@@ -1,18 +1,25 @@
 // Speed of the main window with the core rules world, offscreen: one full
 // refresh of a 20th-level multiclass character (one frame: under 16 ms), the
 // refresh together with the repaint of the shown page, which is what a user
-// waits for after a click (under 4 ms), and start-up to the first shown
-// window (under 300 ms).
+// waits for after a click (under 4 ms), start-up to the first shown window
+// (under 300 ms), and start-up against a plain window of the same size with
+// the core rules and with a world 64 times as large.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 
+#include "ScaledWorld.h"
 #include "WindowBenchMain.h"
 #include "character/DNDCharacter.h"
 #include "model/DNDRandom.h"
@@ -96,6 +103,69 @@ void BM_StartUpToFirstShownWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_StartUpToFirstShownWindow)->Unit(benchmark::kMillisecond);
+
+// A plain window of the main window's size, with its menus and nothing in it,
+// made, shown and painted once: the floor of any window's start.
+double StartPlainWindow(const QSize& size, const QStringList& menus) {
+  const auto start = std::chrono::steady_clock::now();
+  {
+    QMainWindow plain;
+    for (const QString& title : menus) plain.menuBar()->addMenu(title);
+    plain.setCentralWidget(new QWidget);
+    plain.resize(size);
+    plain.show();
+    QCoreApplication::processEvents();
+    benchmark::DoNotOptimize(plain.isVisible());
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The main window started with the core rules made N times as large as its
+// last world, against the plain window of the same size, alternately in one
+// run; gives `over_plain`.
+void BM_StartUpOverPlainWindow(benchmark::State& state) {
+  if (!haveCoreRules) {
+    state.SkipWithError("core rules world not built");
+    return;
+  }
+  const int factor = static_cast<int>(state.range(0));
+  QSettings settings(QStringLiteral("Tamsholt3e"));
+  settings.setValue(QStringLiteral("lastcampaign"),
+                    QString::fromStdString(scaled_world::File(factor)));
+  QSize size;
+  QStringList menus;
+  {
+    TMain probe;
+    size = probe.size();
+    for (QAction* a : probe.menuBar()->actions()) menus << a->text();
+    probe.Character->MarkSaved();
+  }
+  double plain = 0, window = 0;
+  for (auto _ : state) {
+    plain += StartPlainWindow(size, menus);
+    const auto start = std::chrono::steady_clock::now();
+    {
+      TMain w;
+      w.show();
+      QCoreApplication::processEvents();
+      benchmark::DoNotOptimize(w.isVisible());
+      state.SetIterationTime(
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+      w.Character->MarkSaved();
+    }
+    window += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  settings.remove(QStringLiteral("lastcampaign"));
+  state.counters["plain_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+  state.counters["over_plain"] = window / plain;
+}
+// Every world load keeps its objects until the program ends: few runs of the large one.
+BENCHMARK(BM_StartUpOverPlainWindow)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUpOverPlainWindow)->Arg(64)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 }  // namespace
 
-int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv, haveCoreRules); }
+int main(int argc, char** argv) {
+  const int status = RunWindowBenchmarks(argc, argv, haveCoreRules);
+  scaled_world::RemoveAll();
+  return status;
+}
