@@ -13,6 +13,7 @@
 #include "model/DNDUserFolders.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/QtText.h"
+#include "ui/kit/WindowHelpers.h"
 
 namespace {
 QPointer<THelp> helpWindow;
@@ -47,6 +48,15 @@ THelp::THelp(QWidget* parent) : QWidget(parent, Qt::Window) {
 
   browser = new QTextBrowser(this);
   browser->setOpenExternalLinks(true);
+  // The guide brings its own dark text and headings: on a dark palette it
+  // keeps a light page, as in a web browser.
+  KeepOwnColours(browser, [](const QPalette& inherited, QPalette& paper) {
+    if (inherited.color(QPalette::Base).lightness() >= 128) return;
+    paper.setColor(QPalette::Base, Qt::white);
+    paper.setColor(QPalette::Text, QColor(0x20, 0x20, 0x20));
+    paper.setColor(QPalette::Link, QColor(0x00, 0x00, 0xEE));
+    paper.setColor(QPalette::LinkVisited, QColor(0x55, 0x1A, 0x8B));
+  });
   connect(contents, &QToolButton::clicked, this, &THelp::ShowStart);
   connect(back, &QToolButton::clicked, browser, &QTextBrowser::backward);
   connect(forward, &QToolButton::clicked, browser, &QTextBrowser::forward);

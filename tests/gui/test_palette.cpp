@@ -7,12 +7,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTest>
 #include <algorithm>
 #include <map>
 #include <memory>
 
 #include "PointsPageSupport.h"
+#include "app/FrmHelp.h"
 #include "editors/FrmAffectedEditor.h"
 #include "editors/FrmCustomize.h"
 #include "lab/FrmLabratory.h"
@@ -184,6 +186,21 @@ private slots:
         if (coins->isReadOnly()) QVERIFY(Lightness(Background(Shot(coins), coins->rect().adjusted(3, 3, -3, -3))) < 100);
     }
     pagetest::Dispose(w);
+  }
+
+  // The guide keeps its light page, so its own dark text stays readable.
+  void helpOnADarkPalette() {
+    QApplication::setPalette(DarkPalette());
+    THelp* help = ShowHelpFile(nullptr, QStringLiteral(TEST_BIN_DIR "/tamsholt3e.html"));
+    QVERIFY(help);
+    std::unique_ptr<THelp> owner(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    auto* browser = help->findChild<QTextBrowser*>();
+    QVERIFY(browser);
+    const QImage page = Shot(browser->viewport());
+    const QRect top(0, 0, page.width() - 1, 120);
+    QVERIFY(Lightness(Background(page, top)) > 200);
+    QVERIFY(Contrast(page, top) > 150);
   }
 
   // The light palette keeps its own look: no colour of its own on a filter

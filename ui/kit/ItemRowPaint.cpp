@@ -10,10 +10,11 @@
 
 namespace {
 
-// 7 points; without smoothing, so each text keeps its one colour.
-QFont RowFont() {
+// 7 points; without smoothing, so each text keeps its one colour, where
+// the screen's pixels are the design's; smoothed on a finer screen.
+QFont RowFont(const TDNDListBox* list) {
   QFont f = VerdanaFont(9);
-  f.setStyleStrategy(QFont::NoAntialias);
+  if (list->devicePixelRatioF() <= 1) f.setStyleStrategy(QFont::NoAntialias);
   return f;
 }
 
@@ -33,7 +34,7 @@ void PaintItemPriceRow(TDNDListBox* list, const QRect& r, TPrimalDNDObject* obje
   QPainter* p = list ? list->Canvass() : nullptr;
   if (!item || !p) return;
   p->save();
-  p->setFont(RowFont());
+  p->setFont(RowFont(list));
   p->setBackgroundMode(Qt::TransparentMode);
   const QFontMetrics fm(p->font());
   p->setPen(list->RowInk(QColor::fromRgb(item->Group != list->Group() ? PriceOtherGroupColour : PriceColour)));
@@ -48,7 +49,7 @@ void PaintItemSummaryRow(TDNDListBox* list, const QRect& r, TPrimalDNDObject* ob
   QPainter* p = list ? list->Canvass() : nullptr;
   if (!item || !p) return;
   p->save();
-  p->setFont(RowFont());
+  p->setFont(RowFont(list));
   p->setBackgroundMode(Qt::TransparentMode);
   DrawSummary(list, *p, r, *item);
   p->restore();

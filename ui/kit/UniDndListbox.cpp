@@ -416,9 +416,12 @@ void TDNDListBox::paintEvent(QPaintEvent* event) {
   }
   RenderRows();
   QPainter p(this);
+  const QColor background = DarkRows() ? palette().color(QPalette::Base) : QColor(Qt::white);
   // The strip between the rows (or the buttons) and the scroll bar.
-  p.fillRect(QRect(w, 0, width() - ScrollBarWidth() - w, height()),
-             DarkRows() ? palette().color(QPalette::Base) : QColor(Qt::white));
+  p.fillRect(QRect(w, 0, width() - ScrollBarWidth() - w, height()), background);
+  // Under the filter field: at a fractional ratio its edge and the rows'
+  // first pixel row may not meet.
+  if (topStrip > 0) p.fillRect(QRect(0, 0, w, topStrip), background);
   p.drawPixmap(0, topStrip, bitmap);
   if (showButtons) {
     const int slotCount = 2 * (VisibleRows() + 1);
