@@ -1,6 +1,7 @@
 #include "app/FrmAbout.h"
 
 #include <QDesktopServices>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -24,8 +25,12 @@ QFont AboutFont(int pixelSize, bool bold = false) {
   return font;
 }
 
-QString LinkText(const QString& text) {
-  return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped());
+// A link takes its colour when its text is read, so on a dark palette a
+// default that would not read is given in the text itself.
+QString LinkText(const QString& text, const QPalette& palette) {
+  const QColor colour = ReadableColour(palette, QPalette::Link, QPalette::Window);
+  if (colour == palette.color(QPalette::Link)) return QStringLiteral("<a href=\"#\">%1</a>").arg(text.toHtmlEscaped());
+  return QStringLiteral("<a href=\"#\" style=\"color:%2\">%1</a>").arg(text.toHtmlEscaped(), colour.name());
 }
 }  // namespace
 
@@ -66,22 +71,20 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), texts(ReadAboutTexts()) {
   distribution->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   distribution->setGeometry(16, 98, width - 32, 60);
 
-  web = new QLabel(LinkText(texts.Web), this);
+  web = new QLabel(LinkText(texts.Web, palette()), this);
   web->setAlignment(Qt::AlignHCenter);
   web->setGeometry(16, 160, width - 32, 18);
   web->setCursor(Qt::PointingHandCursor);
-  KeepReadable(web, QPalette::Link, QPalette::Window);
   connect(web, &QLabel::linkActivated, this, [this] { WebLinkClick(); });
 
   auto* emailMe = new QLabel(QStringLiteral("or email me at"), this);
   emailMe->setAlignment(Qt::AlignHCenter);
   emailMe->setGeometry(16, 184, width - 32, 16);
 
-  mail = new QLabel(LinkText(texts.Mail), this);
+  mail = new QLabel(LinkText(texts.Mail, palette()), this);
   mail->setAlignment(Qt::AlignHCenter);
   mail->setGeometry(16, 202, width - 32, 18);
   mail->setCursor(Qt::PointingHandCursor);
-  KeepReadable(mail, QPalette::Link, QPalette::Window);
   connect(mail, &QLabel::linkActivated, this, [this] { MailLinkClick(); });
 
   ok = new QPushButton(QStringLiteral("&Ok"), this);
@@ -91,6 +94,13 @@ TAbout::TAbout(QWidget* parent) : QDialog(parent), texts(ReadAboutTexts()) {
 
   setFixedSize(width, 274);
   if (parent) move(parent->window()->frameGeometry().center() - rect().center());
+}
+
+void TAbout::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  if (event->type() != QEvent::PaletteChange || !web || !mail) return;
+  web->setText(LinkText(texts.Web, palette()));
+  mail->setText(LinkText(texts.Mail, palette()));
 }
 
 QUrl TAbout::WebUrl() const { return QUrl::fromUserInput(texts.Web); }

@@ -41,14 +41,17 @@ public:
   void WebLinkClick();
   void MailLinkClick();
 
+protected:
+  void changeEvent(QEvent* event) override;
+
 private:
   TAboutTexts texts;
   QLabel* title;
   QLabel* version;
   QLabel* author;
   QLabel* distribution;
-  QLabel* web;
-  QLabel* mail;
+  QLabel* web = nullptr;
+  QLabel* mail = nullptr;
   QPushButton* ok;
 };
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "PointsPageSupport.h"
+#include "app/FrmAbout.h"
 #include "app/FrmHelp.h"
 #include "editors/FrmAffectedEditor.h"
 #include "editors/FrmCustomize.h"
@@ -185,6 +186,13 @@ private slots:
       for (QLineEdit* coins : lab.findChildren<QLineEdit*>())
         if (coins->isReadOnly()) QVERIFY(Lightness(Background(Shot(coins), coins->rect().adjusted(3, 3, -3, -3))) < 100);
     }
+    {
+      TAbout about(w.get());
+      about.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&about));
+      CheckReadableLabel(about.WebLabel());
+      CheckReadableLabel(about.MailLabel());
+    }
     pagetest::Dispose(w);
   }
 
@@ -210,12 +218,14 @@ private slots:
     QVERIFY(w);
     TMoney purse;
     auto lab = std::make_unique<TLabratory>(purse, w.get());
+    TAbout about(nullptr);
     TListFilter* filter = w->findChild<TListFilter*>();
     QVERIFY(filter);
     auto same = [&] {
       QVERIFY(!filter->testAttribute(Qt::WA_SetPalette));
       QCOMPARE(filter->palette().color(QPalette::PlaceholderText), w->palette().color(QPalette::PlaceholderText));
       QCOMPARE(lab->Link->palette().color(QPalette::WindowText), QColor(Qt::blue));
+      QVERIFY(!about.WebLabel()->text().contains(QStringLiteral("style")));
     };
     same();
     if (QTest::currentTestFailed()) return;
@@ -223,6 +233,7 @@ private slots:
     QCoreApplication::processEvents();
     QVERIFY(filter->testAttribute(Qt::WA_SetPalette));
     QVERIFY(lab->Link->palette().color(QPalette::WindowText).lightness() > 150);
+    QVERIFY(about.WebLabel()->text().contains(QStringLiteral("style")));
     QApplication::setPalette(before);
     QCoreApplication::processEvents();
     same();
