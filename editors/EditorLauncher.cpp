@@ -12,6 +12,7 @@
 #include "editors/FrmSpellEditor.h"
 #include "editors/FrmWeaponEditor.h"
 #include "world/DNDWorld.h"
+#include "ui/kit/WindowMemory.h"
 
 namespace {
 TCharacter* editedCharacter = nullptr;
@@ -27,6 +28,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TBaseClass*>(entry)) {
         TClassEditor editor(parent);
         editor.SetClass(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -35,6 +37,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TBaseRace*>(entry)) {
         TRaceEditor editor(parent);
         editor.SetRace(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -43,6 +46,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TBaseSkill*>(entry)) {
         TSkillEditor editor(parent);
         editor.SetSkill(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -51,6 +55,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TBaseFeat*>(entry)) {
         TFeatEditor editor(parent);
         editor.SetFeat(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -59,6 +64,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TBaseSpell*>(entry)) {
         TSpellEditor editor(parent);
         editor.SetSpell(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -67,6 +73,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TDNDItem*>(entry)) {
         TItemEditor editor(parent);
         editor.SetItem(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -75,6 +82,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TDomain*>(entry)) {
         TDomainEditor editor(parent);
         editor.SetDomain(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -83,6 +91,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TLanguage*>(entry)) {
         TLanguageEditor editor(parent);
         editor.SetLanguage(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -91,6 +100,7 @@ void OpenEditorFor(QWidget* parent, TPrimalDNDObject* entry, TEditorKind kind) {
       if (auto* object = dynamic_cast<TWeapon*>(entry)) {
         TWeaponEditor editor(parent);
         editor.SetWeapon(object);
+        RememberGeometry(&editor);
         editor.exec();
       }
       break;
@@ -106,6 +116,7 @@ void OpenEffectsEditor(QWidget* parent, TAffected* object, const QString& captio
   editor.SetAffected(object);
   if (owner || level > 0) editor.SetAbilityOwner(owner, level);
   if (classAbilitiesFirst) editor.ShowClassAbilitiesPage();
+  RememberGeometry(&editor);
   editor.exec();
 }
 

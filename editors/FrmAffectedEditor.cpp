@@ -16,6 +16,7 @@
 #include "character/DNDReferences.h"
 #include "editors/EditorLauncher.h"
 #include "model/DNDClasses.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/ListFilter.h"
 #include "ui/kit/NumberField.h"
@@ -24,9 +25,11 @@
 #include "ui/kit/WindowHelpers.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
+#include "ui/kit/WindowMemory.h"
 
 namespace {
 constexpr int PageWidth = 764;
+constexpr QSize DesignSize(780, 470);  // the default size, and the smallest
 constexpr int ListWidth = 330;
 constexpr int RightX = 422;  // the object's lists; the bulk buttons sit between
 constexpr int ButtonX = 352;
@@ -42,6 +45,12 @@ QLineEdit* NumberBox(QWidget* page, const QString& label, int x, int y, const ch
   return box;
 }
 
+// The children of every tab page are anchored to the window itself, so a
+// hidden tab is right when it shows.
+TAnchors& WindowAnchors(QWidget* page) { return TAnchors::Of(page->window(), DesignSize); }
+
+// A list and its caption: the two columns share the extra width, two lists
+// one above the other the extra height.
 TDNDListBox* PickList(QWidget* page, const QString& caption, const QRect& r) {
   auto* l = new QLabel(caption, page);
   l->setGeometry(r.x(), r.y() - 18, r.width(), 16);
@@ -52,6 +61,10 @@ TDNDListBox* PickList(QWidget* page, const QString& caption, const QRect& r) {
   list->SetGroup(0);
   list->setAccessibleName(caption);
   AddListFilter(list);
+  const double shiftX = r.x() >= RightX ? 0.5 : 0;
+  const bool whole = r.height() > 200;
+  const double shiftY = whole || r.y() < 200 ? 0 : 0.5;
+  WindowAnchors(page).Place(l, shiftX, 0.5, shiftY, 0).Place(list, shiftX, 0.5, shiftY, whole ? 1 : 0.5);
   return list;
 }
 
@@ -106,10 +119,11 @@ bool PickSkillParameter(QWidget* parent, const TBaseSkill* skill, std::string& p
 TAffectEditor::TAffectEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
   setWindowTitle(QString::fromLatin1(Caption));
   setFont(VerdanaFont(11));
-  setFixedSize(780, 470);
+  resize(DesignSize);
 
   Pages = new QTabWidget(this);
   Pages->setGeometry(4, 4, 772, 426);
+  TAnchors::Of(this, DesignSize).Stretch(Pages);
   const char* titles[PageCount] = {"General", "Ability Scores + Saves", "Feats", "Skills",
                                    "Languages", "Class Abilities", "Spells", "Selectable Feats",
                                    "Weapons"};
@@ -131,6 +145,7 @@ TAffectEditor::TAffectEditor(QWidget* parent) : QDialog(parent, Qt::Tool) {
   OkBtn = new QPushButton(QStringLiteral("&Ok"), this);
   OkBtn->setGeometry(692, 436, 80, 26);
   OkBtn->setDefault(true);
+  TAnchors::Of(this, DesignSize).Set(OkBtn, AnchorRight | AnchorBottom);
   connect(OkBtn, &QPushButton::clicked, this, [this] { close(); });
 
   TWorld& w = World();
@@ -256,6 +271,7 @@ void TAffectEditor::BuildClassAbilitiesPage(QWidget* page) {
   ClassAbilityPanel->setGeometry(0, 0, PageWidth, 392);
   ClassAbilityView = new QTreeWidget(ClassAbilityPanel);
   ClassAbilityView->setGeometry(8, 8, PageWidth - 16, 372);
+  WindowAnchors(page).Stretch({ClassAbilityPanel, ClassAbilityView});
   ClassAbilityView->setHeaderLabels(
       {QStringLiteral("Class Ability"), QStringLiteral("Ability Group"), QStringLiteral("Optional")});
   ClassAbilityView->setRootIsDecorated(false);
@@ -300,6 +316,7 @@ void TAffectEditor::BuildSelectableFeatsPage(QWidget* page) {
   SelectableFeats = PickList(page, QStringLiteral("Selectable Feats"), QRect(RightX, 24, ListWidth, 348));
   AllFeatsBtn = new QPushButton(QStringLiteral("All >>"), page);
   AllFeatsBtn->setGeometry(ButtonX, 180, 62, 26);
+  WindowAnchors(page).Place(AllFeatsBtn, 0.5, 0, 0.5, 0);
   PairLists(AvailableFeats3, SelectableFeats);
   connect(AllFeatsBtn, &QPushButton::clicked, this, [this] { AllFeatsBtnClick(); });
 }
@@ -324,6 +341,7 @@ void TAffectEditor::BuildWeaponsPage(QWidget* page) {
   for (const Btn& b : buttons) {
     auto* btn = new QPushButton(QString::fromLatin1(b.Text), page);
     btn->setGeometry(ButtonX, y, 62, 26);
+    WindowAnchors(page).Place(btn, 0.5, 0, 0, 0);
     const int category = b.Category;
     connect(btn, &QPushButton::clicked, this, [this, category] { WeaponsBtnClick(category, false); });
     *b.Target = btn;
@@ -331,6 +349,7 @@ void TAffectEditor::BuildWeaponsPage(QWidget* page) {
   }
   AllWeaponsBtn = new QPushButton(QStringLiteral(">>"), page);
   AllWeaponsBtn->setGeometry(ButtonX, 278, 62, 26);
+  WindowAnchors(page).Place(AllWeaponsBtn, 0.5, 0, 0, 0);
   connect(AllWeaponsBtn, &QPushButton::clicked, this, [this] { WeaponsBtnClick(-1, true); });
 }
 
@@ -453,6 +472,7 @@ void TAffectEditor::RequirementsBtnClick() {
   TAffectEditor requirements(this);
   requirements.setWindowTitle(QString::fromLatin1(RequirementCaption));
   requirements.SetAffected(&*Object->Prerequisites);
+  RememberGeometry(&requirements, QStringLiteral("Requirements"));
   requirements.exec();
 }
 

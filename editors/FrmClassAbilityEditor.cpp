@@ -14,6 +14,7 @@
 #include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowHelpers.h"
+#include "ui/kit/WindowMemory.h"
 
 TClassAbilityEditor::TClassAbilityEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Class Ability Editor - Tamsholt 3e"));
@@ -94,5 +95,6 @@ void EditClassAbility(QWidget* parent, TClassAbility* ability, TBaseClass* cls, 
   editor.SetAbility(ability);
   editor.SetAbilityOwner(cls, level);
   CentreOnOwner(&editor);
+  RememberGeometry(&editor);
   editor.exec();
 }

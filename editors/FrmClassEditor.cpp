@@ -22,6 +22,7 @@
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
+#include "ui/kit/WindowMemory.h"
 
 namespace {
 const char* const FlagNames[] = {"Spells are Divine",
@@ -299,6 +300,7 @@ void TClassEditor::ClassToolBtnClick() {
   TClassToolWindow tool(this);
   tool.SetClass(cls);
   CentreOnOwner(&tool);
+  RememberGeometry(&tool);
   tool.exec();
 }
 

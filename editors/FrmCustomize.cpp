@@ -29,6 +29,7 @@
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 #include "world/WorldCheck.h"
+#include "ui/kit/WindowMemory.h"
 
 namespace {
 const QString WorldFilter = QStringLiteral("Tamsholt Campaign World(*.tw3)");
@@ -66,6 +67,7 @@ TCustomize::TCustomize(QWidget* parent, TCustomizeHost host)
   setFont(VerdanaFont(11));
   // The default size is the smallest; the lists take what it is enlarged by.
   resize(DesignWidth, DesignHeight);
+  RememberGeometry(this);
   SetEditedCharacter(Host.Character);
 
   auto* groupLabel = new QLabel(QStringLiteral("Resource Group:"), this);
@@ -253,6 +255,7 @@ void TCustomize::EditGroup1Click() {
   const int index = GroupSelector->currentIndex();
   if (index < 0 || index >= static_cast<int>(World().ResourceGroups.size())) return;
   TResourceGroupEditor editor(this, GroupSelector->itemText(index));
+  RememberGeometry(&editor);
   editor.exec();
   World().ResourceGroups[index] = FromQt(editor.Name());
   GroupSelector->setItemText(index, editor.Name());

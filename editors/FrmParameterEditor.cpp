@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "editors/EditorParts.h"
+#include "ui/kit/WindowMemory.h"
 
 TParameterEditor::TParameterEditor(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Parameter Editor - Tamsholt 3e"));
@@ -28,6 +29,7 @@ QString EditParameter(QWidget* parent, const QString& text) {
   TParameterEditor editor(parent);
   editor.SetParameter(text);
   CentreOnOwner(&editor);
+  RememberGeometry(&editor);
   editor.exec();
   return editor.Parameter();
 }

@@ -14,6 +14,7 @@
 #include "model/DNDClasses.h"
 #include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
+#include "ui/kit/WindowMemory.h"
 
 TRaceEditor::TRaceEditor(QWidget* parent)
     : TEntryEditor(parent, QStringLiteral("Race Editor"), 260, QStringLiteral("Race Base Affect Editor - Tamsholt 3e")) {
@@ -87,6 +88,7 @@ void TRaceEditor::AbilityDblClick(QTreeWidgetItem* row) {
   TRaceabilityEditor editor(this);
   editor.SetAbility(ability);
   CentreOnOwner(&editor);
+  RememberGeometry(&editor);
   editor.exec();
   row->setText(0, ToQt(ability->GetName()));
 }

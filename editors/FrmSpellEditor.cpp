@@ -20,6 +20,7 @@
 #include "model/DNDClasses.h"
 #include "model/DNDSpells.h"
 #include "ui/kit/QtText.h"
+#include "ui/kit/WindowMemory.h"
 
 namespace {
 const char* const ComponentNames[] = {"V (Verbal)", "S (Somatic)", "M (Material)",
@@ -181,6 +182,7 @@ void TSpellEditor::LevelDblClick(QTreeWidgetItem* row) {
   TSpellLevelEditor editor(this);
   editor.SetSpellLevel(spell->Levels.Items(index));
   CentreOnOwner(&editor);
+  RememberGeometry(&editor);
   editor.exec();
   FillLevels();
   levels->setCurrentItem(levels->topLevelItem(index));

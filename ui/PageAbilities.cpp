@@ -8,6 +8,7 @@
 #include <QSpinBox>
 
 #include "character/DNDCharacter.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 
 namespace {
@@ -44,6 +45,8 @@ QPushButton* CloseButton(QWidget* parent, const QString& hint) {
   auto* b = new QPushButton(QStringLiteral("X"), parent);
   b->setGeometry(261, 4, 22, 20);
   b->setToolTip(hint);
+  // The panel takes the page's extra room; its close box keeps to the corner.
+  TAnchors::Of(parent, QSize(289, 345)).Set(b, AnchorRight);
   return b;
 }
 
@@ -181,6 +184,14 @@ TAbilitiesPage::TAbilitiesPage(TPageHost& host, QWidget* parent)
   Button3 = CloseButton(PointAssignPanel, QStringLiteral("Stop assigning points"));
   connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
 
+  // The panels on the right and the method selector take the extra room;
+  // the scores stay at the left, the copy buttons under them.
+  PageAnchors(this)
+      .Set(RollSelector, AnchorWidth)
+      .Set(Button1, AnchorRight)
+      .Stretch({BonusPanel, AssignPanel, PointAssignPanel})
+      .Set(CopyBtn, AnchorBottom)
+      .Set(PasteBtn, AnchorBottom);
   AssignPanel->hide();
   PointAssignPanel->hide();
   ShowPanels();

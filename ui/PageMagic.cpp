@@ -8,6 +8,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "ui/PageCommon.h"
 #include "ui/PageSpells.h"
+#include "ui/kit/Anchors.h"
 #include "ui/kit/QtText.h"
 #include "world/DNDWorld.h"
 
@@ -62,6 +63,8 @@ TMagicPage::TMagicPage(TPageHost& host, QWidget* parent) : TWizardPage(host, QSt
   NoChoiceText->setObjectName(QStringLiteral("NoChoiceText"));
   NoChoiceText->setWordWrap(true);
   NoChoiceText->hide();
+  // The panels and the note take the width; the selectors keep theirs.
+  PageAnchors(this).Set(SpecializationPanel, AnchorWidth).Set(DomainPanel, AnchorWidth).Set(NoChoiceText, AnchorWidth);
   SpecializationPanel->hide();
   DomainPanel->hide();
   // The character does not exist yet: its domains are selected by NewCharacter.
