@@ -12,6 +12,7 @@
 #include "character/DNDCharacter.h"
 #include "character/DNDCharacterChoices.h"
 #include "character/DNDClassRules.h"
+#include "character/DNDShop.h"
 #include "character/UniPrestigeScript.h"
 #include "generators/DNDHistory.h"
 #include "generators/DNDNames.h"
@@ -773,6 +774,8 @@ int TBuilder::CarriedWeight() const {
 }
 
 void TBuilder::BuyGear() {
+  // Made above 1st level, the character shops with the wealth for its level.
+  if (const std::int32_t wealth = WealthByLevel(C.CharacterLevel()); wealth > 0) C.StartWithMoney(wealth);
   C.Recalculate();
   const int light = C.LightLoad();
   auto afford = [&](const TDNDItem* item) {

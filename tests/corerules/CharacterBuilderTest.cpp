@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -215,6 +217,24 @@ TEST_F(CharacterBuilder, TheChoicesOfTheRequestAreKept) {
   EXPECT_GE(PointBuyTotal(c.BaseEffects.Abilities), 24);
   // The paladin's most needed ability is the highest.
   EXPECT_GE(c.BaseEffects.Abilities.Strength, 15);
+}
+
+// Above 1st level the gear and the purse are worth the wealth for the level;
+// at 1st level the class's gold is rolled as before.
+TEST_F(CharacterBuilder, ACharacterAboveFirstLevelShopsWithTheWealthForItsLevel) {
+  for (const auto& [levels, gp] : std::vector<std::pair<int, std::int32_t>>{{5, 9000}, {12, 88000}}) {
+    TCharacter c;
+    TBuildRequest r = Request("Elf", {{"Ranger", levels}});
+    r.Seed = 3;
+    ASSERT_TRUE(BuildCharacter(c, r).Ok());
+    EXPECT_GT(c.CarriedWorth(), 0) << levels;
+    EXPECT_EQ(c.CarriedWorth() + c.Money.TotalCopper(), std::int64_t{gp} * 100) << levels;
+  }
+  TCharacter first;
+  TBuildRequest r = Request("Elf", {{"Ranger", 1}});
+  r.Seed = 3;
+  ASSERT_TRUE(BuildCharacter(first, r).Ok());
+  EXPECT_LE(first.CarriedWorth() + first.Money.TotalCopper(), 24000);  // 6d4 x 10 gp at most
 }
 
 TEST_F(CharacterBuilder, RequestsTheRulesCannotMeetAreRefusedAndLeaveTheCharacterReset) {
