@@ -128,7 +128,7 @@ void TBasePage::ShowCharacter() {
     RaceSelector->setCurrentIndex(World().Races.IndexOf(c.Race));
   ShowCharacterLevel();
   Classes->Repaint();
-  AvailableClasses->Repaint();  // which classes are greyed follows the character
+  AvailableClasses->RepaintIfUnavailableChanged();  // which classes are greyed follows the character
 }
 
 void TBasePage::NewCharacter() {

@@ -750,6 +750,34 @@ private slots:
     QCOMPARE(log, QStringList({"Select Item 5"}));
   }
 
+  // After a change of the character only a change of the greyed rows repaints.
+  void greyedRowsRepaintWhenTheyChange() {
+    bool barred = false;
+    box->OnUnavailable = [&](TDNDListBox*, TPrimalDNDObject* o) {
+      return barred && o == objects[2].get() ? QString("Needs Dodge") : QString();
+    };
+    box->repaint();
+    QList<QRect> painted;
+    PaintSpy spy(painted);
+    box->installEventFilter(&spy);
+    box->RepaintIfUnavailableChanged();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(painted.size(), 0);
+    barred = true;
+    box->RepaintIfUnavailableChanged();
+    QTRY_COMPARE(painted.size(), 1);
+    QCOMPARE(QColor(Picture().pixel(4, 68)), QColor(0x88, 0x88, 0x88));
+    painted.clear();
+    box->RepaintIfUnavailableChanged();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(painted.size(), 0);
+    // Other rows repaint as well.
+    Fill(4);
+    box->RepaintIfUnavailableChanged();
+    QTRY_COMPARE(painted.size(), 1);
+    box->removeEventFilter(&spy);
+  }
+
   void belowTheLastRowNoReasonShows() {
     box->setToolTip("The list's own hint");
     box->OnUnavailable = [](TDNDListBox*, TPrimalDNDObject*) { return QString("Needs Dodge"); };

@@ -266,11 +266,14 @@ void TDNDListBox::RenderRows() {
   const int position = scrollBar->value();
   const int n = std::min(visible, Count());
   p.setFont(rowFont);
+  paintedRows.clear();
   for (int i = 0; i < n; ++i) {
     TPrimalDNDObject* item = Item(i + position);
     if (!item) break;
     // An object of another group and one that cannot be chosen now look alike.
-    const bool otherGroup = item->Group != group || !UnavailableReason(item).isEmpty();
+    const bool unavailable = !UnavailableReason(item).isEmpty();
+    paintedRows.emplace_back(item, unavailable);
+    const bool otherGroup = item->Group != group || unavailable;
     const bool invalid = !item->IsValid();
     const int top = i * RowHeight + 1;
     const int nameRight = showNumberColumn ? w - 1 - NumberColumnWidth : w - 1;
@@ -580,6 +583,19 @@ QString TDNDListBox::UnavailableReason(TPrimalDNDObject* item) {
     qWarning("List row check failed: %s", error.what());
     return QString();
   }
+}
+
+void TDNDListBox::RepaintIfUnavailableChanged() {
+  if (!isVisible()) return;  // painted afresh when shown
+  const int position = scrollBar->value();
+  const int n = boundList ? std::min(VisibleRows(), Count()) : 0;
+  bool same = int(paintedRows.size()) == n;
+  for (int i = 0; same && i < n; ++i) {
+    TPrimalDNDObject* item = Item(i + position);
+    same = paintedRows[std::size_t(i)].first == item &&
+           paintedRows[std::size_t(i)].second == !UnavailableReason(item).isEmpty();
+  }
+  if (!same) update();
 }
 
 bool TDNDListBox::event(QEvent* event) {

@@ -13,6 +13,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -132,6 +133,10 @@ public:
   TItemReason OnUnavailable;
   // OnUnavailable's answer for `item`; empty without a handler or an item.
   QString UnavailableReason(TPrimalDNDObject* item);
+  // Repaints when a row shown would now be greyed otherwise than it was
+  // painted, or show another object: after a change that may free or bar
+  // choices but leaves the rows' texts alone.
+  void RepaintIfUnavailableChanged();
 
 signals:
   void ShownCountChanged(int shown, int total);
@@ -187,6 +192,8 @@ private:
   int fittedWidth = -1;
   QPainter* canvass = nullptr;
   std::vector<bool> hoverFlags;
+  // The objects of the rows last painted and whether each was greyed.
+  std::vector<std::pair<const TPrimalDNDObject*, bool>> paintedRows;
   int firstVisible = 0;
   // Rebuilds the rows shown when the list changed under the filter.
   void Refilter() const;
