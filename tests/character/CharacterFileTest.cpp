@@ -419,7 +419,7 @@ TEST_F(FileTest, TheCharactersOwnRequirementsAreNeverKept) {
   EXPECT_FALSE(loaded.Prerequisites.Made());
   EXPECT_EQ(loaded.Prerequisites->Abilities.Strength, 0);
   EXPECT_TRUE(loaded.CheckRequirements(loaded));
-  EXPECT_EQ(ui.Notice().Text, "");
+  EXPECT_FALSE(ui.Notice().Visible) << ui.Notice().Text;
   EXPECT_EQ(loaded.SaveToBytes(), clean);  // not written back
 
   // Whatever put a requirement on the character, a reset takes it away.
