@@ -1,6 +1,7 @@
 #include "ui/WizardPage.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -75,12 +76,39 @@ QToolButton* MakeDiceButton(QWidget* parent, int x, int y, const QString& hint) 
   return b;
 }
 
+namespace {
+// Tab types a tab in a text box; Ctrl+Tab and Ctrl+Shift+Tab leave it for the
+// next or previous control, as in the desktop's text views.
+class TTabLeavesMemo : public QObject {
+public:
+  using QObject::QObject;
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) || !(key->modifiers() & Qt::ControlModifier))
+      return false;
+    auto* box = static_cast<QWidget*>(watched);
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    for (QWidget* w = back ? box->previousInFocusChain() : box->nextInFocusChain(); w && w != box;
+         w = back ? w->previousInFocusChain() : w->nextInFocusChain())
+      if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == box->window()) {
+        w->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        break;
+      }
+    return true;
+  }
+};
+}  // namespace
+
 QPlainTextEdit* MakeMemo(QWidget* parent, int x, int y, const QString& hint) {
   auto* m = new QPlainTextEdit(parent);
   m->setGeometry(x, y, 505, 345);
   m->setFont(VerdanaFont(13));
   m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   m->setToolTip(hint);
+  m->installEventFilter(new TTabLeavesMemo(m));
   // Named after the page's title above it.
   if (auto* page = qobject_cast<TWizardPage*>(parent); page && page->Title)
     m->setAccessibleName(page->Title->text());

@@ -1,8 +1,13 @@
 // The wizard by keyboard alone: Tab reaches the rules lists, letters find a
 // row, Enter takes it and + raises it, as a player without a mouse does.
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QSet>
 #include <QPushButton>
 #include <QtTest>
 
@@ -12,6 +17,7 @@
 #include "ui/PageBase.h"
 #include "ui/PageFeats.h"
 #include "ui/PageFinished.h"
+#include "ui/PageHistory.h"
 #include "ui/PageShop.h"
 #include "ui/PageSkills.h"
 #include "ui/kit/UniDndListbox.h"
@@ -166,6 +172,63 @@ private slots:
     // And back the same way.
     Press(Qt::Key_PageUp, Qt::ControlModifier);
     QCOMPARE(w->CurrentPage(), TPageId::Goals);
+  }
+
+  // Tab reaches every control a page shows, lists and their filter fields
+  // included, on every page of a character that has every part.
+  void everyControlIsInTheTabOrder() {
+    MakeClericWizard(*w);
+    AddLevels(*w, "Fighter", 1);
+    for (int i = 0; i < TMain::PageCount; ++i) {
+      w->ShowPage(TPageId(i));
+      QWidget* page = w->Page(TPageId(i));
+      QList<QWidget*> controls;
+      for (QWidget* child : page->findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(child) || qobject_cast<QComboBox*>(child) ||
+                             qobject_cast<QLineEdit*>(child) || qobject_cast<QAbstractSpinBox*>(child) ||
+                             qobject_cast<QPlainTextEdit*>(child) || qobject_cast<TDNDListBox*>(child) ||
+                             qobject_cast<QListWidget*>(child);
+        const bool part = qobject_cast<QComboBox*>(child->parentWidget()) ||
+                          qobject_cast<QAbstractSpinBox*>(child->parentWidget());
+        if (control && !part && child->isVisible() && child->isEnabled()) controls << child;
+      }
+      if (controls.isEmpty()) continue;
+      controls.first()->setFocus(Qt::TabFocusReason);
+      QSet<QWidget*> reached;
+      for (int k = 0; k < 120; ++k) {
+        QWidget* focused = QApplication::focusWidget();
+        reached << focused;
+        // Tab types a tab in a text box; Ctrl+Tab leaves it.
+        const bool memo = qobject_cast<QPlainTextEdit*>(focused);
+        Press(Qt::Key_Tab, memo ? Qt::ControlModifier : Qt::NoModifier);
+      }
+      for (QWidget* control : controls)
+        QVERIFY2(reached.contains(control), qPrintable(page->objectName() + QStringLiteral(": ") +
+                                                      control->metaObject()->className() + QLatin1Char(' ') +
+                                                      control->accessibleName()));
+    }
+  }
+
+  // In a text box Tab types a tab; Ctrl+Tab and Ctrl+Shift+Tab go on and back.
+  void ctrlTabLeavesATextBox() {
+    for (int k = 0; k < 14 && w->CurrentPage() != TPageId::History; ++k) Press(Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(w->CurrentPage(), TPageId::History);
+    QPlainTextEdit* memo = w->HistoryPage->HistoryTxt;
+    QVERIFY(TabTo(memo));
+    QTest::keyClicks(memo, "Born");
+    Press(Qt::Key_Tab);
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Born\t"));
+    QVERIFY(memo->hasFocus());
+    Press(Qt::Key_Tab, Qt::ControlModifier);
+    QVERIFY(!memo->hasFocus());
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Born\t"));
+    Press(Qt::Key_Backtab, Qt::ShiftModifier);  // from the next control, back in
+    QVERIFY(memo->hasFocus());
+    // Back out the other way: the page's dice button before the box.
+    Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!memo->hasFocus());
+    QVERIFY(w->HistoryPage->isAncestorOf(QApplication::focusWidget()));
+    QCOMPARE(memo->toPlainText(), QStringLiteral("Born\t"));
   }
 
   // Every list on every page is named for assistive technology.
