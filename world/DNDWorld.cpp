@@ -18,7 +18,11 @@ void TWorld::TNameIndex::Reset(std::size_t expected) {
   Count = 0;
 }
 
-void TWorld::TNameIndex::Add(const std::string& name, TPrimalDNDObject* object) {
+bool TWorld::TNameIndex::Holds(const TSlot& slot, std::size_t hash, const std::string& name) {
+  return slot.Hash == hash && (slot.OtherName ? *slot.OtherName : slot.Object->Name) == name;
+}
+
+void TWorld::TNameIndex::Add(const std::string& name, TPrimalDNDObject* object, std::size_t hash) {
   if (2 * (Count + 1) > Slots.size()) {
     std::vector<TSlot> old;
     old.swap(Slots);
@@ -31,21 +35,19 @@ void TWorld::TNameIndex::Add(const std::string& name, TPrimalDNDObject* object) 
       ++Count;
     }
   }
-  const std::size_t hash = std::hash<std::string>()(name);
   std::size_t i = hash & (Slots.size() - 1);
   for (; Slots[i].Object; i = (i + 1) & (Slots.size() - 1))
-    if (Slots[i].Hash == hash && Slots[i].Name == name) return;
+    if (Holds(Slots[i], hash, name)) return;
   Slots[i].Hash = hash;
   Slots[i].Object = object;
-  Slots[i].Name = name;
+  if (object->Name != name) Slots[i].OtherName = std::make_unique<std::string>(name);
   ++Count;
 }
 
-TPrimalDNDObject* TWorld::TNameIndex::Lookup(const std::string& name) const {
+TPrimalDNDObject* TWorld::TNameIndex::Lookup(const std::string& name, std::size_t hash) const {
   if (Slots.empty()) return nullptr;
-  const std::size_t hash = std::hash<std::string>()(name);
   for (std::size_t i = hash & (Slots.size() - 1); Slots[i].Object; i = (i + 1) & (Slots.size() - 1))
-    if (Slots[i].Hash == hash && Slots[i].Name == name) return Slots[i].Object;
+    if (Holds(Slots[i], hash, name)) return Slots[i].Object;
   return nullptr;
 }
 
@@ -54,19 +56,21 @@ bool TWorld::IndexCurrent(const TPrimalDNDList& list, const TNameIndex& index) {
          index.NameRevision == NameRevision();
 }
 
-TPrimalDNDObject* TWorld::Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name) {
+TPrimalDNDObject* TWorld::Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name,
+                               std::size_t hash) {
   if (!IndexCurrent(list, index)) {
     // Rebuild: the first entry of each name wins, as in a linear scan.
     index.Reset(static_cast<std::size_t>(list.Count()));
     for (TPrimalDNDObject* o : list.Raw()) {
       o->FInNameIndex = true;
-      index.Add(o->GetName(), o);
+      const std::string named = o->GetName();
+      index.Add(named, o, TNameIndex::HashOf(named));
     }
     index.ListRevision = list.Revision();
     index.NameRevision = NameRevision();
     index.Built = true;
   }
-  TPrimalDNDObject* found = index.Lookup(name);
+  TPrimalDNDObject* found = index.Lookup(name, hash);
   if (!found) return nullptr;
   if (found->GetName() == name) return found;
   // A subclass answers a name other than the stored one: scan.
@@ -77,7 +81,8 @@ TPrimalDNDObject* TWorld::Find(TPrimalDNDList& list, TNameIndex& index, const st
 
 template <class T>
 T* TWorld::FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::string& name) {
-  if (TPrimalDNDObject* found = Find(list, index, name)) return static_cast<T*>(found);
+  const std::size_t hash = TNameIndex::HashOf(name);  // once, for the lookup and the entry
+  if (TPrimalDNDObject* found = Find(list, index, name, hash)) return static_cast<T*>(found);
   T* created = NewCatalogueObject<T>();
   FMadeBytes += sizeof(T) + name.size();
   // Named before it is in any list, so no index can be stale from it.
@@ -85,7 +90,7 @@ T* TWorld::FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::stri
   static_cast<TPrimalDNDObject*>(created)->FInNameIndex = true;
   created->Group = CurrentGroup;
   list.Add(created);
-  index.Add(name, created);
+  index.Add(name, created, hash);
   index.ListRevision = list.Revision();
   return created;
 }

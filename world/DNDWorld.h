@@ -3,6 +3,7 @@
 // texts and resource groups, and the find-or-create lookups by name.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,10 @@ private:
     struct TSlot {
       std::size_t Hash = 0;
       TPrimalDNDObject* Object = nullptr;  // none: the slot is free
-      std::string Name;
+      // The name it was added under when that is not the object's own
+      // (a subclass answering another name); usually none, and the
+      // object's own name is compared.
+      std::unique_ptr<std::string> OtherName;
     };
     std::vector<TSlot> Slots;  // empty or a power of two long, at most half used
     std::size_t Count = 0;     // distinct names held
@@ -108,11 +112,18 @@ private:
 
     // Empties the table, with room for `expected` names.
     void Reset(std::size_t expected);
-    // Keeps the entry already held for that name.
-    void Add(const std::string& name, TPrimalDNDObject* object);
-    TPrimalDNDObject* Lookup(const std::string& name) const;
+    // Keeps the entry already held for that name. `hash`: HashOf(name).
+    void Add(const std::string& name, TPrimalDNDObject* object, std::size_t hash);
+    TPrimalDNDObject* Lookup(const std::string& name, std::size_t hash) const;
+    static std::size_t HashOf(const std::string& name) { return std::hash<std::string>()(name); }
+    // Whether the slot was added under `name`.
+    static bool Holds(const TSlot& slot, std::size_t hash, const std::string& name);
   };
-  TPrimalDNDObject* Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
+  TPrimalDNDObject* Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name) {
+    return Find(list, index, name, TNameIndex::HashOf(name));
+  }
+  TPrimalDNDObject* Find(TPrimalDNDList& list, TNameIndex& index, const std::string& name,
+                         std::size_t hash);
   template <class T>
   T* FindOrCreate(TPrimalDNDList& list, TNameIndex& index, const std::string& name);
   static bool IndexCurrent(const TPrimalDNDList& list, const TNameIndex& index);
