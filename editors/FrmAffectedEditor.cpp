@@ -198,6 +198,7 @@ void TAffectEditor::BuildGeneralPage(QWidget* page) {
                            QStringLiteral("Att 4"), QStringLiteral("Att 5")},
                           48);
   AttackGrid->setObjectName(QStringLiteral("AttackGrid"));
+  MakeNumberCells(AttackGrid);
   AttackGrid->setAccessibleName(QStringLiteral("Attack bonuses"));
   FitGrid(AttackGrid, 200, 12);
   RequirementsBtn = new QPushButton(QStringLiteral("&Edit requirements"), page);
@@ -296,6 +297,7 @@ void TAffectEditor::BuildSpellsPage(QWidget* page) {
   SpellGrid = NumberGrid(page, 2, TOtherPoints::SpellLevelCount,
                          {QStringLiteral("Castable Spells"), QStringLiteral("Known Spells")}, levels, 36);
   SpellGrid->setObjectName(QStringLiteral("SpellGrid"));
+  MakeNumberCells(SpellGrid);
   SpellGrid->setAccessibleName(QStringLiteral("Castable and known spells by level"));
   FitGrid(SpellGrid, 10, 12);
   const int y = SpellGrid->geometry().bottom() + 20;

@@ -23,6 +23,7 @@
 #include "support/GuiTestMain.h"
 #include "support/ModalHelper.h"
 #include "ui/kit/Dialogs.h"
+#include "ui/kit/NumberField.h"
 #include "ui/kit/UniDndListbox.h"
 #include "world/DNDWorld.h"
 
@@ -241,6 +242,30 @@ private slots:
     QCOMPARE(feat->Points.HitPoints, 0);
     QCOMPARE(feat->Abilities.Strength, -2);
     QCOMPARE(feat->Saves.Reflex, 3);
+  }
+
+  void gridCellsAreNamedWhileTyped() {
+    TBaseFeat* feat = World().FindFeat("Dodge");
+    TAffectEditor e;
+    e.SetAffected(feat);
+    e.show();
+    for (QTableWidget* grid : {e.AttackGrid, e.SpellGrid}) {
+      ShowPage(e, grid == e.AttackGrid ? 0 : TAffectEditor::pgSpells);
+      grid->setFocus();
+      grid->setCurrentCell(0, 1);
+      QTest::keyClick(grid, Qt::Key_F2);
+      auto* editor = grid->viewport()->findChild<QLineEdit*>();
+      QVERIFY(editor);
+      editor->selectAll();
+      QTest::keyClicks(editor, QStringLiteral("1d6"));
+      QCOMPARE(NumberFieldProblem(editor), QStringLiteral("\"1d6\" is not a whole number"));
+      QCOMPARE(editor->accessibleDescription(), QStringLiteral("\"1d6\" is not a whole number"));
+      QTest::keyClick(editor, Qt::Key_Backspace);
+      QTest::keyClick(editor, Qt::Key_Backspace);
+      QCOMPARE(NumberFieldProblem(editor), QString());  // "1"
+      QTest::keyClick(editor, Qt::Key_Escape);
+    }
+    e.close();
   }
 
   // Storing goes column by column; the bad cell and all after it are not stored.

@@ -1,9 +1,11 @@
 #include "ui/kit/NumberField.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolTip>
 
@@ -57,6 +59,19 @@ TNumberFieldWatch* WatchOf(const QLineEdit* box) {
   return static_cast<TNumberFieldWatch*>(box->findChild<QObject*>(WatchName, Qt::FindDirectChildrenOnly));
 }
 
+class TNumberCellDelegate : public QStyledItemDelegate {
+public:
+  TNumberCellDelegate(QObject* parent, TNumberRange range) : QStyledItemDelegate(parent), Range(range) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+    if (auto* box = qobject_cast<QLineEdit*>(editor)) MakeNumberField(box, QString(), Range);
+    return editor;
+  }
+
+private:
+  TNumberRange Range;
+};
+
 // Brings up every page between the window and `widget`.
 void ShowPagesOf(QWidget* widget) {
   for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget())
@@ -69,6 +84,10 @@ void ShowPagesOf(QWidget* widget) {
 void MakeNumberField(QLineEdit* box, const QString& name, TNumberRange range) {
   if (!box || WatchOf(box)) return;
   new TNumberFieldWatch(box, name, range);
+}
+
+void MakeNumberCells(QAbstractItemView* view, TNumberRange range) {
+  if (view) view->setItemDelegate(new TNumberCellDelegate(view, range));
 }
 
 QString NumberFieldProblem(const QLineEdit* box) {

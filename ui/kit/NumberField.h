@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 
+class QAbstractItemView;
 class QLineEdit;
 class QWidget;
 
@@ -19,6 +20,9 @@ struct TNumberRange {
 
 // Makes `box` a number field; `name` names it in the refusal ("Hit die").
 void MakeNumberField(QLineEdit* box, const QString& name, TNumberRange range = {});
+// Every cell of `view` is edited in a number field (marked as typed); what
+// a committed text does is the view's owner's business.
+void MakeNumberCells(QAbstractItemView* view, TNumberRange range = {});
 // Why the field's text is refused; empty when it is taken or `box` is no
 // number field.
 QString NumberFieldProblem(const QLineEdit* box);
