@@ -212,6 +212,15 @@ std::string ReferenceQuestion(const std::string& entryName, const TReferenceRepo
   return text;
 }
 
+void ForgetClassAbilities(TCharacter* character, const TBaseClass& cls) {
+  if (!character) return;
+  for (TTrainedClass* trained : character->Classes)
+    if (trained->BaseClass == &cls) {
+      trained->FreeAbilities.Clear();
+      trained->SelectableAbilities.Clear();
+    }
+}
+
 bool DeleteClassAbility(TLevel& level, TClassAbility* ability, TCharacter* character) {
   if (!ability || !level.ClassAbilities.Contains(ability)) return false;
   if (character)

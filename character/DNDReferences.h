@@ -13,6 +13,7 @@ class TPrimalDNDObject;
 class TAffected;
 class TLevel;
 class TClassAbility;
+class TBaseClass;
 
 struct TReferenceReport {
   // World entries (a class counts once for all its levels) and the
@@ -42,6 +43,11 @@ bool EffectsReferTo(const TAffected& set, const TPrimalDNDObject* target);
 
 // The question shown before deleting an entry that is still in use.
 std::string ReferenceQuestion(const std::string& entryName, const TReferenceReport& report);
+
+// The trained classes of `character` (when given) of class `cls` drop the
+// class abilities they list, before the class's abilities are made anew;
+// the next recalculation lists the new ones.
+void ForgetClassAbilities(TCharacter* character, const TBaseClass& cls);
 
 // Removes `ability` from the level and destroys it; first every reference
 // the character's trained classes hold to it is dropped, so that no list

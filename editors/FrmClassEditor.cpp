@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "character/DNDReferences.h"
 #include "editors/EditorLauncher.h"
 #include "editors/EditorParts.h"
 #include "editors/FrmClassTool.h"
@@ -21,6 +22,7 @@
 #include "ui/kit/NumberField.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/UniDndListbox.h"
+#include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 #include "ui/kit/WindowMemory.h"
 
@@ -217,11 +219,12 @@ TClassEditor::TClassEditor(QWidget* parent) : QDialog(parent) {
   prestigeLayout->addWidget(prestigeScript, 1);
   pages->addTab(prestige, QStringLiteral("Prestige Only"));
 
-  ok = AddOkButton(this, layout);
+  cancel = AddOkCancelButtons(this, layout, &ok);
 }
 
 void TClassEditor::SetClass(TBaseClass* c) {
   cls = c;
+  snapshot = EntrySnapshot(*c);
   loading = true;
   setWindowTitle(ToQt(c->GetName()) + QStringLiteral(" - Tamsholt 3e"));
   name->setText(ToQt(c->GetName()));
@@ -309,7 +312,15 @@ void TClassEditor::BaseEffectsBtnClick() {
 }
 
 void TClassEditor::done(int result) {
-  if (!NumberFieldsAccepted(this)) return;
-  StoreControls();
+  if (result == QDialog::Accepted) {
+    // A bad number keeps the window open; Cancel needs none.
+    if (!NumberFieldsAccepted(this)) return;
+    StoreControls();
+  } else if (cls && EntrySnapshot(*cls) != snapshot) {
+    // The level abilities are made anew: the character lets go of them
+    // until its next recalculation lists them again.
+    ForgetClassAbilities(EditedCharacter(), *cls);
+    RestoreEntry(World(), *cls, snapshot);
+  }
   QDialog::done(result);
 }

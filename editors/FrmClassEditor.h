@@ -1,9 +1,11 @@
 #pragma once
 // All class-wide settings of a class of the world, and the door to the
-// effects of each level and of the class itself. Every close stores every
-// control; the skill lists act at once.
+// effects of each level and of the class itself. "&Ok" stores every
+// control; "&Cancel", Escape and the close box put the class back as it was
+// when it was shown, levels, skill lists and abilities included.
 #include <QDialog>
 #include <array>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -53,6 +55,7 @@ public:
   QLineEdit* RaceLimitBox() const { return raceLimit; }
   QPlainTextEdit* PrestigeScriptBox() const { return prestigeScript; }
   QPushButton* OkButton() const { return ok; }
+  QPushButton* CancelButton() const { return cancel; }
 
   // Every control into the class.
   void StoreControls();
@@ -91,4 +94,6 @@ private:
   QLineEdit* raceLimit;
   QPlainTextEdit* prestigeScript;
   QPushButton* ok;
+  QPushButton* cancel;
+  std::string snapshot;
 };

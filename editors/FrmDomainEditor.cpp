@@ -17,7 +17,7 @@ TDomainEditor::TDomainEditor(QWidget* parent) : QDialog(parent) {
   name->setMinimumWidth(240);
   form->addRow(QStringLiteral("Domain:"), name);
   layout->addLayout(form);
-  ok = AddOkButton(this, layout);
+  cancel = AddOkCancelButtons(this, layout, &ok);
   disconnect(ok, nullptr, this, nullptr);
   connect(ok, &QPushButton::clicked, this, &TDomainEditor::OkBtnClick);
 }

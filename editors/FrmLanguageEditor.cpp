@@ -17,7 +17,7 @@ TLanguageEditor::TLanguageEditor(QWidget* parent) : QDialog(parent) {
   name->setMinimumWidth(240);
   form->addRow(QStringLiteral("Language:"), name);
   layout->addLayout(form);
-  ok = AddOkButton(this, layout);
+  cancel = AddOkCancelButtons(this, layout, &ok);
   disconnect(ok, nullptr, this, nullptr);
   connect(ok, &QPushButton::clicked, this, &TLanguageEditor::OkBtnClick);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The name of one language; stored only on "&Ok".
+// The name of one language; stored only on "&Ok"; "&Cancel",
+// Escape and the close box leave it as it was.
 #include <QDialog>
 
 class QLineEdit;
@@ -15,10 +16,12 @@ public:
 
   QLineEdit* NameBox() const { return name; }
   QPushButton* OkButton() const { return ok; }
+  QPushButton* CancelButton() const { return cancel; }
 
 private:
   void OkBtnClick();
   TLanguage* language = nullptr;
   QLineEdit* name;
   QPushButton* ok;
+  QPushButton* cancel;
 };

@@ -21,6 +21,8 @@
 #include "model/DNDSpells.h"
 #include "ui/kit/QtText.h"
 #include "ui/kit/WindowMemory.h"
+#include "world/DNDEditing.h"
+#include "world/DNDWorld.h"
 
 namespace {
 const char* const ComponentNames[] = {"V (Verbal)", "S (Somatic)", "M (Material)",
@@ -42,7 +44,7 @@ std::int32_t FlagBits(const std::array<QCheckBox*, 2>& boxes) {
 }  // namespace
 
 TSpellEditor::TSpellEditor(QWidget* parent) : QDialog(parent) {
-  setWindowTitle(QStringLiteral("SpellEditor"));
+  setWindowTitle(QStringLiteral("Spell Editor"));
   auto* layout = new QVBoxLayout(this);
   pages = new QTabWidget(this);
   layout->addWidget(pages, 1);
@@ -120,12 +122,13 @@ TSpellEditor::TSpellEditor(QWidget* parent) : QDialog(parent) {
   menu->addSeparator();
   deleteAction = menu->addAction(QStringLiteral("&Delete"), this, &TSpellEditor::DeleteLevelClick);
 
-  ok = AddOkButton(this, layout);
+  cancel = AddOkCancelButtons(this, layout, &ok);
   SaveListChange();
 }
 
 void TSpellEditor::SetSpell(TBaseSpell* s) {
   spell = s;
+  snapshot = EntrySnapshot(*s);
   name->setText(ToQt(s->GetName()));
   // An empty or unknown school shows the first name and is stored as shown.
   const int schoolIndex = school->findText(ToQt(s->School), Qt::MatchExactly | Qt::MatchCaseSensitive);
@@ -202,7 +205,9 @@ void TSpellEditor::BaseEffectsBtnClick() {
 }
 
 void TSpellEditor::done(int result) {
-  if (spell) {
+  if (spell && result != QDialog::Accepted) {
+    RestoreEntry(World(), *spell, snapshot);
+  } else if (spell) {
     spell->SetName(FromQt(name->text()));
     spell->School = FromQt(school->currentText());
     std::int32_t bits = 0;

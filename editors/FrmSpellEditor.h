@@ -1,10 +1,12 @@
 #pragma once
 // A spell of the world: school, components, saves, spell resistance, the
 // descriptive texts and the classes and domains that have it at which
-// level. Plain fields are stored however the window closes; the level list
-// acts at once.
+// level. "&Ok" stores the fields; "&Cancel", Escape and the close box put
+// the spell back as it was when it was shown, its levels and effects
+// included.
 #include <QDialog>
 #include <array>
+#include <string>
 
 class QAction;
 class QCheckBox;
@@ -43,6 +45,7 @@ public:
   QAction* AddAction() const { return addAction; }
   QAction* DeleteAction() const { return deleteAction; }
   QPushButton* OkButton() const { return ok; }
+  QPushButton* CancelButton() const { return cancel; }
 
   void done(int result) override;
 
@@ -72,4 +75,6 @@ private:
   QAction* addAction;
   QAction* deleteAction;
   QPushButton* ok;
+  QPushButton* cancel = nullptr;
+  std::string snapshot;
 };

@@ -42,7 +42,7 @@ TWeaponEditor::TWeaponEditor(QWidget* parent) : QDialog(parent) {
   sizeClass->addItems({QStringLiteral("Unarmed Attacks"), QStringLiteral("Tiny"), QStringLiteral("Small"),
                        QStringLiteral("Medium-size"), QStringLiteral("Large")});
   sizeClass->hide();
-  ok = AddOkButton(this, layout);
+  cancel = AddOkCancelButtons(this, layout, &ok);
   disconnect(ok, nullptr, this, nullptr);
   connect(ok, &QPushButton::clicked, this, &TWeaponEditor::OkBtnClick);
 }

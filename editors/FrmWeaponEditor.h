@@ -1,5 +1,6 @@
 #pragma once
-// A weapon proficiency entry: name, category and kind; stored only on "&Ok".
+// A weapon proficiency entry: name, category and kind; stored only on "&Ok"; "&Cancel",
+// Escape and the close box leave it as it was.
 #include <QDialog>
 
 class QComboBox;
@@ -18,6 +19,7 @@ public:
   QComboBox* KindList() const { return kind; }
   QComboBox* SizeClassList() const { return sizeClass; }
   QPushButton* OkButton() const { return ok; }
+  QPushButton* CancelButton() const { return cancel; }
 
 private:
   void OkBtnClick();
@@ -27,4 +29,5 @@ private:
   QComboBox* kind;
   QComboBox* sizeClass;  // hidden: carries the size class through unchanged
   QPushButton* ok;
+  QPushButton* cancel;
 };

@@ -91,20 +91,23 @@ bool DeleteResourceGroup(TWorld& world, int index) {
   return true;
 }
 
-std::string EntrySnapshot(const TAffected& entry) {
+std::string EntrySnapshot(const TDNDObject& entry) {
   TDNDStream s;
-  entry.TAffected::SaveToStream(s);
+  if (const auto* affected = dynamic_cast<const TAffected*>(&entry)) affected->TAffected::SaveToStream(s);
   entry.SaveToStream(s);
   return s.Data();
 }
 
-bool RestoreEntry(TWorld& world, TAffected& entry, const std::string& snapshot) {
+bool RestoreEntry(TWorld& world, TDNDObject& entry, const std::string& snapshot) {
   if (EntrySnapshot(entry) == snapshot) return false;
   // Lists a record appends to rather than refills.
   if (auto* race = dynamic_cast<TBaseRace*>(&entry)) race->RaceAbilities.FreeAll();
+  if (auto* cls = dynamic_cast<TBaseClass*>(&entry))
+    for (std::size_t i = 0; i < TClassLevels::Count; ++i)
+      if (cls->Levels.Made(i)) cls->Levels[i].ClassAbilities.FreeAll();
   TDNDStream s(snapshot);
   s.SetLookup(world);
-  entry.TAffected::LoadFromStream(s);
+  if (auto* affected = dynamic_cast<TAffected*>(&entry)) affected->TAffected::LoadFromStream(s);
   entry.LoadFromStream(s);
   return true;
 }

@@ -43,11 +43,12 @@ std::string InvalidNumberMessage(const std::string& text);
 
 // An entry's whole record as an editor opens it: the effects part (which a
 // skill's own record leaves out) and the entry's own record.
-std::string EntrySnapshot(const TAffected& entry);
+std::string EntrySnapshot(const TDNDObject& entry);
 // Puts the entry back as EntrySnapshot found it, names resolved in `world`.
 // An entry that has not changed is left alone, so that nothing held by it is
-// made anew; answers whether it was put back.
-bool RestoreEntry(TWorld& world, TAffected& entry, const std::string& snapshot);
+// made anew; answers whether it was put back. A race's abilities and a
+// class's level abilities are made anew: whoever held one must let go first.
+bool RestoreEntry(TWorld& world, TDNDObject& entry, const std::string& snapshot);
 
 // The resource group list after deleting entry `index` (nothing for an
 // index outside the list); objects keep their numbers.

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "character/DNDCharacter.h"
+#include "editors/EditorLauncher.h"
 #include "editors/FrmAffectedEditor.h"
 #include "editors/FrmClassAbilityEditor.h"
 #include "editors/FrmClassEditor.h"
@@ -14,6 +16,7 @@
 #include "support/GuiTestMain.h"
 #include "ui/kit/Dialogs.h"
 #include "ui/kit/NumberField.h"
+#include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
 
 using namespace editortest;
@@ -161,7 +164,7 @@ private slots:
     ShowPage(editor.Pages(), 5);
     editor.PrestigeScriptBox()->clear();
 
-    // Each close names the first bad box, shows its page and stores nothing.
+    // Each Ok names the first bad box, shows its page and stores nothing.
     const struct { QLineEdit* box; int page; const char* message; } refusals[] = {
         {editor.HitDieBox(), 0, "Hitpoints per level: \"x\" is not a whole number"},
         {editor.GoldDiceBox(), 1, "Starting gold dice: \"d4\" is not a whole number"},
@@ -169,7 +172,7 @@ private slots:
         {editor.GroupBox(), 1, "Resource group: \"one\" is not a whole number"},
     };
     for (const auto& r : refusals) {
-      editor.close();
+      QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
       QVERIFY(editor.isVisible());
       QVERIFY2(Dialogs::Shown().last().startsWith(QString::fromLatin1(r.message)), qPrintable(Dialogs::Shown().last()));
       QCOMPARE(editor.Pages()->currentIndex(), r.page);
@@ -178,7 +181,7 @@ private slots:
       QCOMPARE(cls->PrestigeScript.size(), std::size_t{1});
       Type(r.box, QString());  // emptied: the field's default
     }
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     QVERIFY(!editor.isVisible());
     QCOMPARE(Dialogs::Shown().size(), 4);
     QCOMPARE(cls->HitDie, 1);
@@ -199,7 +202,7 @@ private slots:
     ToggleRow(editor.AlignmentList(), 8);
     QCOMPARE(cls->ForbiddenAlignments, 256);  // stored at the click already
     ToggleRow(editor.AlignmentList(), 4);
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     QCOMPARE(cls->ForbiddenAlignments, 256 | 16);
   }
 
@@ -274,6 +277,83 @@ private slots:
     });
     QTest::mouseClick(editor.BaseEffectsButton(), Qt::LeftButton);
     QVERIFY(!QApplication::activeModalWidget());
+  }
+
+  // Cancel, Escape and the close box leave the class as it was: the fields
+  // stored at a click, the skill lists, a level's effects and its renamed
+  // ability included; the character lets go of the abilities made anew.
+  void cancelLeavesTheClassAsItWas() {
+    cls->HitDie = 4;
+    cls->ForbiddenAlignments = 0;
+    TClassAbility* familiar = AddAbility(cls, 1, "Summon familiar", 0);
+    TCharacter hero;
+    TTrainedClass* trained = hero.AddClass(cls);
+    hero.Recalculate();
+    QCOMPARE(trained->FreeAbilities.Count(), 1);
+    SetEditedCharacter(&hero);
+    enum TWay { wCancel, wEscape, wCloseBox, wOk };
+    for (TWay way : {wCancel, wEscape, wCloseBox, wOk}) {
+      const std::string before = EntrySnapshot(*cls);
+      TClassEditor editor;
+      editor.SetClass(cls);
+      Open(editor);
+      QCOMPARE(editor.OkButton()->text(), QStringLiteral("&Ok"));
+      QCOMPARE(editor.CancelButton()->text(), QStringLiteral("&Cancel"));
+      Type(editor.NameBox(), QStringLiteral("Witch"));
+      Type(editor.HitDieBox(), QStringLiteral("6"));
+      QTest::mouseClick(editor.HitDieBox(), Qt::LeftButton);  // stores at once
+      QCOMPARE(cls->GetName(), std::string("Witch"));
+      ShowPage(editor.Pages(), 2);
+      ToggleRow(editor.AlignmentList(), 8);
+      QCOMPARE(cls->ForbiddenAlignments, 256);
+      ShowPage(editor.Pages(), 3);
+      ClickListRow(editor.MainWorldSkills(), 0);
+      QCOMPARE(cls->MainSkills.Count(), 1);
+      WhenModal<TAffectEditor>([](TAffectEditor* effects) {
+        QTreeWidget* view = effects->ClassAbilityView;
+        WhenModal<TClassAbilityEditor>([](TClassAbilityEditor* ability) {
+          Type(ability->NameBox(), QStringLiteral("Evil eye"));
+          QTest::mouseClick(ability->OkButton(), Qt::LeftButton);
+        });
+        DoubleClickRow(view, view->model()->index(0, 0));
+        ShowPage(effects->Pages, 0);
+        Type(effects->HitPointsEdit, QStringLiteral("3"));
+        effects->close();
+      });
+      ShowPage(editor.Pages(), 0);
+      DoubleClickRow(editor.LevelList(), editor.LevelList()->model()->index(0, 0));
+      QCOMPARE(cls->LevelAt(1).Points.HitPoints, 3);
+      QCOMPARE(cls->LevelAt(1).ClassAbilities.Items(0)->GetName(), std::string("Evil eye"));
+      switch (way) {
+        case wCancel: QTest::mouseClick(editor.CancelButton(), Qt::LeftButton); break;
+        case wEscape: QTest::keyClick(&editor, Qt::Key_Escape); break;
+        case wCloseBox: editor.close(); break;
+        case wOk: QTest::mouseClick(editor.OkButton(), Qt::LeftButton); break;
+      }
+      QVERIFY(!editor.isVisible());
+      if (way == wOk) {
+        QCOMPARE(cls->GetName(), std::string("Witch"));
+        QCOMPARE(cls->HitDie, 6);
+        QCOMPARE(cls->LevelAt(1).ClassAbilities.Items(0), familiar);  // not made anew
+        QCOMPARE(familiar->GetName(), std::string("Evil eye"));
+        break;
+      }
+      QVERIFY2(EntrySnapshot(*cls) == before, "the class as it was");
+      QCOMPARE(cls->GetName(), std::string("Sorcerer"));
+      QCOMPARE(cls->HitDie, 4);
+      QCOMPARE(cls->ForbiddenAlignments, 0);
+      QCOMPARE(cls->MainSkills.Count(), 0);
+      QCOMPARE(cls->LevelAt(1).Points.HitPoints, 0);
+      QCOMPARE(cls->LevelAt(1).ClassAbilities.Count(), 1);
+      familiar = cls->LevelAt(1).ClassAbilities.Items(0);
+      QCOMPARE(familiar->GetName(), std::string("Summon familiar"));
+      // The character held the old ability: it lets go, and lists the new one again.
+      QCOMPARE(trained->FreeAbilities.Count(), 0);
+      hero.Recalculate();
+      QCOMPARE(trained->FreeAbilities.Count(), 1);
+      QCOMPARE(trained->FreeAbilities.Items(0), familiar);
+    }
+    SetEditedCharacter(nullptr);
   }
 
   // ---- quick class tool -------------------------------------------------------------

@@ -369,7 +369,7 @@ private slots:
     TSpellEditor editor;
     editor.SetSpell(spell);
     Open(editor);
-    QCOMPARE(editor.windowTitle(), QStringLiteral("SpellEditor"));
+    QCOMPARE(editor.windowTitle(), QStringLiteral("Spell Editor"));
     QCOMPARE(editor.SchoolList()->currentText(), QStringLiteral("Evocation"));
     QCOMPARE(editor.ComponentList()->item(2)->checkState(), Qt::Checked);
     QCOMPARE(editor.ComponentList()->item(3)->checkState(), Qt::Unchecked);
@@ -417,7 +417,7 @@ private slots:
     editor.SetSpell(spell);
     QCOMPARE(editor.SchoolList()->currentText(), QStringLiteral("Abjuration"));
     Open(editor);
-    editor.close();
+    QTest::mouseClick(editor.OkButton(), Qt::LeftButton);
     QCOMPARE(spell->School, std::string("Abjuration"));
   }
 
@@ -891,6 +891,87 @@ private slots:
       QCOMPARE(race->Size, 2);
       QCOMPARE(skill->Synergies.Count(), 0);
       QCOMPARE(item->Weight, 2);
+    }
+  }
+
+  // The spell, weapon, language and domain editors: Cancel, Escape and the
+  // close box leave the entry as it was, the spell's levels and effects
+  // included; Ok stores.
+  void cancelLeavesSpellsWeaponsLanguagesAndDomainsAsTheyWere() {
+    TBaseSpell* spell = World().FindOrCreateSpell("Burning Hands");
+    spell->School = "Evocation";
+    spell->Levels.Add(wizard, "", 1);
+    TWeapon* weapon = World().FindOrCreateWeapon("Sickle");
+    weapon->Category = wcSimple;
+    TLanguage* language = World().FindOrCreateLanguage("Sylvan");
+    TDomain* domain = World().FindDomain("Fire");
+    enum TWay { wCancel, wEscape, wCloseBox, wOk };
+    for (TWay way : {wCancel, wEscape, wCloseBox, wOk}) {
+      TSpellEditor spellEditor;
+      spellEditor.SetSpell(spell);
+      TWeaponEditor weaponEditor;
+      weaponEditor.SetWeapon(weapon);
+      TLanguageEditor languageEditor;
+      languageEditor.SetLanguage(language);
+      TDomainEditor domainEditor;
+      domainEditor.SetDomain(domain);
+      struct Case {
+        QDialog* editor;
+        QLineEdit* name;
+        QPushButton* ok;
+        QPushButton* cancel;
+        TDNDObject* entry;
+      };
+      const Case cases[] = {
+          {&spellEditor, spellEditor.NameBox(), spellEditor.OkButton(), spellEditor.CancelButton(), spell},
+          {&weaponEditor, weaponEditor.NameBox(), weaponEditor.OkButton(), weaponEditor.CancelButton(), weapon},
+          {&languageEditor, languageEditor.NameBox(), languageEditor.OkButton(), languageEditor.CancelButton(),
+           language},
+          {&domainEditor, domainEditor.NameBox(), domainEditor.OkButton(), domainEditor.CancelButton(), domain}};
+      for (const Case& c : cases) {
+        const std::string before = EntrySnapshot(*c.entry);
+        const std::string name = c.entry->GetName();
+        Open(*c.editor);
+        QCOMPARE(c.ok->text(), QStringLiteral("&Ok"));
+        QCOMPARE(c.cancel->text(), QStringLiteral("&Cancel"));
+        Type(c.name, QStringLiteral("Changed"));
+        if (c.editor == &spellEditor) {
+          Choose(spellEditor.SchoolList(), 8);
+          WhenModal<TAffectEditor>([](TAffectEditor* effects) {
+            Type(effects->HitPointsEdit, QStringLiteral("4"));
+            effects->close();
+          });
+          QTest::mouseClick(spellEditor.BaseEffectsButton(), Qt::LeftButton);
+          QCOMPARE(spell->Points.HitPoints, 4);
+          ShowPage(spellEditor.Pages(), 1);
+          WhenMenu(QStringLiteral("&Add"));
+          WhenModal<TSpellLevelEditor>([](TSpellLevelEditor* w) {
+            Choose(w->DomainList(), 0);
+            QTest::mouseClick(w->OkButton(), Qt::LeftButton);
+          });
+          OpenContextMenu(spellEditor.LevelList());
+          QCOMPARE(spell->Levels.Count(), 2);  // the level list acts at once
+        } else if (c.editor == &weaponEditor) {
+          Choose(weaponEditor.CategoryList(), 2);
+        }
+        switch (way) {
+          case wCancel: QTest::mouseClick(c.cancel, Qt::LeftButton); break;
+          case wEscape: QTest::keyClick(c.editor, Qt::Key_Escape); break;
+          case wCloseBox: c.editor->close(); break;
+          case wOk: QTest::mouseClick(c.ok, Qt::LeftButton); break;
+        }
+        QVERIFY(!c.editor->isVisible());
+        if (way == wOk) {
+          QCOMPARE(c.entry->GetName(), std::string("Changed"));
+          QVERIFY(RestoreEntry(World(), *c.entry, before));  // back for the next kind
+        }
+        QVERIFY2(EntrySnapshot(*c.entry) == before, name.c_str());
+        QCOMPARE(c.entry->GetName(), name);
+      }
+      QCOMPARE(spell->Levels.Count(), 1);
+      QCOMPARE(spell->Points.HitPoints, 0);
+      QCOMPARE(spell->School, std::string("Evocation"));
+      QCOMPARE(weapon->Category, wcSimple);
     }
   }
 

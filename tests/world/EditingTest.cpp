@@ -3,6 +3,7 @@
 
 #include "model/DNDClasses.h"
 #include "model/DNDItems.h"
+#include "model/DNDSpells.h"
 #include "model/DNDWeapons.h"
 #include "world/DNDEditing.h"
 #include "world/DNDWorld.h"
@@ -162,6 +163,72 @@ TEST_F(EditingTest, RestoredEntryIsAsItWasAndAnUnchangedOneIsLeftAlone) {
   EXPECT_TRUE(RestoreEntry(World(), *skill, skillBefore));
   EXPECT_EQ(skill->Points.HitPoints, 0);
   EXPECT_EQ(skill->KeyAbility, 0);
+}
+
+// The class, spell, weapon, language and domain editors' Cancel: each kind
+// of entry comes back byte for byte; a class's level abilities are not
+// appended to the ones the edit left.
+TEST_F(EditingTest, EveryKindOfEntryIsRestored) {
+  TBaseClass* cls = World().FindOrCreateClass("Witch");
+  cls->HitDie = 6;
+  cls->LevelAt(1).Saves.Willpower = 2;
+  auto* hex = new TClassAbility;
+  hex->SetName("Hex");
+  cls->LevelAt(2).ClassAbilities.Add(hex);
+  cls->MainSkills.Add(World().FindOrCreateSkill("Spellcraft"));
+  const std::string classBefore = EntrySnapshot(*cls);
+  cls->SetName("Hag");
+  cls->HitDie = 12;
+  cls->LevelAt(1).Saves.Willpower = 0;
+  cls->LevelAt(5).Points.SkillPoints = 9;  // a level made only by the edit
+  cls->LevelAt(2).ClassAbilities.Add(new TClassAbility);
+  hex->SetName("Evil Eye");
+  cls->MainSkills.Clear();
+  EXPECT_TRUE(RestoreEntry(World(), *cls, classBefore));
+  EXPECT_EQ(EntrySnapshot(*cls), classBefore);
+  EXPECT_EQ(cls->GetName(), "Witch");
+  EXPECT_EQ(cls->HitDie, 6);
+  EXPECT_EQ(cls->LevelAt(1).Saves.Willpower, 2);
+  EXPECT_EQ(cls->LevelAt(5).Points.SkillPoints, 0);
+  ASSERT_EQ(cls->LevelAt(2).ClassAbilities.Count(), 1);
+  EXPECT_EQ(cls->LevelAt(2).ClassAbilities.Items(0)->GetName(), "Hex");
+  EXPECT_EQ(Names(cls->MainSkills), (std::vector<std::string>{"Spellcraft"}));
+
+  TBaseSpell* spell = World().FindOrCreateSpell("Curse");
+  spell->Levels.Add(cls, "", 1);
+  spell->School = "Necromancy";
+  const std::string spellBefore = EntrySnapshot(*spell);
+  spell->Levels.Add(nullptr, "Evil", 2);
+  spell->Levels.Items(0)->Level = 3;
+  spell->School = "Evocation";
+  spell->Saves.Fortitude = 1;
+  EXPECT_TRUE(RestoreEntry(World(), *spell, spellBefore));
+  EXPECT_EQ(EntrySnapshot(*spell), spellBefore);
+  ASSERT_EQ(spell->Levels.Count(), 1);
+  EXPECT_EQ(spell->Levels.Items(0)->Class, cls);
+  EXPECT_EQ(spell->Levels.Items(0)->Level, 1);
+
+  TWeapon* weapon = World().FindOrCreateWeapon("Sickle");
+  weapon->Category = 0;
+  TLanguage* language = World().FindOrCreateLanguage("Sylvan");
+  TDomain* domain = World().FindOrCreateDomain("Evil");
+  const std::string weaponBefore = EntrySnapshot(*weapon);
+  const std::string languageBefore = EntrySnapshot(*language);
+  const std::string domainBefore = EntrySnapshot(*domain);
+  EXPECT_FALSE(RestoreEntry(World(), *weapon, weaponBefore));
+  weapon->SetName("Scythe");
+  weapon->Category = 1;
+  weapon->Kind = 1;
+  language->SetName("Aklo");
+  domain->SetName("Good");
+  EXPECT_TRUE(RestoreEntry(World(), *weapon, weaponBefore));
+  EXPECT_TRUE(RestoreEntry(World(), *language, languageBefore));
+  EXPECT_TRUE(RestoreEntry(World(), *domain, domainBefore));
+  EXPECT_EQ(weapon->GetName(), "Sickle");
+  EXPECT_EQ(weapon->Category, 0);
+  EXPECT_EQ(weapon->Kind, 0);
+  EXPECT_EQ(language->GetName(), "Sylvan");
+  EXPECT_EQ(domain->GetName(), "Evil");
 }
 
 TEST_F(EditingTest, NewEntriesStartFromSoundValues) {
