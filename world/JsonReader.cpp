@@ -19,6 +19,13 @@ EWorldJsonError::EWorldJsonError(const std::string& file, const std::string& pla
       Place(place),
       What(what) {}
 
+EWorldJsonError::EWorldJsonError(const EWorldJsonError& error, const std::string& shownPlace)
+    : std::runtime_error(error.File + (shownPlace.empty() ? std::string() : ": " + shownPlace) + ": " +
+                         error.What),
+      File(error.File),
+      Place(error.Place),
+      What(error.What) {}
+
 const char* JsonTypeName(const TJson& j) {
   switch (j.type()) {
     case TJson::value_t::null: return "null";
@@ -460,7 +467,8 @@ std::vector<std::string> ClosestNames(const std::string& name, const std::vector
   const std::string wanted = Lowered(name);
   // About one slip in four letters still reads as the same word.
   const std::size_t allowed = std::max<std::size_t>(2, wanted.size() / 4);
-  std::size_t best = allowed + 1;
+  // Nothing farther than that is named ("Orc" is no slip for "Elf").
+  std::size_t best = allowed;
   std::vector<std::string> out;
   std::set<std::string> seen;
   for (const std::string& candidate : names) {

@@ -18,6 +18,10 @@ using TJson = nlohmann::ordered_json;
 class EWorldJsonError : public std::runtime_error {
 public:
   EWorldJsonError(const std::string& file, const std::string& place, const std::string& what);
+  // The same error with the place written as `shownPlace` in the message
+  // (a catalogue entry's index with its name: `/Classes/17 ("Witch")/HitDie`);
+  // Place stays the JSON pointer.
+  EWorldJsonError(const EWorldJsonError& error, const std::string& shownPlace);
   const std::string File;
   const std::string Place;
   const std::string What;

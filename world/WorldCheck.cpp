@@ -170,6 +170,29 @@ void Duplicates(const char* kind, const L& list, const std::unordered_set<std::s
                     std::to_string(count[n]) + " times");
 }
 
+// `; did you mean "Evil Eye"?` after a name without an entry, when the
+// catalogue holds names close to it. Each catalogue's names are gathered
+// once, on the first name it lacks.
+class TSuggestions {
+public:
+  template <class L>
+  std::string For(const std::string& name, const L& list) {
+    auto [at, made] = FNames.try_emplace(static_cast<const void*>(&list));
+    if (made) {
+      at->second.reserve(static_cast<std::size_t>(list.Count()));
+      for (const auto* member : list) at->second.push_back(member->GetName());
+    }
+    const std::vector<std::string> close = ClosestNames(name, at->second);
+    std::string text;
+    for (std::size_t i = 0; i < close.size(); ++i)
+      text += (i == 0 ? "; did you mean " : (i + 1 == close.size() ? " or " : ", ")) + Quoted(close[i]);
+    return close.empty() ? text : text + "?";
+  }
+
+private:
+  std::unordered_map<const void*, std::vector<std::string>> FNames;
+};
+
 // Names of entries that hold nothing but their name.
 template <class L>
 std::unordered_set<std::string> NameOnly(const L& list) {
@@ -206,12 +229,19 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   const std::map<std::string, std::unordered_set<std::string>> nameOnly = {
       {"Skill", NameOnly(w.Skills)},
       {"Feat", NameOnly(w.Feats)}};
+  TSuggestions suggest;
+  auto suggestIn = [&](const std::string& kind, const std::string& name) {
+    if (kind == "Skill") return suggest.For(name, w.Skills);
+    if (kind == "Feat") return suggest.For(name, w.Feats);
+    if (kind == "Language") return suggest.For(name, w.Languages);
+    return suggest.For(name, w.Weapons);
+  };
   for (const TReferences::TReferred& referred : refs.Referred) {
     const std::string kind = referred.Kind;
     const std::string& name = referred.Name;
     if (!defined.at(kind).count(name)) {
       out.push_back(kind + " " + Quoted(name) + " is referred to by " + refs.Where(referred) +
-                    " but has no entry of its own");
+                    " but has no entry of its own" + suggestIn(kind, name));
     } else {
       auto only = nameOnly.find(kind);
       if (only != nameOnly.end() && only->second.count(name))
@@ -239,11 +269,11 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   for (const TBaseFeat* f : w.Feats)
     if (!f->DrawFromFeat.empty() && !feats.count(f->DrawFromFeat))
       out.push_back("Feat " + Quoted(f->GetName()) + ": DrawFromFeat names no feat (" +
-                    Quoted(f->DrawFromFeat) + ")");
+                    Quoted(f->DrawFromFeat) + ")" + suggest.For(f->DrawFromFeat, w.Feats));
   for (const TBaseRace* r : w.Races)
     if (!r->FavoredClass.empty() && !classes.count(r->FavoredClass))
       out.push_back("Race " + Quoted(r->GetName()) + ": FavoredClass names no class (" +
-                    Quoted(r->FavoredClass) + ")");
+                    Quoted(r->FavoredClass) + ")" + suggest.For(r->FavoredClass, w.Classes));
   for (const TBaseClass* c : w.Classes) {
     // Each race name is followed by ",".
     std::string rest = c->RaceLimit;
@@ -254,7 +284,7 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
       const std::string race = rest.substr(start, comma - start);
       if (!race.empty() && !races.count(race))
         out.push_back("Class " + Quoted(c->GetName()) + ": RaceLimit names no race (" +
-                      Quoted(race) + ")");
+                      Quoted(race) + ")" + suggest.For(race, w.Races));
       start = comma + 1;
     }
   }
@@ -264,20 +294,20 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
           !classes.count(level->Class->GetName()))
         out.push_back("Spell " + Quoted(s->GetName()) + ": level " +
                       std::to_string(level->Level) + " names no class of the world (" +
-                      Quoted(level->Class->GetName()) + ")");
+                      Quoted(level->Class->GetName()) + ")" + suggest.For(level->Class->GetName(), w.Classes));
       if (!level->Domain.empty() && !domains.count(level->Domain))
         out.push_back("Spell " + Quoted(s->GetName()) + ": level " +
                       std::to_string(level->Level) + " names no domain of the world (" +
-                      Quoted(level->Domain) + ")");
+                      Quoted(level->Domain) + ")" + suggest.For(level->Domain, w.Domains));
     }
   }
   for (const TDNDItem* it : w.Items) {
     if (!it->Proficiency.empty() && !weapons.count(it->Proficiency))
       out.push_back("Item " + Quoted(it->GetName()) + ": Proficiency names no weapon (" +
-                    Quoted(it->Proficiency) + ")");
+                    Quoted(it->Proficiency) + ")" + suggest.For(it->Proficiency, w.Weapons));
     if (!it->ArmorFeat.empty() && !feats.count(it->ArmorFeat))
       out.push_back("Item " + Quoted(it->GetName()) + ": ArmorFeat names no feat (" +
-                    Quoted(it->ArmorFeat) + ")");
+                    Quoted(it->ArmorFeat) + ")" + suggest.For(it->ArmorFeat, w.Feats));
   }
   return out;
 }

@@ -795,6 +795,23 @@ std::vector<TWorldJsonSource> ReadWorldJsonSources(const std::string& path) {
   return sources;
 }
 
+namespace {
+// An error inside a catalogue entry names the entry after its index, as the
+// game master knows it: `/Classes/17 ("Witch")/HitDie`.
+EWorldJsonError NamedEntryError(const EWorldJsonError& e, const TEntry& entry) {
+  const std::string& at = entry.Place;
+  const bool inside = e.Place.compare(0, at.size(), at) == 0 &&
+                      (e.Place.size() == at.size() || e.Place[at.size()] == '/');
+  const TJson* name = nullptr;
+  if (inside && entry.Json->is_object()) {
+    auto found = entry.Json->find("Name");
+    if (found != entry.Json->end() && found->is_string()) name = &*found;
+  }
+  if (!name) return e;
+  return EWorldJsonError(e, at + " (\"" + name->get<std::string>() + "\")" + e.Place.substr(at.size()));
+}
+}  // namespace
+
 void JsonToWorld(const std::vector<TWorldJsonSource>& sources, TWorld& world) {
   static const std::string kNoFile = "<json>";
   TResolver resolver(world);
@@ -882,9 +899,13 @@ void JsonToWorld(const std::vector<TWorldJsonSource>& sources, TWorld& world) {
   auto fill = [&](const char* key, auto& list, auto get) {
     const std::vector<TEntry>& es = entries(key);
     for (std::size_t i = 0; i < es.size(); ++i) {
-      TReader r(*es[i].Json, *es[i].File, es[i].Place, resolver);
-      get(r, *list.Items(static_cast<int>(i)));
-      r.Done();
+      try {
+        TReader r(*es[i].Json, *es[i].File, es[i].Place, resolver);
+        get(r, *list.Items(static_cast<int>(i)));
+        r.Done();
+      } catch (const EWorldJsonError& e) {
+        throw NamedEntryError(e, es[i]);
+      }
     }
   };
   fill("Languages", world.Languages, [](TReader& r, TLanguage& o) { GetCommon(r, o, true); });

@@ -26,7 +26,7 @@ int Fail(const std::string& verb, const std::string& reason) {
 const std::vector<TVerbUsage>& WorldVerbs() {
   static const std::vector<TVerbUsage> verbs = {
       {"dump", "tamsholt3e-cli world dump FILE.tw3 [-o OUT.json]"},
-      {"build", "tamsholt3e-cli world build IN [-o OUT.tw3]   (IN: a .json file or a folder)"},
+      {"build", "tamsholt3e-cli world build IN [-o OUT.tw3] [--strict]   (IN: a .json file or a folder)"},
       {"check", "tamsholt3e-cli world check FILE.tw3|IN"},
       {"info", "tamsholt3e-cli world info FILE.tw3|IN"},
   };
@@ -75,9 +75,18 @@ int Dump(const CliArgs& args) {
 }
 
 int Build(const CliArgs& args) {
+  // "--strict" anywhere after the verb; the other options as every verb reads them.
+  CliArgs rest;
+  bool strict = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (i > 0 && args[i] == "--strict" && args[i - 1] != "-o")
+      strict = true;
+    else
+      rest.push_back(args[i]);
+  }
   CliOptions o;
   std::string error;
-  if (!ParseCliOptions(args, 1, true, false, o, error)) return UsageFail("build", error);
+  if (!ParseCliOptions(rest, 1, true, false, o, error)) return UsageFail("build", error);
   if (!CheckWorldInput(o.Input, error)) return Fail("build", error);
   TWorld world;
   JsonToWorld(ReadWorldJsonSources(o.Input), world);
@@ -85,13 +94,18 @@ int Build(const CliArgs& args) {
   // before the save makes the file's bytes, rather than staying with the
   // process.
   ::malloc_trim(0);
+  // What `world check` would find does not stop the build, but is said;
+  // with --strict it is an error and nothing is written.
+  const std::vector<std::string> findings = CheckWorld(world);
+  const char* label = strict ? "error" : "warning";
+  for (const std::string& line : findings)
+    std::fprintf(stderr, "tamsholt3e-cli: world build: %s: %s\n", label, Cp1252ToUtf8(line).c_str());
+  if (strict && !findings.empty())
+    return Fail("build", std::to_string(findings.size()) + (findings.size() == 1 ? " thing" : " things") +
+                             " to fix in " + o.Input + " (--strict); nothing written");
   const std::string out = o.Output ? *o.Output : DefaultWorldOutput(o.Input);
   // SaveToFile has already told why on standard error.
-  if (!world.SaveToFile(out)) return 1;
-  // What `world check` would find does not stop the build, but is said.
-  for (const std::string& line : CheckWorld(world))
-    std::fprintf(stderr, "tamsholt3e-cli: world build: warning: %s\n", Cp1252ToUtf8(line).c_str());
-  return 0;
+  return world.SaveToFile(out) ? 0 : 1;
 }
 
 int Check(const CliArgs& args) {

@@ -49,7 +49,7 @@ TEST(WorldCheck, ReportsEveryKindOfProblemOnce) {
       R"(Weapon "Spear" is referred to by Class "Wizard" level 2 but has no entry of its own)",
       R"(Feat "Run" is defined 2 times)",
       R"(Feat "Run": DrawFromFeat names no feat ("Nothing"))",
-      R"(Race "Elf": FavoredClass names no class ("Wizzard"))",
+      R"(Race "Elf": FavoredClass names no class ("Wizzard"); did you mean "Wizard"?)",
       R"(Class "Wizard": RaceLimit names no race ("Orc"))",
       R"(Spell "Light": level 1 names no class of the world ("Cleric"))",
       R"(Spell "Light": level 2 names no domain of the world ("Sun"))",
@@ -165,7 +165,7 @@ TEST(WorldCommands, FailuresGiveAOneLineReason) {
   WriteBytes(dir.File("old.tw3"), "previous");
   std::string text;
   EXPECT_EQ(RunCli("world build " + dir.File("typo.json") + " -o " + dir.File("old.tw3"), &text, err), 1);
-  EXPECT_NE(text.find("typo.json: /Feats/0/Descripton: unknown key"), std::string::npos) << text;
+  EXPECT_NE(text.find("typo.json: /Feats/0 (\"Dodge\")/Descripton: unknown key"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_EQ(ReadBytes(dir.File("old.tw3")), "previous");
 
@@ -178,6 +178,75 @@ TEST(WorldCommands, FailuresGiveAOneLineReason) {
   EXPECT_NE(text.find("missing.tw3"), std::string::npos) << text;
   EXPECT_NE(RunCli("world frobnicate", &text, err), 0);
   EXPECT_NE(RunCli("world build", &text, err), 0);
+}
+
+// A name without an entry is followed by the entries whose names are close
+// to it, as a typing slip would leave it; nothing when none is close.
+TEST(WorldCheck, ANameWithoutAnEntryNamesTheNearestEntries) {
+  TWorld w;
+  BuildWorld(R"({"Feats": [{"Name": "Evil Eye", "Description": "x"}, {"Name": "Iron Will", "Description": "x"}],
+                 "Races": [{"Name": "Elf", "FavoredClass": "Wizzard"}, {"Name": "Gnome", "FavoredClass": "Bard"}],
+                 "Classes": [{"Name": "Wizard", "RaceLimit": "Elff,Dwarf,", "Levels": [{"FreeFeats": ["Evil Eyes"]}]},
+                             {"Name": "Witch", "SelectableFeats": ["Toughness"]}],
+                 "Weapons": [{"Name": "Sickle"}, {"Name": "Spear"}],
+                 "Items": [{"Name": "Staff", "Proficiency": "Speer", "ArmorFeat": "Iron Wil"}]})",
+             w);
+  const std::vector<std::string> expected = {
+      R"(Feat "Evil Eyes" is referred to by Class "Wizard" level 1 but has no entry of its own; did you mean "Evil Eye"?)",
+      R"(Feat "Toughness" is referred to by Class "Witch" but has no entry of its own)",
+      R"(Race "Elf": FavoredClass names no class ("Wizzard"); did you mean "Wizard"?)",
+      R"(Race "Gnome": FavoredClass names no class ("Bard"))",
+      R"(Class "Wizard": RaceLimit names no race ("Elff"); did you mean "Elf"?)",
+      R"(Class "Wizard": RaceLimit names no race ("Dwarf"))",
+      R"(Item "Staff": Proficiency names no weapon ("Speer"); did you mean "Spear"?)",
+      R"(Item "Staff": ArmorFeat names no feat ("Iron Wil"); did you mean "Iron Will"?)",
+  };
+  EXPECT_EQ(CheckWorld(w), expected);
+
+  // Two as close: both, in world order.
+  TWorld two;
+  BuildWorld(R"({"Feats": [{"Name": "Dodge", "Description": "x"}, {"Name": "Lodge", "Description": "x"},
+                           {"Name": "Run", "FreeFeats": ["Bodge"]}]})",
+             two);
+  EXPECT_EQ(CheckWorld(two), std::vector<std::string>{R"(Feat "Bodge" is referred to by Feat "Run" but has no )"
+                                                      R"(entry of its own; did you mean "Dodge" or "Lodge"?)"});
+}
+
+// `world build` says what the check finds and writes the world; --strict
+// makes each finding an error: exit 1, and no file written or replaced.
+TEST(WorldCommands, BuildNamesTheNearestEntryAndStrictRefusesToWrite) {
+  TempDir dir;
+  const std::string err = dir.File("err.txt");
+  const std::string in = dir.File("witch.json");
+  WriteBytes(in, R"({"Feats": [{"Name": "Evil Eye", "Description": "x"}],
+                     "Classes": [{"Name": "Witch", "Levels": [{"FreeFeats": ["Evil Eyes"]}]}]})");
+  const std::string finding = R"(Feat "Evil Eyes" is referred to by Class "Witch" level 1 but has no entry of its )"
+                              R"(own; did you mean "Evil Eye"?)";
+  std::string text;
+  const std::string out = dir.File("witch.tw3");
+  ASSERT_EQ(RunCli("world build " + in + " -o " + out, &text, err), 0) << text;
+  EXPECT_EQ(text, "tamsholt3e-cli: world build: warning: " + finding + "\n");
+  EXPECT_TRUE(std::filesystem::exists(out));
+
+  const std::string strictOut = dir.File("strict.tw3");
+  WriteBytes(strictOut, "previous");
+  for (const std::string& order : {"--strict " + in + " -o " + strictOut, in + " -o " + strictOut + " --strict"}) {
+    EXPECT_EQ(RunCli("world build " + order, &text, err), 1) << order;
+    EXPECT_EQ(text, "tamsholt3e-cli: world build: error: " + finding + "\n" +
+                        "tamsholt3e-cli: world build: 1 thing to fix in " + in + " (--strict); nothing written\n")
+        << order;
+    EXPECT_EQ(ReadBytes(strictOut), "previous");
+  }
+  const std::string fresh = dir.File("fresh.tw3");
+  EXPECT_EQ(RunCli("world build --strict " + in + " -o " + fresh, &text, err), 1);
+  EXPECT_FALSE(std::filesystem::exists(fresh));
+
+  // A clean world builds under --strict as without it.
+  WriteBytes(in, R"({"Feats": [{"Name": "Evil Eye", "Description": "x"}],
+                     "Classes": [{"Name": "Witch", "Levels": [{"FreeFeats": ["Evil Eye"]}]}]})");
+  EXPECT_EQ(RunCli("world build --strict " + in + " -o " + fresh, &text, err), 0) << text;
+  EXPECT_EQ(text, "");
+  EXPECT_TRUE(std::filesystem::exists(fresh));
 }
 
 }  // namespace

@@ -188,6 +188,38 @@ TEST(WorldJson, BadInputNamesTheFileAndThePlace) {
   }
 }
 
+// An error inside a catalogue entry names the entry beside its index, as the
+// game master knows it; the place itself stays the JSON pointer.
+TEST(WorldJson, AnErrorInAnEntryNamesTheEntryBesideItsIndex) {
+  struct Case {
+    const char* json;
+    const char* place;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {R"({"Classes": [{"Name": "Fighter"}, {"Name": "Witch", "HitDie": "six"}]})", "/Classes/1/HitDie",
+       R"(test.json: /Classes/1 ("Witch")/HitDie: expected a whole number)"},
+      {R"({"Feats": [{"Name": "Dodge", "Descripton": "x"}]})", "/Feats/0/Descripton",
+       R"(test.json: /Feats/0 ("Dodge")/Descripton: unknown key)"},
+      {R"({"Classes": [{"Name": "K", "Levels": [{"ClassAbilities": [{"Name": "A", "AbilityGroup": 300}]}]}]})",
+       "/Classes/0/Levels/0/ClassAbilities/0/AbilityGroup",
+       R"(test.json: /Classes/0 ("K")/Levels/0/ClassAbilities/0/AbilityGroup: expected 0 to 255)"},
+      // Without a name there is nothing to add.
+      {R"({"Languages": [{"Description": "no name"}]})", "/Languages/0", "test.json: /Languages/0: missing"},
+      {R"({"Domains": ["Fire"]})", "/Domains/0", "test.json: /Domains/0: expected an object"},
+  };
+  for (const Case& c : cases) {
+    TWorld w;
+    try {
+      BuildWorld(c.json, w);
+      ADD_FAILURE() << c.json << ": accepted";
+    } catch (const EWorldJsonError& e) {
+      EXPECT_EQ(e.Place, c.place) << e.what();
+      EXPECT_EQ(std::string(e.what()).rfind(c.shown, 0), 0u) << e.what();
+    }
+  }
+}
+
 TEST(WorldJson, NumbersOutsideTheNamesAreDumpedButNeverBuilt) {
   // A world file from elsewhere may hold them: the dump shows them as they are.
   TWorld w;
