@@ -79,9 +79,23 @@ bool TCharacter::StartWithMoney(std::int32_t gp) {
   return true;
 }
 
-bool TCharacter::TakeRolledGold() { return StartWithMoney(RollStartingGold()); }
+namespace {
+// Both kinds of starting money need a class: the roll is the first class's.
+bool RefusedWithoutClass(const TCharacter& hero) {
+  if (!hero.Classes.Empty()) return false;
+  PostNotice();
+  PostNotice("Choose a class first: starting money comes with it.");
+  return true;
+}
+}  // namespace
+
+bool TCharacter::TakeRolledGold() {
+  if (RefusedWithoutClass(*this)) return false;
+  return StartWithMoney(RollStartingGold());
+}
 
 bool TCharacter::TakeWealthByLevel() {
+  if (RefusedWithoutClass(*this)) return false;
   const std::int32_t wealth = WealthByLevel(CharacterLevel());
   return StartWithMoney(wealth > 0 ? wealth : RollStartingGold());
 }

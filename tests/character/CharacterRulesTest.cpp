@@ -704,6 +704,18 @@ TEST_F(CharacterTest, StartingWealthPaysForWhatIsCarried) {
   chainmail->Cost.Clear();
 }
 
+// Without a class there is nothing to roll: the purse stays as it is.
+TEST_F(CharacterTest, StartingMoneyWithoutAClassLeavesThePurse) {
+  hero.SetRace(human);
+  hero.Money.Clear();
+  hero.Money.Gold = 40;
+  EXPECT_FALSE(hero.TakeRolledGold());
+  EXPECT_EQ(hero.Money.Gold, 40);
+  EXPECT_EQ(ui.Notice().Text, "Choose a class first: starting money comes with it.");
+  EXPECT_FALSE(hero.TakeWealthByLevel());
+  EXPECT_EQ(hero.Money.Gold, 40);
+}
+
 TEST_F(CharacterTest, ResetKeepsWieldingCampaignAndTexts) {
   int changes = 0;
   hero.OnChange = [&] { ++changes; };
