@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -35,6 +36,8 @@ void TRandomName::FormCreate() {
       auto* label = new QLabel(this);
       label->setGeometry(120 * c + 25, 20 * r + 50, 116, 18);
       label->setCursor(Qt::PointingHandCursor);
+      // Reached by Tab too: Enter or Space takes the name.
+      label->setFocusPolicy(Qt::TabFocus);
       label->installEventFilter(this);
       Labels[c * Rows + r] = label;
     }
@@ -75,13 +78,25 @@ void TRandomName::LabelClick(QLabel* label) {
 }
 
 bool TRandomName::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease &&
-      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    for (QLabel* label : Labels) {
-      if (watched == label) {
+  QLabel* label = nullptr;
+  for (QLabel* l : Labels)
+    if (watched == l) label = l;
+  if (label) {
+    switch (event->type()) {
+      case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) break;
+        LabelClick(label);
+        return true;
+      case QEvent::KeyPress: {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space) break;
         LabelClick(label);
         return true;
       }
+      // The name the keyboard is on shows a frame.
+      case QEvent::FocusIn: label->setFrameStyle(QFrame::Box | QFrame::Plain); break;
+      case QEvent::FocusOut: label->setFrameStyle(QFrame::NoFrame); break;
+      default: break;
     }
   }
   return QDialog::eventFilter(watched, event);

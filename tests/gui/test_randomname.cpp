@@ -127,6 +127,23 @@ private slots:
     QVERIFY(!w.isVisible());
   }
 
+  // Without a mouse: Tab from the selector reaches the names, Enter takes one.
+  void aNameChosenByKeyboard() {
+    TRandomName w(nullptr);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QLabel* second = w.NameLabel(0, 1);
+    for (int k = 0; k < 5 && !second->hasFocus(); ++k) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(second->hasFocus());
+    QCOMPARE(second->frameStyle(), int(QFrame::Box | QFrame::Plain));
+    const QString name = second->text();
+    QTest::keyClick(second, Qt::Key_Return);
+    QCOMPARE(w.SelectedName, name);
+    QCOMPARE(w.result(), int(QDialog::Accepted));
+  }
+
   void closingWithoutAClickSelectsNothing() {
     TRandomName w(nullptr);
     w.show();
