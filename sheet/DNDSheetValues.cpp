@@ -196,7 +196,9 @@ private:
       // A favoured enemy with the bonus it has now.
       for (TClassAbility* ability : cls->ChosenAbilities)
         list.Abilities.push_back(ChosenAbilityText(*cls, *ability));
-      for (TClassAbility* ability : cls->FreeAbilities) list.Abilities.push_back(ability->GetName());
+      // A choice ability whose choices are all made is printed as them alone.
+      for (TClassAbility* ability : cls->FreeAbilities)
+        if (!ability->IsChoice() || ChoicesLeft(*cls, *ability) > 0) list.Abilities.push_back(ability->GetName());
       V.ClassAbilities.push_back(std::move(list));
     }
     for (const TItemStack& stack : StackItems(C.Inventory)) {

@@ -8,6 +8,7 @@
 #include "CharacterFixture.h"
 #include "character/DNDCharacterCheck.h"
 #include "character/DNDClassRules.h"
+#include "sheet/DNDSheetValues.h"
 
 namespace {
 
@@ -534,6 +535,25 @@ TEST_F(ChoiceAbilitiesTest, EarlierChoicesRiseWithEachLaterOne) {
   SetLevel(4);
   EXPECT_EQ(Chosen(), (std::vector<std::string>{"Foe: Undead (+1)", "Pet: Toad", "Foe: Giants"}));
   EXPECT_EQ(ChoicesLeft(*cls, *Free("Foe: 1 type")), -1);
+}
+
+// On the sheet a choice ability stands for its choices once they are all
+// made ("Pet: Toad", not "Pet" beside it); while one is open it is printed
+// so the player sees what is still to choose.
+TEST_F(ChoiceAbilitiesTest, TheSheetPrintsTheChoicesInsteadOfTheirAbility) {
+  auto printed = [&] {
+    const TSheetValues values = GatherSheetValues(hero);
+    return values.ClassAbilities.at(0).Abilities;
+  };
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Foe: 1 type", "Pet"}));
+  ChooseOption(cls, Free("Pet"), "Toad");
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Pet: Toad", "Foe: 1 type"}));
+  ChooseOption(cls, Free("Foe: 1 type"), "Undead");
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Pet: Toad", "Foe: Undead (+1)"}));
+  SetLevel(5);  // a second foe to choose
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Pet: Toad", "Foe: Undead (+2)", "Foe: 2 types"}));
+  ChooseOption(cls, Free("Foe: 2 types"), "Giants");
+  EXPECT_EQ(printed(), (std::vector<std::string>{"Pet: Toad", "Foe: Undead (+2)", "Foe: Giants (+1)"}));
 }
 
 TEST_F(ChoiceAbilitiesTest, TheCheckListsChoicesLeftAndTooMany) {
