@@ -199,6 +199,19 @@ private:
       // A choice ability whose choices are all made is printed as them alone.
       for (TClassAbility* ability : cls->FreeAbilities)
         if (!ability->IsChoice() || ChoicesLeft(*cls, *ability) > 0) list.Abilities.push_back(ability->GetName());
+      // What the Magic page chose: the domains' powers and the school's bonus
+      // spell are played from the sheet.
+      const TBaseClass* base = cls->BaseClass;
+      if (base && base->CanSelectDomains) {
+        std::string domains = C.Domain1;
+        if (!C.Domain2.empty()) domains += (domains.empty() ? "" : ", ") + C.Domain2;
+        if (!domains.empty()) list.Abilities.push_back("Chosen domains: " + domains);
+      }
+      if (base && base->CanSpecialise && !C.Specialisation.empty()) {
+        std::string school = "Specialized in " + C.Specialisation;
+        if (!C.ProhibitedSchools.empty()) school += "; prohibited: " + C.ProhibitedSchools;
+        list.Abilities.push_back(std::move(school));
+      }
       V.ClassAbilities.push_back(std::move(list));
     }
     for (const TItemStack& stack : StackItems(C.Inventory)) {

@@ -320,6 +320,33 @@ TEST_F(CharacterSheet, LongFeatNamesWrapInTheirColumn) {
 
 // The race's abilities head the second page as each class's abilities
 // follow it; a heading with nothing under it is left out.
+// The domains and the school chosen on the Magic page are printed under the
+// class that chose them, and only there.
+TEST_F(CharacterSheet, ChosenDomainsAndSchoolArePrintedUnderTheirClass) {
+  TCharacter c;
+  sheettest::MakeSpellcaster(c);  // wizard 3 / cleric 2, domains Good and Healing
+  c.Specialisation = "Evocation";
+  c.ProhibitedSchools = "Enchantment, Illusion";
+  const TSheetPages s(Sheet(c));
+  const int wizard = s.FindRow(2, 1, "Wizard abilities");
+  const int cleric = s.FindRow(2, 1, "Cleric abilities");
+  ASSERT_GT(wizard, 0);
+  ASSERT_GT(cleric, wizard);
+  const int school = s.FindRow(2, 1, "- Specialized in Evocation; prohibited: Enchantment, Illusion");
+  EXPECT_GT(school, wizard);
+  EXPECT_LT(school, cleric);
+  EXPECT_GT(s.FindRow(2, 1, "- Chosen domains: Good, Healing"), cleric);
+
+  // Nothing chosen: nothing printed.
+  c.Specialisation.clear();
+  c.ProhibitedSchools.clear();
+  c.Domain1.clear();
+  c.Domain2.clear();
+  const TSheetPages none(Sheet(c));
+  EXPECT_EQ(none.FindRow(2, 1, "- Specialized in"), 0);
+  EXPECT_EQ(none.FindRow(2, 1, "- Chosen domains"), 0);
+}
+
 TEST_F(CharacterSheet, RaceAbilitiesArePrintedUnderTheRace) {
   TCharacter c;
   sheettest::MakeFighter(c);
