@@ -137,12 +137,6 @@ TPrimalDNDObject* FindEntry(TWorld& world, TCatalogueKind kind, const std::strin
   return world.FindItem(name);
 }
 
-std::string RecordOf(const TDNDObject& entry) {
-  TDNDStream s;
-  if (const auto* affected = dynamic_cast<const TAffected*>(&entry)) affected->TAffected::SaveToStream(s);
-  entry.SaveToStream(s);
-  return s.Data();
-}
 }  // namespace
 
 std::vector<TBaseFeat*> GeneralFeats(const TWorld& world) {
@@ -208,7 +202,7 @@ TPrimalDNDObject* DuplicateEntry(TWorld& world, TCatalogueKind kind, const TDNDO
   const std::string base = entry.GetName() + " (copy";
   std::string name = base + ")";
   for (int n = 2; FindEntry(world, kind, name); ++n) name = base + " " + std::to_string(n) + ")";
-  const std::string record = RecordOf(entry);
+  const std::string record = EntrySnapshot(entry);
   auto* copy = static_cast<TDNDObject*>(world.FindOrCreate(kind, name));
   TDNDStream s(record);
   s.SetLookup(world);
