@@ -55,6 +55,25 @@ std::string ComponentsText(std::int32_t components) {
   return text;
 }
 
+namespace {
+// The next line of at most `width` characters, taken off `rest`: cut at the
+// last blank that lets it fit (inside a word longer than the line), the
+// blanks after it skipped.
+std::string_view TakeLine(std::string_view& rest, std::size_t width) {
+  std::size_t cut = rest.rfind(' ', width);
+  std::size_t next = cut + 1;
+  if (cut == std::string_view::npos || rest.find_first_not_of(' ') >= cut) {
+    cut = width;
+    next = width;
+  }
+  std::string_view line = rest.substr(0, cut);
+  while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
+  const std::size_t start = rest.find_first_not_of(' ', next);
+  rest = start == std::string_view::npos ? std::string_view() : rest.substr(start);
+  return line;
+}
+}  // namespace
+
 std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
   std::vector<std::string> lines;
   if (width == 0) width = 1;
@@ -79,22 +98,7 @@ std::vector<std::string> WrapText(const std::string& text, std::size_t width) {
     std::string_view rest(paragraph);
     // Trailing blanks never decide where a line breaks.
     while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
-    while (rest.size() > width) {
-      // The last blank that still lets the part before it fit.
-      std::size_t cut = rest.rfind(' ', width);
-      std::size_t next;
-      if (cut == std::string::npos || rest.find_first_not_of(' ') >= cut) {
-        cut = width;  // one word longer than the line
-        next = width;
-      } else {
-        next = cut + 1;
-      }
-      std::string_view line = rest.substr(0, cut);
-      while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-      lines.emplace_back(line);
-      std::size_t start = rest.find_first_not_of(' ', next);
-      rest = start == std::string_view::npos ? std::string_view() : rest.substr(start);
-    }
+    while (rest.size() > width) lines.emplace_back(TakeLine(rest, width));
     lines.emplace_back(rest);
   }
   return lines;
@@ -114,17 +118,7 @@ std::vector<std::string> HangingWrap(const std::string& text, std::size_t width,
       lines.push_back(prefix + std::string(rest));
       return lines;
     }
-    std::size_t cut = rest.rfind(' ', room);
-    std::size_t next = cut + 1;
-    if (cut == std::string_view::npos || rest.find_first_not_of(' ') >= cut) {
-      cut = room;  // one word longer than the line
-      next = room;
-    }
-    std::string_view line = rest.substr(0, cut);
-    while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
-    lines.push_back(prefix + std::string(line));
-    const std::size_t start = rest.find_first_not_of(' ', next);
-    if (start == std::string_view::npos) return lines;
-    rest = rest.substr(start);
+    lines.push_back(prefix + std::string(TakeLine(rest, room)));
+    if (rest.empty()) return lines;
   }
 }
