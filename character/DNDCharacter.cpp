@@ -782,11 +782,27 @@ std::int32_t TCharacter::SkillSynergyBonus(const TBaseSkill* skill) const {
   if (!skill) return 0;
   std::int32_t bonus = 0;
   for (TBaseSkill* source : World().Skills) {
-    if (source == skill || !source->Synergies.Contains(skill)) continue;
-    bool enough = false;
-    for (TTrainedSkill* entry : Skills)
-      if (entry->Skill == source && entry->Ranks >= 5.0) enough = true;
-    if (enough) bonus = CheckedAdd(bonus, 2);
+    if (source == skill) continue;
+    // Each field is a skill of its own: Knowledge (arcana) and Knowledge
+    // (local) help only what their own entries name, each once. An entry
+    // without a field is helped once by any one field with the ranks.
+    bool anyField = false;
+    std::vector<const std::string*> fields;
+    for (int i = 0; i < source->Synergies.Count(); ++i) {
+      if (source->Synergies.Items(i) != skill) continue;
+      const std::string& field = source->SynergyField(i);
+      for (TTrainedSkill* entry : Skills) {
+        if (entry->Skill != source || entry->Ranks < 5.0) continue;
+        if (field.empty()) {
+          anyField = true;
+        } else if (entry->Parameter == field &&
+                   std::none_of(fields.begin(), fields.end(), [&](const std::string* f) { return *f == field; })) {
+          fields.push_back(&field);
+        }
+      }
+    }
+    const std::int32_t helps = std::max<std::int32_t>(anyField ? 1 : 0, static_cast<std::int32_t>(fields.size()));
+    bonus = CheckedAdd(bonus, CheckedMul(2, helps));
   }
   return bonus;
 }

@@ -114,7 +114,13 @@ int RemoveReferences(TWorld& world, TCatalogueKind kind, const TPrimalDNDObject*
   int removed = 0;
   for (TBaseSkill* skill : world.Skills) {
     if (skill == target) continue;
-    removed += RemoveFromEffects(*skill, target) + RemoveFromList(skill->Synergies, target);
+    removed += RemoveFromEffects(*skill, target);
+    // One at a time, so that each entry's field leaves with it.
+    for (int i = skill->Synergies.Count() - 1; i >= 0; --i)
+      if (skill->Synergies.Items(i) == target) {
+        skill->RemoveSynergy(i);
+        ++removed;
+      }
   }
   for (TBaseFeat* feat : world.Feats) {
     if (feat == target) continue;

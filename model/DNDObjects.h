@@ -709,7 +709,21 @@ public:
   bool ArmorCheckPenalty = false;
   bool TrainedOnly = false;
   std::vector<std::string> Parameters;
+  // The skills this one helps. Beside entry i, SynergyFields[i] names the
+  // field of this skill (one of its Parameters) whose ranks give it; an
+  // empty or missing one means ranks in any field.
   TBaseSkillList Synergies;
+  std::vector<std::string> SynergyFields;
+
+  const std::string& SynergyField(int index) const;
+  // The entry as a name list keeps it: "Spellcraft (arcana)" for a field.
+  std::string SynergyName(int index) const;
+  // Splits a kept name into the target's name and this skill's field: the
+  // text in the last brackets is a field only when this skill offers it,
+  // so a skill named "Craft (pottery)" stays itself elsewhere.
+  std::string SplitSynergyName(const std::string& name, std::string& field) const;
+  void AddSynergy(TBaseSkill* target, const std::string& field);
+  void RemoveSynergy(int index);
 
   // The record holds no inherited part: KeyAbility, the two flags,
   // Parameters and Synergies only.

@@ -1,4 +1,5 @@
 // Skills, feats, languages and domains.
+#include <algorithm>
 #include <vector>
 
 #include "model/DNDObjects.h"
@@ -6,12 +7,49 @@
 
 // ---- catalogue skill ----------------------------------------------------------------
 
+const std::string& TBaseSkill::SynergyField(int index) const {
+  static const std::string none;
+  return index >= 0 && static_cast<std::size_t>(index) < SynergyFields.size()
+             ? SynergyFields[static_cast<std::size_t>(index)]
+             : none;
+}
+
+std::string TBaseSkill::SynergyName(int index) const {
+  const TBaseSkill* target = Synergies.Items(index);
+  return NameWithParameter(target ? target->GetName() : std::string(), SynergyField(index));
+}
+
+std::string TBaseSkill::SplitSynergyName(const std::string& name, std::string& field) const {
+  field.clear();
+  const std::size_t open = name.rfind(" (");
+  if (open == std::string::npos || name.size() < open + 3 || name.back() != ')') return name;
+  std::string inside = name.substr(open + 2, name.size() - open - 3);
+  if (std::find(Parameters.begin(), Parameters.end(), inside) == Parameters.end()) return name;
+  field = std::move(inside);
+  return name.substr(0, open);
+}
+
+void TBaseSkill::AddSynergy(TBaseSkill* target, const std::string& field) {
+  if (!field.empty()) SynergyFields.resize(static_cast<std::size_t>(Synergies.Count()));
+  Synergies.Add(target);
+  if (!field.empty() || !SynergyFields.empty()) SynergyFields.push_back(field);
+}
+
+void TBaseSkill::RemoveSynergy(int index) {
+  if (index < 0 || index >= Synergies.Count()) return;
+  Synergies.Delete(index);
+  if (static_cast<std::size_t>(index) < SynergyFields.size())
+    SynergyFields.erase(SynergyFields.begin() + index);
+}
+
 void TBaseSkill::SaveToStream(TDNDStream& s) const {
   s.WriteInteger(KeyAbility);
   s.WriteBool(ArmorCheckPenalty);
   s.WriteBool(TrainedOnly);
   s.WriteStringList(Parameters);
-  Synergies.SaveToStream(s);
+  // A name list without records, the field written into the name.
+  s.WriteInteger(Synergies.Count());
+  for (int i = 0; i < Synergies.Count(); ++i) s.WriteString(SynergyName(i));
 }
 
 void TBaseSkill::LoadFromStream(TDNDStream& s) {
@@ -19,7 +57,14 @@ void TBaseSkill::LoadFromStream(TDNDStream& s) {
   ArmorCheckPenalty = s.ReadBool();
   TrainedOnly = s.ReadBool();
   s.ReadStringList(Parameters);
-  Synergies.LoadFromStream(s);
+  Synergies.Clear();
+  SynergyFields.clear();
+  const std::int32_t count = s.ReadCount("name list count", 4);
+  for (std::int32_t i = 0; i < count; ++i) {
+    std::string field;
+    const std::string target = SplitSynergyName(s.ReadString(), field);
+    AddSynergy(s.SkillReference(target), field);
+  }
 }
 
 // ---- trained skill -----------------------------------------------------------------

@@ -179,8 +179,9 @@ TBaseClass* TDNDStream::ReadClassReference() {
   return found;
 }
 
-TBaseSkill* TDNDStream::ReadSkillReference() {
-  std::string name = ReadString();
+TBaseSkill* TDNDStream::ReadSkillReference() { return SkillReference(ReadString()); }
+
+TBaseSkill* TDNDStream::SkillReference(const std::string& name) {
   const std::size_t before = MadeSoFar();
   TBaseSkill* found = LookUp<TBaseSkill>(*FLookup, name);
   ChargeMade(before);

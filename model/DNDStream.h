@@ -168,6 +168,8 @@ public:
   TBaseClass* ReadClassReference();
   // Always looked up, the empty name included.
   TBaseSkill* ReadSkillReference();
+  // The same for a name already read (and taken apart).
+  TBaseSkill* SkillReference(const std::string& name);
   TBaseFeat* ReadFeatReference();
   TBaseSpell* ReadSpellReference();
   TBaseRace* ReadRaceReference();

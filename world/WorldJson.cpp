@@ -215,7 +215,9 @@ TJson SkillJson(const TBaseSkill& s) {
   w.Bool("ArmorCheckPenalty", s.ArmorCheckPenalty);
   w.Bool("TrainedOnly", s.TrainedOnly);
   w.Strs("Parameters", s.Parameters);
-  w.Refs("Synergies", s.Synergies);
+  std::vector<std::string> synergies;
+  for (int i = 0; i < s.Synergies.Count(); ++i) synergies.push_back(s.SynergyName(i));
+  w.Strs("Synergies", synergies);
   return std::move(w.Object);
 }
 
@@ -544,7 +546,12 @@ void GetSkill(TReader& r, TBaseSkill& s) {
   s.ArmorCheckPenalty = r.Bool("ArmorCheckPenalty");
   s.TrainedOnly = r.Bool("TrainedOnly");
   s.Parameters = r.Strs("Parameters");
-  r.Refs("Synergies", s.Synergies, &TResolver::Skill);
+  // After the parameters, which tell a field in a name from a name.
+  for (const std::string& n : r.Strs("Synergies")) {
+    std::string field;
+    const std::string target = s.SplitSynergyName(n, field);
+    s.AddSynergy(r.R.Skill(target), field);
+  }
 }
 
 void GetFeat(TReader& r, TBaseFeat& f) {

@@ -296,6 +296,44 @@ TEST_F(CharacterTest, SkillOnSheet) {
   EXPECT_DOUBLE_EQ(hero.TrainedSkillTotal(hero.Skills.FindBySkill(spellcraft)), 1.0);
 }
 
+// A synergy is +2 from 5 ranks. Its entry may name the one field of the
+// helping skill that gives it; one without a field is helped by any field,
+// once, as a world that names no field always had it.
+TEST_F(CharacterTest, ASynergyNamingAFieldIsGivenByThatFieldAlone) {
+  TBaseSkill* lore = World().FindOrCreateSkill("Lore");
+  lore->Parameters = {"stars", "roads", "kings"};
+  lore->AddSynergy(climb, "");
+  lore->AddSynergy(spellcraft, "stars");
+  TBaseSkill* jump = World().FindOrCreateSkill("Jump");
+  jump->Synergies.Add(climb);  // a world's plain list, no field kept
+  wizard->MainSkills.Add(lore);
+  wizard->MainSkills.Add(jump);
+  struct Case {
+    std::vector<std::pair<const char*, double>> lore;  // field and ranks
+    double jump;
+    int climb, spellcraft;
+  } cases[] = {
+      {{{"roads", 5}}, 0, 2, 0},
+      {{{"stars", 8}}, 0, 2, 2},
+      {{{"stars", 4}}, 0, 0, 0},
+      {{{"roads", 5}, {"kings", 6}}, 0, 2, 0},  // one skill, counted once
+      {{{"roads", 4}}, 5, 2, 0},
+      {{{"roads", 5}}, 5, 4, 0},
+      {{}, 4.5, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lore.size() << " fields, jump " << c.jump);
+    hero.Reset();
+    hero.AddClass(wizard)->SetLevel(5);
+    for (const auto& [field, ranks] : c.lore) hero.AddSkillRank(wizard, lore, field)->Ranks = ranks;
+    if (c.jump > 0) hero.AddSkillRank(wizard, jump, "")->Ranks = c.jump;
+    hero.Recalculate();
+    EXPECT_EQ(hero.SkillSynergyBonus(climb), c.climb);
+    EXPECT_EQ(hero.SkillSynergyBonus(spellcraft), c.spellcraft);
+    EXPECT_EQ(hero.SkillSynergyBonus(lore), 0);
+  }
+}
+
 // ---- feats and languages -------------------------------------------------------------------
 
 TEST_F(CharacterTest, LearningFeats) {

@@ -24,6 +24,21 @@ TEST_F(ReferencesTest, ReportsEveryKindOfHolderOnceInWorldOrder) {
   EXPECT_EQ(FindReferences(World(), nullptr, wizard).Names, (std::vector<std::string>{"Light"}));
 }
 
+// Removing the references to a skill takes its synergy entries out with
+// their fields, and the other entries keep theirs.
+TEST_F(ReferencesTest, RemovingASynergyTargetKeepsTheOtherEntriesFields) {
+  TBaseSkill* lore = World().FindOrCreateSkill("Lore");
+  lore->Parameters = {"stars", "roads"};
+  lore->AddSynergy(climb, "stars");
+  lore->AddSynergy(spellcraft, "roads");
+  lore->AddSynergy(climb, "");
+  lore->AddSynergy(spellcraft, "stars");
+  EXPECT_EQ(RemoveReferences(World(), TCatalogueKind::Skill, climb), 2 + 2);  // and two classes' lists
+  ASSERT_EQ(lore->Synergies.Count(), 2);
+  EXPECT_EQ(lore->SynergyName(0), "Spellcraft (roads)");
+  EXPECT_EQ(lore->SynergyName(1), "Spellcraft (stars)");
+}
+
 TEST_F(ReferencesTest, CountsBeyondTheNamesShownAndSkipsTheEntryItself) {
   for (const char* name : {"A", "B", "C", "D", "E"})
     World().FindOrCreateFeat(name)->FreeLanguages.Add(elven);

@@ -46,10 +46,11 @@ protected:
     hero.Recalculate();
   }
 
-  void Ranks(const std::string& cls, const std::string& skill, double ranks) {
+  void Ranks(const std::string& cls, const std::string& skill, double ranks,
+             const std::string& field = std::string()) {
     TBaseSkill* s = World().FindSkill(skill);
     ASSERT_NE(s, nullptr) << skill;
-    TTrainedSkill* entry = hero.AddSkillRank(World().FindClass(cls), s, std::string());
+    TTrainedSkill* entry = hero.AddSkillRank(World().FindClass(cls), s, field);
     ASSERT_NE(entry, nullptr) << skill;
     entry->Ranks = ranks;
     hero.Recalculate();
@@ -136,6 +137,47 @@ TEST_F(PublishedRules, SkillTotalsCarryTheirMiscPart) {
     EXPECT_EQ(hero.SkillMisc(Skill("Hide")), row.hide);
     EXPECT_EQ(hero.SkillMisc(Skill("Move Silently")), row.moveSilently);
   }
+}
+
+// Knowledge synergies by field (3.5 Knowledge, with the 3.0 skill names):
+// arcana helps Spellcraft, architecture and engineering Search, local Gather
+// Information, nobility and royalty Diplomacy, geography, nature and the
+// planes Wilderness Lore; history and religion help no skill. Each field is
+// a skill of its own, so two fields that help the same skill add up.
+TEST_F(PublishedRules, KnowledgeHelpsOnlyWhatItsFieldHelps) {
+  const char* const helped[] = {"Spellcraft", "Search", "Gather Information", "Diplomacy", "Wilderness Lore"};
+  struct Row {
+    std::vector<std::pair<const char*, double>> fields;  // Knowledge (field) and its ranks
+    std::array<int, 5> misc;                              // of `helped`, in order
+  } rows[] = {
+      {{{"arcana", 8}}, {2, 0, 0, 0, 0}},
+      {{{"arcana", 5}}, {2, 0, 0, 0, 0}},
+      {{{"arcana", 4}}, {0, 0, 0, 0, 0}},
+      {{{"architecture and engineering", 5}}, {0, 2, 0, 0, 0}},
+      {{{"local", 6}}, {0, 0, 2, 0, 0}},
+      {{{"nobility and royalty", 5}}, {0, 0, 0, 2, 0}},
+      {{{"nature", 5}}, {0, 0, 0, 0, 2}},
+      {{{"history", 8}}, {0, 0, 0, 0, 0}},
+      {{{"religion", 8}}, {0, 0, 0, 0, 0}},
+      {{{"local", 4}, {"arcana", 4}}, {0, 0, 0, 0, 0}},
+      {{{"arcana", 5}, {"local", 5}}, {2, 0, 2, 0, 0}},
+      {{{"geography", 5}, {"nature", 5}}, {0, 0, 0, 0, 4}},
+  };
+  for (const Row& row : rows) {
+    std::string what;
+    for (const auto& [field, ranks] : row.fields) what += std::string(field) + " " + std::to_string(ranks) + " ";
+    SCOPED_TRACE(what);
+    Build("Human", {{"Bard", 5}}, {10, 10, 10, 10, 10, 10});
+    for (const auto& [field, ranks] : row.fields) Ranks("Bard", "Knowledge", ranks, field);
+    for (std::size_t i = 0; i < row.misc.size(); ++i)
+      EXPECT_EQ(hero.SkillMisc(Skill(helped[i])), row.misc[i]) << helped[i];
+  }
+  // The sheet prints the same: Spellcraft's misc +2 for a wizard's arcana 8.
+  Build("Human", {{"Wizard", 5}}, {10, 10, 10, 10, 10, 10});
+  Ranks("Wizard", "Knowledge", 8, "arcana");
+  Ranks("Wizard", "Spellcraft", 1);
+  EXPECT_DOUBLE_EQ(hero.TrainedSkillTotal(hero.Skills.FindBySkill(Skill("Spellcraft"))), 1 + 2);
+  EXPECT_DOUBLE_EQ(hero.UntrainedSkillTotal(Skill("Diplomacy")), 0);
 }
 
 // Races (3.0): elf "+2 racial bonus on Listen, Search, and Spot checks",

@@ -236,6 +236,49 @@ private slots:
     QCOMPARE(skill->Synergies.Count(), 1);
   }
 
+  void aSynergyIsGivenByTheFieldChosenFirst() {
+    TBaseSkill* skill = World().FindSkill("Tumble");
+    skill->Parameters = {"forward", "back"};
+    TSkillEditor editor;
+    editor.SetSkill(skill);
+    Open(editor);
+    ShowPage(editor.Pages(), 1);
+    QComboBox* field = editor.SynergyFieldList();
+    QVERIFY(field->isEnabled());
+    QCOMPARE(field->count(), 3);
+    QCOMPARE(field->currentText(), QStringLiteral("any field"));
+    ClickListRow(editor.WorldSkills(), 1);  // Jump from any field
+    Choose(field, 2);                       // back
+    ClickListRow(editor.WorldSkills(), 1);  // Jump from back
+    ClickListRow(editor.WorldSkills(), 1);  // again: already there
+    Choose(field, 1);
+    ClickListRow(editor.WorldSkills(), 0);  // Climb from forward
+    QCOMPARE(skill->Synergies.Count(), 3);
+    QCOMPARE(skill->SynergyName(0), std::string("Jump"));
+    QCOMPARE(skill->SynergyName(1), std::string("Jump (back)"));
+    QCOMPARE(skill->SynergyName(2), std::string("Climb (forward)"));
+    TDNDListBox* list = editor.SynergyList();
+    QCOMPARE(list->ItemCount(), 3);
+    QCOMPARE(list->ItemAt(1)->GetName(), std::string("Jump (back)"));
+    ClickListRow(list, 1);  // the row clicked goes, not the first Jump
+    QCOMPARE(skill->Synergies.Count(), 2);
+    QCOMPARE(skill->SynergyName(0), std::string("Jump"));
+    QCOMPARE(skill->SynergyName(1), std::string("Climb (forward)"));
+    QCOMPARE(list->ItemAt(1)->GetName(), std::string("Climb (forward)"));
+    QCOMPARE(World().Skills.Count(), 3);
+
+    // A field added on the parameters page is offered once the page is back.
+    skill->Parameters.push_back("sideways");
+    ShowPage(editor.Pages(), 2);
+    ShowPage(editor.Pages(), 1);
+    QCOMPARE(field->count(), 4);
+    QCOMPARE(field->currentText(), QStringLiteral("forward"));  // the choice stays
+    // A skill without fields offers none.
+    TSkillEditor plain;
+    plain.SetSkill(World().FindSkill("Jump"));
+    QVERIFY(!plain.SynergyFieldList()->isEnabled());
+  }
+
   void parametersMoveToTheEndWhenEdited() {
     TBaseSkill* skill = World().FindSkill("Climb");
     skill->Parameters = {"Rope", "Wall", "Tree"};

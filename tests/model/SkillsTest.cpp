@@ -94,6 +94,51 @@ TEST(SkillRecord, CatalogueSkillStoresNoInheritedPart) {
   EXPECT_EQ(back.Synergies.Items(0), jump);
 }
 
+// A synergy given by one field is kept in the name list as "Target (field)";
+// brackets that name no field of the skill are part of the target's name.
+TEST(SkillRecord, ASynergyOfOneFieldKeepsItsFieldInTheName) {
+  TWorld w;
+  TBaseSkill* lore = w.FindOrCreateSkill("Lore");
+  TBaseSkill* spellcraft = w.FindOrCreateSkill("Spellcraft");
+  TBaseSkill* pottery = w.FindOrCreateSkill("Craft (pottery)");
+  lore->Parameters = {"arcana", "local"};
+  lore->AddSynergy(spellcraft, "arcana");
+  lore->AddSynergy(spellcraft, "");
+  lore->AddSynergy(pottery, "");
+  lore->AddSynergy(spellcraft, "local");
+  EXPECT_EQ(lore->SynergyName(0), "Spellcraft (arcana)");
+  EXPECT_EQ(lore->SynergyName(1), "Spellcraft");
+  EXPECT_EQ(lore->SynergyName(2), "Craft (pottery)");
+
+  TDNDStream out;
+  lore->SaveToStream(out);
+  EXPECT_EQ(out.Data().size(), 4u + 1 + 1 + (4 + 4 + 6 + 4 + 5) +
+                                   (4 + (4 + 19) + (4 + 10) + (4 + 15) + (4 + 18)));
+  const std::size_t skillsBefore = static_cast<std::size_t>(w.Skills.Count());
+  TBaseSkill back;
+  TDNDStream in(out.Data());
+  in.SetLookup(w);
+  back.LoadFromStream(in);
+  EXPECT_EQ(static_cast<std::size_t>(w.Skills.Count()), skillsBefore);  // no "Spellcraft (arcana)" made
+  ASSERT_EQ(back.Synergies.Count(), 4);
+  const TBaseSkill* targets[] = {spellcraft, spellcraft, pottery, spellcraft};
+  const char* fields[] = {"arcana", "", "", "local"};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(back.Synergies.Items(i), targets[i]) << i;
+    EXPECT_EQ(back.SynergyField(i), fields[i]) << i;
+  }
+  TDNDStream again;
+  back.SaveToStream(again);
+  EXPECT_EQ(again.Data(), out.Data());
+
+  // Taking one out takes its field with it.
+  back.RemoveSynergy(0);
+  EXPECT_EQ(back.SynergyName(0), "Spellcraft");
+  EXPECT_EQ(back.SynergyName(2), "Spellcraft (local)");
+  back.RemoveSynergy(7);  // no such entry: nothing
+  EXPECT_EQ(back.Synergies.Count(), 3);
+}
+
 TEST(SkillRecord, TrainedSkillAndFeatRoundTrip) {
   TWorld w;
   TSkillList skills;
