@@ -319,6 +319,12 @@ public:
   bool HasImprovedCritical(const TDNDItem* item) const;
   // Learned (general or class bonus) or granted free.
   bool HasFeatOrFree(const TBaseFeat* feat) const;
+  // No armour, or armour that is neither medium nor heavy (by its ArmorFeat).
+  bool WearsLightOrNoArmour() const;
+  // A two-weapon feat (Ambidexterity, Two-Weapon Fighting, Improved
+  // Two-Weapon Fighting) that a class level grants free and that is not
+  // learned: the 3.0 ranger's, which works in light or no armour only.
+  bool FeatOnlyInLightArmour(const TBaseFeat* feat) const;
   bool OffHandIsLight();
   int32_t PrimaryHandPenalty();
   int32_t OffHandPenalty();

@@ -394,16 +394,47 @@ bool TCharacter::HasFeatOrFree(const TBaseFeat* feat) const {
   return feat && (FreeFeats.Contains(feat) || HasFeat(feat, std::string()));
 }
 
+bool TCharacter::WearsLightOrNoArmour() const {
+  const TDNDItem* armor = WornArmor();
+  if (!armor) return true;
+  const std::string kind = Lower(armor->ArmorFeat);
+  return kind.find("medium") == std::string::npos && kind.find("heavy") == std::string::npos;
+}
+
+bool TCharacter::FeatOnlyInLightArmour(const TBaseFeat* feat) const {
+  if (!feat || !FreeFeats.Contains(feat) || HasFeat(feat, std::string())) return false;
+  const std::string name = Lower(feat->GetName());
+  if (name != "ambidexterity" && name != "two-weapon fighting" && name != "improved two-weapon fighting")
+    return false;
+  for (const TTrainedClass* cls : Classes) {
+    if (!cls->BaseClass) continue;
+    const std::int32_t top = std::min<std::int32_t>(cls->Level, TBaseClass::LevelCount);
+    for (std::int32_t level = 1; level <= top; ++level)
+      if (cls->BaseClass->LevelAt(level).FreeFeats.Contains(feat)) return true;
+  }
+  return false;
+}
+
+namespace {
+
+// A two-weapon feat as it counts in a fight: the ranger's free ones are
+// lost in medium or heavy armour.
+bool FightsWith(const TCharacter& c, const TBaseFeat* feat) {
+  return c.HasFeatOrFree(feat) && (!c.FeatOnlyInLightArmour(feat) || c.WearsLightOrNoArmour());
+}
+
+}  // namespace
+
 bool TCharacter::HasTwoWeaponFighting() const {
-  return HasFeatOrFree(FirstWorldFeat("two-weapon fighting", false));
+  return FightsWith(*this, FirstWorldFeat("two-weapon fighting", false));
 }
 
 bool TCharacter::HasImprovedTwoWeaponFighting() const {
-  return HasFeatOrFree(FirstWorldFeat("improved two-weapon fighting", false));
+  return FightsWith(*this, FirstWorldFeat("improved two-weapon fighting", false));
 }
 
 bool TCharacter::HasAmbidexterity() const {
-  return HasFeatOrFree(FirstWorldFeat("ambidexterity", false));
+  return FightsWith(*this, FirstWorldFeat("ambidexterity", false));
 }
 
 bool TCharacter::HasImprovedCritical(const TDNDItem* item) const {

@@ -139,7 +139,9 @@ private:
     for (TTrainedFeat* entry : C.LearnedFeats) V.Feats.push_back(entry->GetName());
     for (TTrainedClass* cls : C.Classes)
       for (TTrainedFeat* entry : cls->LearnedBonusFeats) V.Feats.push_back(entry->GetName());
-    for (TBaseFeat* free : C.FreeFeats) V.Feats.push_back(free->GetName());
+    // The player sees the condition whatever is worn now: armour changes at the table.
+    for (TBaseFeat* free : C.FreeFeats)
+      V.Feats.push_back(free->GetName() + (C.FeatOnlyInLightArmour(free) ? " (light or no armour only)" : ""));
     for (TLanguage* language : C.FreeLanguages) V.Languages.push_back(language->GetName());
   }
 

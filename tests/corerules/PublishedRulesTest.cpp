@@ -2,6 +2,7 @@
 // small characters per rule; each row's value is the table's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "character/DNDCharacterChoices.h"
 #include "model/DNDRandom.h"
 #include "sheet/DNDCharacterSheet.h"
+#include "sheet/DNDSheetValues.h"
 #include "CoreRulesCharacter.h"
 #include "support/RecordingUserInterface.h"
 #include "world/DNDWorld.h"
@@ -380,6 +382,60 @@ TEST_F(PublishedRules, TwoWeaponPenaltiesSeeFreeFeats) {
   hero.SetDualWield(true);
   EXPECT_EQ(hero.WeaponAttackText(0), "-1");
   EXPECT_EQ(hero.WeaponAttackText(1), "-1");
+}
+
+// Ranger (3.0): "When wearing light armor or no armor, a ranger can fight
+// with two weapons as if he or she had the feats Ambidexterity and
+// Two-Weapon Fighting", and Improved Two-Weapon Fighting likewise. In medium
+// or heavy armour the penalties are a fighter's (-4/-8 with a light
+// off-hand), the off hand attacks once; learned feats count in any armour.
+TEST_F(PublishedRules, TheRangersTwoWeaponStyleNeedsLightOrNoArmour) {
+  struct Row {
+    const char* cls;
+    const char* armour;  // nullptr: none
+    int primary, off;
+    const char* offHandAttacks;
+  } rows[] = {
+      {"Ranger", nullptr, -2, -2, "8/3"},
+      {"Ranger", "Leather", -2, -2, "8/3"},
+      {"Ranger", "Chain shirt", -2, -2, "8/3"},
+      {"Ranger", "Hide", -4, -8, "2"},
+      {"Ranger", "Breastplate", -4, -8, "2"},
+      {"Ranger", "Full plate", -4, -8, "2"},
+      {"Fighter", "Leather", -4, -8, "2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.cls) + " in " + (row.armour ? row.armour : "nothing"));
+    Build("Human", {{row.cls, 9}});
+    if (row.armour) Wear(row.armour);
+    Wear("Longsword");
+    Wear("Sword, short");
+    hero.SetDualWield(true);
+    hero.Recalculate();
+    EXPECT_EQ(hero.PrimaryHandPenalty(), row.primary);
+    EXPECT_EQ(hero.OffHandPenalty(), row.off);
+    // The off hand's attacks with the penalty: a second one at -5 with Improved Two-Weapon Fighting.
+    EXPECT_EQ(hero.WeaponAttackText(1), row.offHandAttacks);
+  }
+
+  // Learned, the feats count in full plate.
+  Build("Human", {{"Fighter", 9}}, {13, 15, 10, 10, 10, 10});
+  Learn("Ambidexterity");
+  Learn("Two-Weapon Fighting");
+  Wear("Full plate");
+  Wear("Longsword");
+  Wear("Sword, short");
+  hero.SetDualWield(true);
+  hero.Recalculate();
+  EXPECT_EQ(hero.PrimaryHandPenalty(), -2);
+  EXPECT_EQ(hero.OffHandPenalty(), -2);
+  EXPECT_FALSE(hero.FeatOnlyInLightArmour(World().FindFeat("Ambidexterity")));
+  Build("Human", {{"Ranger", 9}});
+  for (const char* feat : {"Ambidexterity", "Two-Weapon Fighting", "Improved Two-Weapon Fighting"})
+    EXPECT_TRUE(hero.FeatOnlyInLightArmour(World().FindFeat(feat))) << feat;
+  EXPECT_FALSE(hero.FeatOnlyInLightArmour(World().FindFeat("Track")));
+  Build("Human", {{"Ranger", 8}});
+  EXPECT_FALSE(hero.FeatOnlyInLightArmour(World().FindFeat("Improved Two-Weapon Fighting")));  // not yet granted
 }
 
 // Ability Scores, Strength: the modifier applies to melee and thrown damage;
@@ -1062,6 +1118,26 @@ TEST_F(PublishedRules, MonkSheet) {
   const int balance = SkillRow(lines, "Balance");
   ASSERT_GT(balance, 0);
   EXPECT_EQ(Field(lines, balance, 43, 4), "0");
+}
+
+// The sheet lists the ranger's free two-weapon feats with their condition,
+// in any armour, in the text and in the values the printed sheet takes.
+TEST_F(PublishedRules, TheSheetNamesTheTwoWeaponStylesCondition) {
+  for (const char* armour : {"Leather", "Chainmail"}) {
+    SCOPED_TRACE(armour);
+    Build("Human", {{"Ranger", 9}});
+    Wear(armour);
+    const TSheetValues values = GatherSheetValues(hero);
+    for (const char* feat : {"Ambidexterity", "Two-Weapon Fighting", "Improved Two-Weapon Fighting"})
+      EXPECT_NE(std::find(values.Feats.begin(), values.Feats.end(), std::string(feat) + " (light or no armour only)"),
+                values.Feats.end())
+          << feat;
+    EXPECT_NE(std::find(values.Feats.begin(), values.Feats.end(), "Track"), values.Feats.end());
+    std::string text;
+    for (const std::string& line : SheetLines(hero)) text += line + "\n";
+    EXPECT_NE(text.find("| Ambidexterity (light or no"), std::string::npos) << text;
+    EXPECT_NE(text.find("|   armour only)"), std::string::npos) << text;
+  }
 }
 
 // Ranger 2 with two weapons: the free two-weapon feats give -2 / -2.
