@@ -31,7 +31,8 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
   const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QString());
   const QCommandLineOption version(QStringLiteral("version"), QString());
   const QCommandLineOption screenshots(QStringLiteral("screenshots"), QString(), QStringLiteral("DIR"));
-  parser.addOptions({help, version, screenshots});
+  const QCommandLineOption quitShown(QStringLiteral("quit-shown"), QString());
+  parser.addOptions({help, version, screenshots, quitShown});
   const bool parsed = parser.parse(QStringList{QStringLiteral("tamsholt3e")} + arguments);
   options.Help = parser.isSet(help);
   options.Version = parser.isSet(version);
@@ -50,6 +51,14 @@ TStartOptions ParseStartOptions(const QStringList& arguments) {
   options.Files = parser.positionalArguments();
   if (!options.ShowSplash && !options.Files.isEmpty()) options.Files.removeFirst();
   options.ScreenshotDir = parser.value(screenshots);
+  options.QuitShown = parser.isSet(quitShown);
+  // A start that is only timed opens nothing and takes no pictures.
+  if (options.QuitShown && (!options.Files.isEmpty() || parser.isSet(screenshots))) {
+    options.Files.clear();
+    options.ScreenshotDir.clear();
+    options.QuitShown = false;
+    options.Error = QStringLiteral("--quit-shown takes no file and no --screenshots");
+  }
   if (!options.ScreenshotDir.isEmpty() && !options.Files.isEmpty())
     options.ScreenshotCharacter = options.Files.first();
   return options;
@@ -59,11 +68,14 @@ QString StartUsage() {
   return QStringLiteral(
       "usage: tamsholt3e [nosplash] [FILE.tc3 | FILE.tw3]\n"
       "       tamsholt3e [nosplash] --screenshots DIR [FILE.tc3]\n"
+      "       tamsholt3e [nosplash] --quit-shown\n"
       "  nosplash           start without the splash picture (first argument only)\n"
       "  FILE.tc3           open this character\n"
       "  FILE.tw3           select this campaign world\n"
       "  --screenshots DIR  save a picture of every page into DIR and quit; with\n"
       "                     FILE.tc3, of that character's pages\n"
+      "  --quit-shown       quit as soon as the window has been shown and painted,\n"
+      "                     saving nothing (to time the start)\n"
       "  --help             this text\n"
       "  --version          the program's version\n"
       "Qt's own options (-platform, -style, ...) are understood as well.\n");

@@ -11,6 +11,7 @@ class QTimer;
 // What the command line asks for. `arguments` excludes the program name.
 //   tamsholt3e [nosplash] [FILE.tc3 | FILE.tw3]
 //   tamsholt3e [nosplash] --screenshots DIR [FILE.tc3]
+//   tamsholt3e [nosplash] --quit-shown
 //   tamsholt3e --help | --version
 struct TStartOptions {
   bool ShowSplash = true;   // false only when the first argument is exactly "nosplash"
@@ -18,6 +19,7 @@ struct TStartOptions {
   bool Version = false;     // "--version"
   QString ScreenshotDir;    // set by "--screenshots DIR"
   QString ScreenshotCharacter;  // "--screenshots DIR FILE.tc3": opened before the pictures
+  bool QuitShown = false;   // "--quit-shown": end once the window has been shown and painted
   QStringList Files;        // the files named, in order; the first is opened
   QString Error;            // a wrong option: what is wrong (nothing else is set then)
 };

@@ -1,9 +1,11 @@
 // Program entry: seed, splash, title, main window, message loop.
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QIcon>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 
@@ -29,6 +31,24 @@ public:
     }
     return false;
   }
+};
+
+// Ends the program once `window` has been painted the first time: the
+// queued quit runs after the whole first paint.
+class TQuitWhenPainted : public QObject {
+public:
+  explicit TQuitWhenPainted(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !quitting) {
+      quitting = true;
+      // Not quit(): that would close the window, and a close saves the settings.
+      QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+private:
+  bool quitting = false;
 };
 
 void PrintUsage(std::FILE* out) { std::fputs(qPrintable(StartUsage()), out); }
@@ -78,7 +98,16 @@ int main(int argc, char** argv) {
   // The resource group name window of the customizer is made when it is
   // first needed, so the main window is the only one created here.
   TMain window;
-  window.OfferRecoveryOnShow = options.ScreenshotDir.isEmpty();
+  window.OfferRecoveryOnShow = options.ScreenshotDir.isEmpty() && !options.QuitShown;
+  if (options.QuitShown) {
+    new TQuitWhenPainted(&window);
+    window.show();
+    app.exec();
+    // A start only timed: nothing was changed or written, so nothing is
+    // taken down either (the world's objects are many at large sizes).
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   window.show();
 
   if (options.ScreenshotDir.isEmpty()) {

@@ -1,5 +1,6 @@
 // The shell: command line, splash window, about box and help window.
 #include <QDesktopServices>
+#include <QDirIterator>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,6 +239,47 @@ private slots:
     QCOMPARE(ShowHelpFile(&owner, missing), nullptr);
     QCOMPARE(Dialogs::Shown().size(), 1);
     QVERIFY(Dialogs::Shown().first().contains(QDir::toNativeSeparators(missing)));
+  }
+
+  // A start that is only timed: alone (after nosplash), never with a file or
+  // pictures; the usage names it with every other option.
+  void quitShownStandsAlone() {
+    const TStartOptions timed = ParseStartOptions({"nosplash", "--quit-shown"});
+    QVERIFY(timed.QuitShown);
+    QVERIFY(!timed.ShowSplash);
+    QVERIFY(timed.Error.isEmpty());
+    QVERIFY(!ParseStartOptions({"nosplash"}).QuitShown);
+    for (const QStringList& wrong : {QStringList{"--quit-shown", "a.tc3"}, QStringList{"nosplash", "--quit-shown", "b.tw3"},
+                                     QStringList{"--quit-shown", "--screenshots", "d"}}) {
+      const TStartOptions options = ParseStartOptions(wrong);
+      QVERIFY2(!options.Error.isEmpty(), qPrintable(wrong.join(' ')));
+      QVERIFY(!options.QuitShown && options.Files.isEmpty() && options.ScreenshotDir.isEmpty());
+    }
+    const QString usage = StartUsage();
+    for (const char* option : {"nosplash", "--screenshots DIR", "--quit-shown", "--help", "--version"})
+      QVERIFY2(usage.contains(QLatin1String(option)), option);
+    QVERIFY(usage.contains(QStringLiteral("tamsholt3e [nosplash] --quit-shown\n")));
+  }
+
+  // The program ends by itself once its window is painted, and leaves no
+  // settings or recovery copy behind.
+  void programQuitsOnceShown() {
+    const QString program = QDir(TEST_BIN_DIR).filePath("tamsholt3e");
+    if (!QFile::exists(program)) QSKIP("the program is not built");
+    QTemporaryDir home;
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+    env.insert("XDG_DATA_HOME", home.filePath("data"));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    process.setProcessEnvironment(env);
+    process.start(program, {"nosplash", "--quit-shown"});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY(!QFile::exists(home.filePath("config/Tamsholt3e.conf")));
+    QDirIterator written(home.path(), QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
   }
 
   // ---- the program itself ---------------------------------------------------------------
