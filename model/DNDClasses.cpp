@@ -44,9 +44,9 @@ const std::string kChooseFrom = "Choose from: ";
 
 std::vector<std::string> TClassAbility::Options() const {
   std::vector<std::string> options;
-  const std::string& text = Description;
+  const std::string_view text = Description.View();
   const std::size_t at = text.rfind(kChooseFrom);
-  if (at == std::string::npos) return options;
+  if (at == std::string_view::npos) return options;
   std::string_view rest(text);
   rest.remove_prefix(at + kChooseFrom.size());
   while (!rest.empty() && (rest.back() == ' ' || rest.back() == '.')) rest.remove_suffix(1);
@@ -66,13 +66,13 @@ std::vector<std::string> TClassAbility::Options() const {
 
 std::string TClassAbility::Hint() const {
   if (!IsChoice()) return Description;
-  std::string hint = Description.substr(0, Description.rfind(kChooseFrom));
+  std::string hint(Description.View().substr(0, Description.View().rfind(kChooseFrom)));
   while (!hint.empty() && hint.back() == ' ') hint.pop_back();
   return hint;
 }
 
 std::string TClassAbility::ChoiceTitle() const {
-  std::string title = Name.substr(0, Name.find(':'));
+  std::string title(Name.View().substr(0, Name.View().find(':')));
   while (!title.empty() && title.back() == ' ') title.pop_back();
   return title;
 }
@@ -81,10 +81,10 @@ TClassAbility* CopyClassAbility(const TClassAbility& a) {
   auto* copy = new TClassAbility;
   copy->Tag = a.Tag;
   copy->Group = a.Group;
-  copy->Value = a.Value;
-  copy->Step = a.Step;
-  copy->Minimum = a.Minimum;
-  copy->Maximum = a.Maximum;
+  copy->SetStoredValue(a.GetStoredValue());
+  copy->SetStep(a.GetStep());
+  copy->SetMinimum(a.GetMinimum());
+  copy->SetMaximum(a.GetMaximum());
   copy->SetName(a.GetName());
   copy->SetDescription(a.GetDescription());
   copy->AbilityGroup = a.AbilityGroup;
@@ -302,9 +302,9 @@ void TBaseClass::LoadFromStream(TDNDStream& s) {
 
 TTrainedClass::TTrainedClass(TBaseClass* baseClass, TClassList* owner)
     : BaseClass(baseClass), Owner(owner) {
-  Minimum = 1.0;
-  Maximum = 20.0;
-  Step = 1.0;
+  SetMinimum(1.0);
+  SetMaximum(20.0);
+  SetStep(1.0);
   SetLevel(1);
   if (Owner) {
     Owner->Add(this);
@@ -368,7 +368,7 @@ void TTrainedClass::SetValue(double value) {
   if (!(r >= -2147483648.0)) r = -2147483648.0;
   if (r > 2147483647.0) r = 2147483647.0;
   SetLevel(static_cast<std::int32_t>(r));
-  Value = value;
+  SetStoredValue(value);
 }
 
 std::string TTrainedClass::GetName() const {
@@ -377,7 +377,7 @@ std::string TTrainedClass::GetName() const {
 
 void TTrainedClass::SetLevel(std::int32_t level) {
   Level = level;
-  if (level > Maximum) Level = static_cast<std::int32_t>(std::lround(Maximum));
+  if (level > GetMaximum()) Level = static_cast<std::int32_t>(std::lround(GetMaximum()));
   if (!BaseClass) return;
   int top = std::min<int>(Level, TBaseClass::LevelCount);
   for (int i = 1; i <= top; ++i) {

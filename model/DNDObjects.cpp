@@ -42,6 +42,31 @@ std::string FloatToStr(double value) {
   return mantissa + "E" + std::to_string(exponent);
 }
 
+// ---- text fields -----------------------------------------------------------------
+
+void TText::Init(const char* text, std::size_t count) {
+  if (count <= InPlace) {
+    if (count) std::memcpy(FBytes, text, count);
+    SetInPlace(count);
+    return;
+  }
+  if (count > UINT32_MAX) throw std::length_error("text too long");
+  char* block = new char[count + 1];
+  std::memcpy(block, text, count);
+  block[count] = '\0';
+  std::memcpy(FBytes, &block, sizeof block);
+  const std::uint32_t size = static_cast<std::uint32_t>(count);
+  std::memcpy(FBytes + sizeof block, &size, sizeof size);
+  FBytes[InPlace] = static_cast<char>(HeapMark);
+}
+
+void TText::Assign(const char* text, std::size_t count) {
+  // Made apart first: `text` may be this text's own bytes.
+  TText made;
+  made.Init(text, count);
+  *this = std::move(made);
+}
+
 std::string NameWithParameter(const std::string& name, const std::string& parameter) {
   if (parameter.empty()) return name;
   return name + " (" + parameter + ")";
@@ -65,7 +90,31 @@ std::uint64_t listRevisionCounter = 0;
 
 std::uint64_t NameRevision() { return nameRevision; }
 
-void TPrimalDNDObject::SetValue(double value) { Value = value; }
+TPrimalDNDObject::TNumbers& TPrimalDNDObject::MadeNumbers() {
+  if (!FNumbers) FNumbers = std::make_unique<TNumbers>();
+  return *FNumbers;
+}
+
+// A default stored into numbers never made leaves them unmade; -0 and NaN
+// differ from the defaults bit for bit and are kept.
+namespace {
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+}  // namespace
+
+void TPrimalDNDObject::SetStoredValue(double value) {
+  if (FNumbers || !SameBits(value, 0.0)) MadeNumbers().Value = value;
+}
+void TPrimalDNDObject::SetStep(double step) {
+  if (FNumbers || !SameBits(step, 1.0)) MadeNumbers().Step = step;
+}
+void TPrimalDNDObject::SetMinimum(double minimum) {
+  if (FNumbers || !SameBits(minimum, 0.0)) MadeNumbers().Minimum = minimum;
+}
+void TPrimalDNDObject::SetMaximum(double maximum) {
+  if (FNumbers || !SameBits(maximum, 100.0)) MadeNumbers().Maximum = maximum;
+}
+
+void TPrimalDNDObject::SetValue(double value) { SetStoredValue(value); }
 
 void TPrimalDNDObject::SetName(const std::string& name) {
   if (name == Name) return;
@@ -77,26 +126,26 @@ void TPrimalDNDObject::SetDescription(const std::string& description) {
   Description = description;
 }
 
-double TPrimalDNDObject::GetValue() const { return Value; }
+double TPrimalDNDObject::GetValue() const { return GetStoredValue(); }
 std::string TPrimalDNDObject::GetName() const { return Name; }
 std::string TPrimalDNDObject::GetDescription() const { return Description; }
 double TPrimalDNDObject::GetDisplayValue() const { return GetValue(); }
 
 void TPrimalDNDObject::Increase() {
   double v = GetValue();
-  SetValue(v + Step);
-  if (GetValue() > Maximum) SetValue(Maximum);
+  SetValue(v + GetStep());
+  if (GetValue() > GetMaximum()) SetValue(GetMaximum());
 }
 
 void TPrimalDNDObject::Decrease() {
   double v = GetValue();
-  SetValue(v - Step);
-  if (!(GetValue() >= Minimum)) SetValue(Minimum);
+  SetValue(v - GetStep());
+  if (!(GetValue() >= GetMinimum())) SetValue(GetMinimum());
 }
 
 bool TPrimalDNDObject::IsValid() const { return true; }
-bool TPrimalDNDObject::AtMaximum() const { return GetValue() >= Maximum; }
-bool TPrimalDNDObject::AtMinimum() const { return !(GetValue() > Minimum); }
+bool TPrimalDNDObject::AtMaximum() const { return GetValue() >= GetMaximum(); }
+bool TPrimalDNDObject::AtMinimum() const { return !(GetValue() > GetMinimum()); }
 
 // ---- lists -----------------------------------------------------------------------
 

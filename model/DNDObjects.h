@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/DNDTextField.h"
+
 class TDNDStream;
 class TWorld;
 
@@ -182,10 +184,19 @@ public:
 
   std::int32_t Tag = 0;
   std::int32_t Group = 0;  // beside Tag: no padding in every object
-  double Value = 0.0;
-  double Step = 1.0;
-  double Minimum = 0.0;
-  double Maximum = 100.0;
+
+  // The value the record keeps (GetValue of a subclass may answer another)
+  // and the range Increase and Decrease keep to: 0, 1, 0 and 100 until set.
+  double GetStoredValue() const { return FNumbers ? FNumbers->Value : 0.0; }
+  void SetStoredValue(double value);
+  double GetStep() const { return FNumbers ? FNumbers->Step : 1.0; }
+  void SetStep(double step);
+  double GetMinimum() const { return FNumbers ? FNumbers->Minimum : 0.0; }
+  void SetMinimum(double minimum);
+  double GetMaximum() const { return FNumbers ? FNumbers->Maximum : 100.0; }
+  void SetMaximum(double maximum);
+  // Whether any of the four has been given another value than its default.
+  bool HoldsNumbers() const { return FNumbers != nullptr; }
 
   virtual void SetValue(double value);
   virtual void SetName(const std::string& name);
@@ -203,10 +214,20 @@ public:
 protected:
   // Name and Description are reached through SetName/GetName so that the
   // world's name index notices every rename.
-  std::string Name;
-  std::string Description;
+  TText Name;
+  TText Description;
 
 private:
+  // Nearly every catalogue object holds the four at their defaults: they
+  // take room only from the first that is set to another value.
+  struct TNumbers {
+    double Value = 0.0;
+    double Step = 1.0;
+    double Minimum = 0.0;
+    double Maximum = 100.0;
+  };
+  TNumbers& MadeNumbers();
+  std::unique_ptr<TNumbers> FNumbers;
   // Set once a world's name index has seen the object; only renames of
   // such objects can make an index stale.
   bool FInNameIndex = false;

@@ -235,7 +235,7 @@ TWeapon* TDNDStream::ReadWeaponReference() {
 void TDNDObject::SaveToStream(TDNDStream& stream) const {
   stream.WriteInteger(Tag);
   stream.WriteInteger(Group);
-  stream.WriteDouble(Value);
+  stream.WriteDouble(GetStoredValue());
   stream.WriteString(Name);
   stream.WriteString(Description);
 }
@@ -243,7 +243,7 @@ void TDNDObject::SaveToStream(TDNDStream& stream) const {
 void TDNDObject::LoadFromStream(TDNDStream& stream) {
   Tag = stream.ReadInteger();
   Group = stream.ReadInteger();
-  Value = stream.ReadDouble();
+  SetStoredValue(stream.ReadDouble());
   SetName(stream.ReadString());
   Description = stream.ReadString();
 }

@@ -19,7 +19,7 @@ void TWorld::TNameIndex::Reset(std::size_t expected) {
 }
 
 bool TWorld::TNameIndex::Holds(const TSlot& slot, std::size_t hash, const std::string& name) {
-  return slot.Hash == hash && (slot.OtherName ? *slot.OtherName : slot.Object->Name) == name;
+  return slot.Hash == hash && (slot.OtherName ? std::string_view(*slot.OtherName) : slot.Object->Name.View()) == name;
 }
 
 void TWorld::TNameIndex::Add(const std::string& name, TPrimalDNDObject* object, std::size_t hash) {

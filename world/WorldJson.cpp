@@ -133,7 +133,7 @@ void PutCommon(TWriter& w, const TDNDObject& o, bool nameRequired) {
   w.Str("Description", RawDescription(o));
   w.Int("Group", o.Group);
   w.Int("Tag", o.Tag);
-  w.Num("Value", o.Value);
+  w.Num("Value", o.GetStoredValue());
 }
 
 TJson PointsJson(const TOtherPoints& p, bool firstLevel) {
@@ -483,7 +483,7 @@ void GetCommon(TReader& r, TDNDObject& o, bool nameRequired) {
   o.SetDescription(r.Str("Description"));
   o.Group = r.Int("Group");
   o.Tag = r.Int("Tag");
-  o.Value = r.Real("Value");
+  o.SetStoredValue(r.Real("Value"));
 }
 
 void GetPoints(TReader& r, TOtherPoints& p) {
@@ -736,7 +736,7 @@ bool HoldsOnlyName(const TBaseSkill& s) {
 bool HoldsOnlyName(const TBaseFeat& f) {
   // What surely gives a key of its own is looked at first; only a feat
   // without any of it is written out to see.
-  if (!RawDescription(f).empty() || f.Group != 0 || f.Tag != 0 || !SameDouble(f.Value, 0.0) ||
+  if (!RawDescription(f).empty() || f.Group != 0 || f.Tag != 0 || !SameDouble(f.GetStoredValue(), 0.0) ||
       !f.Skills.Empty() || !f.FreeFeats.Empty() || !f.SelectableFeats.Empty() ||
       !f.BonusFeats.Empty() || !f.FreeLanguages.Empty() || !f.BonusLanguages.Empty() ||
       !f.FreeWeapons.Empty() || !f.SelectableWeapons.Empty() || !f.Parameters.empty() ||

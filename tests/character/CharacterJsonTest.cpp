@@ -457,7 +457,7 @@ TEST_F(JsonTest, RealNumbersKeepTheirExactBits) {
   const double odd = std::bit_cast<double>(0xffffffff00000000ull);  // a NaN with a payload
   for (double value : {odd, std::numeric_limits<double>::quiet_NaN(), -0.0, 1e300, 0.1,
                        -std::numeric_limits<double>::infinity()}) {
-    skill->Value = value;
+    skill->SetStoredValue(value);
     const std::string bytes = hero.SaveToBytes();
     EXPECT_EQ(Build(Dump(bytes)), bytes) << value;
   }

@@ -209,7 +209,7 @@ private slots:
     Click(Down(0));  // at the minimum: stays, the events still run
     QCOMPARE(objects[0]->GetValue(), 0.0);
     QCOMPARE(log, QStringList({"OnDecrease Item 0", "Decrease Item 0", "AfterDecrease Item 0"}));
-    objects[0]->Maximum = 1.5;
+    objects[0]->SetMaximum(1.5);
     Click(Up(0));
     Click(Up(0));
     QCOMPARE(objects[0]->GetValue(), 1.5);

@@ -92,7 +92,7 @@ TEST(TrainedClass, SetLevelClampsAndKeepsRolls) {
   EXPECT_EQ(t->Level, 0);
   t->SetValue(2.6);
   EXPECT_EQ(t->Level, 3);
-  EXPECT_EQ(t->Value, 2.6);
+  EXPECT_EQ(t->GetStoredValue(), 2.6);
 
   t->Points.SetSpeed(5);  // the effect set notifies its list
   EXPECT_EQ(fired, 1);

@@ -552,7 +552,7 @@ TEST(AffectedRecord, RoundTripsWithPrerequisites) {
   TBaseFeat source;
   source.Tag = 9;
   source.Group = 2;
-  source.Value = 1.5;
+  source.SetStoredValue(1.5);
   source.SetName("Cleave");
   source.SetDescription("hit again");
   source.Abilities.Strength = 1;
@@ -575,7 +575,7 @@ TEST(AffectedRecord, RoundTripsWithPrerequisites) {
   RoundTrip(source, target, w);
   EXPECT_EQ(target.Tag, 9);
   EXPECT_EQ(target.Group, 2);
-  EXPECT_EQ(target.Value, 1.5);
+  EXPECT_EQ(target.GetStoredValue(), 1.5);
   EXPECT_EQ(target.GetName(), "Cleave");
   EXPECT_EQ(target.GetDescription(), "hit again");
   EXPECT_EQ(target.Saves.Reflex, 2);

@@ -2,12 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <memory>
 #include <cmath>
 
 #include "ModelFixtures.h"
+#include "model/DNDClasses.h"
 #include "model/DNDObjects.h"
+#include "model/DNDStream.h"
 #include "world/DNDWorld.h"
 
 namespace {
@@ -23,9 +26,9 @@ class Stepping : public ::testing::TestWithParam<StepCase> {};
 TEST_P(Stepping, LandsOnTheBound) {
   const StepCase& c = GetParam();
   TDNDObject o;
-  o.Step = c.step;
-  o.Minimum = c.minimum;
-  o.Maximum = c.maximum;
+  o.SetStep(c.step);
+  o.SetMinimum(c.minimum);
+  o.SetMaximum(c.maximum);
   o.SetValue(c.start);
   if (c.increase)
     o.Increase();
@@ -47,9 +50,9 @@ TEST(Objects, BoundsAndDefaults) {
   TDNDObject o;
   EXPECT_EQ(o.Tag, 0);
   EXPECT_EQ(o.Group, 0);
-  EXPECT_EQ(o.Step, 1.0);
-  EXPECT_EQ(o.Minimum, 0.0);
-  EXPECT_EQ(o.Maximum, 100.0);
+  EXPECT_EQ(o.GetStep(), 1.0);
+  EXPECT_EQ(o.GetMinimum(), 0.0);
+  EXPECT_EQ(o.GetMaximum(), 100.0);
   EXPECT_TRUE(o.AtMinimum());
   EXPECT_FALSE(o.AtMaximum());
   o.SetValue(100);
@@ -57,6 +60,153 @@ TEST(Objects, BoundsAndDefaults) {
   EXPECT_FALSE(o.AtMinimum());
   EXPECT_TRUE(o.IsValid());
   EXPECT_EQ(o.GetDisplayValue(), 100);
+}
+
+// Texts of every length around the in-place limit keep their bytes through
+// every way of making, copying and moving them.
+TEST(TextField, KeepsEveryLengthThroughCopiesAndMoves) {
+  const std::string cases[] = {"",
+                               "a",
+                               "Fourteen chars",
+                               "Fifteen chars!!",
+                               "Sixteen chars!!!",
+                               std::string("nul\0inside", 10),
+                               std::string(300, 'x') + "\xE9"};
+  for (const std::string& c : cases) {
+    SCOPED_TRACE(c.size());
+    const TText made(c);
+    EXPECT_EQ(made.size(), c.size());
+    EXPECT_EQ(made.OnHeap(), c.size() > TText::InPlace);
+    EXPECT_EQ(made.empty(), c.empty());
+    EXPECT_EQ(std::string(made), c);
+    EXPECT_EQ(made.c_str()[c.size()], '\0');
+    EXPECT_TRUE(made == c);
+    EXPECT_TRUE(c == made);
+    EXPECT_FALSE(made != c);
+
+    TText copy(made);
+    EXPECT_EQ(copy.str(), c);
+    EXPECT_NE(copy.data(), made.data());
+    TText moved(std::move(copy));
+    EXPECT_EQ(moved.str(), c);
+    EXPECT_TRUE(copy.empty());  // NOLINT(bugprone-use-after-move): left empty by design
+
+    TText assigned("something else, long enough for the heap");
+    assigned = made;
+    EXPECT_EQ(assigned.str(), c);
+    assigned = assigned;
+    EXPECT_EQ(assigned.str(), c);
+    TText shortOne("short");
+    shortOne = std::move(assigned);
+    EXPECT_EQ(shortOne.str(), c);
+    shortOne.clear();
+    EXPECT_TRUE(shortOne.empty());
+    EXPECT_FALSE(shortOne.OnHeap());
+  }
+}
+
+TEST(TextField, AssignsFromItsOwnBytesAndJoinsAsAString) {
+  TText t(std::string(40, 'a') + "tail");
+  t.Assign(t.data() + 40, 4);  // a part of itself, back in place
+  EXPECT_EQ(t.str(), "tail");
+  EXPECT_FALSE(t.OnHeap());
+  t = std::string(20, 'b');
+  t.Assign(t.data() + 2, 17);  // a part of itself, still on the heap
+  EXPECT_EQ(t.str(), std::string(17, 'b'));
+  EXPECT_TRUE(t.OnHeap());
+  const TText name("Cleave");
+  EXPECT_EQ(name + " (x)", "Cleave (x)");
+  EXPECT_EQ("Great " + name, "Great Cleave");
+  EXPECT_LT(TText("Axe"), TText("Bow"));
+}
+
+// The four numbers take room only from the first one set to another value
+// than its default, and read as the defaults until then.
+TEST(Objects, NumbersAreMadeOnlyWhenOneDiffersFromItsDefault) {
+  TDNDObject o;
+  EXPECT_FALSE(o.HoldsNumbers());
+  o.SetStoredValue(0.0);
+  o.SetStep(1.0);
+  o.SetMinimum(0.0);
+  o.SetMaximum(100.0);
+  EXPECT_FALSE(o.HoldsNumbers());
+  EXPECT_EQ(o.GetStoredValue(), 0.0);
+  EXPECT_EQ(o.GetValue(), 0.0);
+
+  struct TCase {
+    void (TPrimalDNDObject::*Set)(double);
+    double (TPrimalDNDObject::*Get)() const;
+    double Default;
+  };
+  const TCase cases[] = {{&TPrimalDNDObject::SetStoredValue, &TPrimalDNDObject::GetStoredValue, 0.0},
+                         {&TPrimalDNDObject::SetStep, &TPrimalDNDObject::GetStep, 1.0},
+                         {&TPrimalDNDObject::SetMinimum, &TPrimalDNDObject::GetMinimum, 0.0},
+                         {&TPrimalDNDObject::SetMaximum, &TPrimalDNDObject::GetMaximum, 100.0}};
+  for (const TCase& c : cases) {
+    TDNDObject one;
+    (one.*c.Set)(7.5);
+    EXPECT_TRUE(one.HoldsNumbers());
+    EXPECT_EQ((one.*c.Get)(), 7.5);
+    for (const TCase& other : cases)  // the others keep their defaults
+      if (other.Get != c.Get) EXPECT_EQ((one.*other.Get)(), other.Default);
+    (one.*c.Set)(c.Default);  // back to the default, still held
+    EXPECT_EQ((one.*c.Get)(), c.Default);
+  }
+  // -0 is not the default 0: its sign is kept.
+  TDNDObject negative;
+  negative.SetStoredValue(-0.0);
+  EXPECT_TRUE(negative.HoldsNumbers());
+  EXPECT_TRUE(std::signbit(negative.GetStoredValue()));
+}
+
+// The record of an object with its numbers unmade is the bytes it always
+// was; a stored value is written and read back bit for bit.
+TEST(Objects, TheRecordKeepsItsBytesWithNumbersMadeOrNot) {
+  TDNDObject plain;
+  plain.Tag = 1;
+  plain.Group = 2;
+  plain.SetName("Common");
+  plain.SetDescription(std::string(20, 'd'));
+  TDNDStream out;
+  plain.SaveToStream(out);
+  std::string expected = Bytes({1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0});
+  expected += "Common";
+  expected += Bytes({20, 0, 0, 0}) + std::string(20, 'd');
+  EXPECT_EQ(out.Data(), expected);
+
+  const double payloadNaN = std::bit_cast<double>(0x7ff8000000000123ull);
+  for (double value : {0.0, -0.0, 2.5, payloadNaN}) {
+    TDNDObject source;
+    source.SetStoredValue(value);
+    TDNDStream first;
+    source.SaveToStream(first);
+    TDNDStream in(first.Data(), "record");
+    TDNDObject target;
+    target.LoadFromStream(in);
+    EXPECT_EQ(target.HoldsNumbers(), source.HoldsNumbers());
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(target.GetStoredValue()), std::bit_cast<std::uint64_t>(value));
+    TDNDStream second;
+    target.SaveToStream(second);
+    EXPECT_EQ(second.Data(), first.Data());
+  }
+}
+
+TEST(Objects, ACopiedAbilityKeepsItsNumbers) {
+  TClassAbility a;
+  a.SetName("Evasion");
+  a.SetStoredValue(3);
+  a.SetStep(0.5);
+  a.SetMinimum(-1);
+  a.SetMaximum(9);
+  std::unique_ptr<TClassAbility> copy(CopyClassAbility(a));
+  EXPECT_EQ(copy->GetName(), "Evasion");
+  EXPECT_EQ(copy->GetStoredValue(), 3);
+  EXPECT_EQ(copy->GetStep(), 0.5);
+  EXPECT_EQ(copy->GetMinimum(), -1);
+  EXPECT_EQ(copy->GetMaximum(), 9);
+  TClassAbility plain;
+  std::unique_ptr<TClassAbility> plainCopy(CopyClassAbility(plain));
+  EXPECT_FALSE(plainCopy->HoldsNumbers());
 }
 
 // A subclass that keeps its number elsewhere is stepped through the

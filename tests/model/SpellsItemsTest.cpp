@@ -238,7 +238,7 @@ TEST(Item, DefaultsAndCopyFrom) {
   sword.SetDescription("sharp");
   sword.Group = 3;
   sword.Tag = 8;
-  sword.Value = 2;
+  sword.SetStoredValue(2);
   sword.Points.SetToHit(0, 1);
   sword.Points.SetDamage(0, 1);
   sword.FreeFeats.Add(w.FindOrCreateFeat("Glow"));
@@ -276,7 +276,7 @@ TEST(Item, DefaultsAndCopyFrom) {
   EXPECT_EQ(copy.GetDescription(), "sharp");
   EXPECT_EQ(copy.Group, 1);
   EXPECT_EQ(copy.Tag, 0);
-  EXPECT_EQ(copy.Value, 0);
+  EXPECT_EQ(copy.GetStoredValue(), 0);
   EXPECT_EQ(copy.Points.GetToHit(0), 1);
   EXPECT_EQ(copy.Points.Speed, 0);
   EXPECT_TRUE(copy.FreeFeats.Contains(w.FindOrCreateFeat("Glow")));

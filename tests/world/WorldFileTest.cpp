@@ -100,7 +100,7 @@ TEST(WorldFile, SaveThenLoadGivesBackEveryCatalogue) {
   EXPECT_EQ(loaded.Languages.Count(), 2);
   EXPECT_EQ(loaded.Languages.Items(0)->GetDescription(), "Spoken by all.");
   EXPECT_EQ(loaded.Languages.Items(0)->Tag, 7);
-  EXPECT_EQ(loaded.Languages.Items(0)->Value, 2.5);
+  EXPECT_EQ(loaded.Languages.Items(0)->GetStoredValue(), 2.5);
   // The spells name a class "Bard" that has no record: loading gives it an
   // empty entry after the recorded ones.
   ASSERT_EQ(loaded.Classes.Count(), 3);

@@ -119,15 +119,15 @@ public:
   void setCurrentValue(const QVariant&) override {}
   QVariant maximumValue() const override {
     const TPrimalDNDObject* item = Item();
-    return item ? QVariant(item->Maximum) : QVariant();
+    return item ? QVariant(item->GetMaximum()) : QVariant();
   }
   QVariant minimumValue() const override {
     const TPrimalDNDObject* item = Item();
-    return item ? QVariant(item->Minimum) : QVariant();
+    return item ? QVariant(item->GetMinimum()) : QVariant();
   }
   QVariant minimumStepSize() const override {
     const TPrimalDNDObject* item = Item();
-    return item ? QVariant(item->Step) : QVariant();
+    return item ? QVariant(item->GetStep()) : QVariant();
   }
 
 private:
