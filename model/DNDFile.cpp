@@ -15,7 +15,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -300,31 +299,36 @@ int OpenRegularFile(const std::string& path, struct stat& info, std::string& rea
 
 }  // namespace
 
-TMappedFile& TMappedFile::operator=(TMappedFile&& other) noexcept {
+TFileReader& TFileReader::operator=(TFileReader&& other) noexcept {
   if (this != &other) {
-    Unmap();
-    FBytes = other.FBytes;
+    Close();
+    FFd = other.FFd;
     FSize = other.FSize;
-    other.FBytes = nullptr;
+    other.FFd = -1;
     other.FSize = 0;
   }
   return *this;
 }
 
-void TMappedFile::Unmap() {
-  if (FBytes) ::munmap(const_cast<char*>(FBytes), FSize);
-  FBytes = nullptr;
+void TFileReader::Close() {
+  if (FFd >= 0) ::close(FFd);
+  FFd = -1;
   FSize = 0;
 }
 
-void TMappedFile::Release(std::size_t from, std::size_t to) const {
-  static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  from = (from + page - 1) / page * page;  // the mapping starts on a page
-  to = std::min(to, FSize) / page * page;
-  if (FBytes && to > from) ::madvise(const_cast<char*>(FBytes) + from, to - from, MADV_DONTNEED);
+long long TFileReader::ReadAt(char* into, std::size_t count, std::size_t offset) const {
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(FFd, into + done, count - done, static_cast<off_t>(offset + done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<long long>(done);
 }
 
-bool MapWholeFile(const std::string& path, TMappedFile& file, std::string* why) {
+bool OpenFileForReading(const std::string& path, TFileReader& file, std::string* why) {
   std::string ignored;
   std::string& reason = why ? *why : ignored;
   reason.clear();
@@ -332,12 +336,10 @@ bool MapWholeFile(const std::string& path, TMappedFile& file, std::string* why) 
   TFd fd(OpenRegularFile(path, info, reason));
   if (fd.Fd < 0) return false;
   if (info.st_size <= 0 || static_cast<std::uintmax_t>(info.st_size) > SIZE_MAX) return false;
-  const std::size_t size = static_cast<std::size_t>(info.st_size);
-  void* bytes = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.Fd, 0);
-  if (bytes == MAP_FAILED) return false;
-  file.Unmap();
-  file.FBytes = static_cast<const char*>(bytes);
-  file.FSize = size;
+  file.Close();
+  file.FFd = fd.Fd;
+  file.FSize = static_cast<std::size_t>(info.st_size);
+  fd.Fd = -1;
   return true;
 }
 

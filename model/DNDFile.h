@@ -9,36 +9,38 @@
 // Nothing but a regular file is opened for reading, so a pipe never blocks.
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string* why = nullptr);
 
-class TMappedFile;
+class TFileReader;
 
-// Maps a whole regular file for reading, with the checks of ReadWholeFile
+// Opens a regular file for reading in parts, with the checks of ReadWholeFile
 // (false and `why` as there). False with `why` left empty when the file is
-// regular but cannot be mapped, an empty one for instance: read it instead.
-bool MapWholeFile(const std::string& path, TMappedFile& file, std::string* why = nullptr);
+// regular but shows no size (an empty one, or one the system makes up as it
+// is read): read it whole instead.
+bool OpenFileForReading(const std::string& path, TFileReader& file, std::string* why = nullptr);
 
-// A whole file mapped read-only; unmapped when it goes.
-class TMappedFile {
+// A regular file open for reading at any offset; closed when it goes.
+class TFileReader {
 public:
-  TMappedFile() = default;
-  TMappedFile(TMappedFile&& other) noexcept : FBytes(other.FBytes), FSize(other.FSize) {
-    other.FBytes = nullptr;
+  TFileReader() = default;
+  TFileReader(TFileReader&& other) noexcept : FFd(other.FFd), FSize(other.FSize) {
+    other.FFd = -1;
     other.FSize = 0;
   }
-  TMappedFile& operator=(TMappedFile&& other) noexcept;
-  TMappedFile(const TMappedFile&) = delete;
-  TMappedFile& operator=(const TMappedFile&) = delete;
-  ~TMappedFile() { Unmap(); }
+  TFileReader& operator=(TFileReader&& other) noexcept;
+  TFileReader(const TFileReader&) = delete;
+  TFileReader& operator=(const TFileReader&) = delete;
+  ~TFileReader() { Close(); }
 
-  const char* Bytes() const { return FBytes; }
+  bool IsOpen() const { return FFd >= 0; }
+  // The size when it was opened.
   std::size_t Size() const { return FSize; }
-  // Gives the memory of the whole pages in [from, to) back to the system;
-  // read again, they come back from the file.
-  void Release(std::size_t from, std::size_t to) const;
-  void Unmap();
+  // Up to `count` bytes from `offset` on, fewer only where the file ends now
+  // (0 there); -1 with errno when the system cannot read them.
+  long long ReadAt(char* into, std::size_t count, std::size_t offset) const;
+  void Close();
 
 private:
-  friend bool MapWholeFile(const std::string&, TMappedFile&, std::string*);
-  const char* FBytes = nullptr;
+  friend bool OpenFileForReading(const std::string&, TFileReader&, std::string*);
+  int FFd = -1;
   std::size_t FSize = 0;
 };
 

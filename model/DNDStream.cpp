@@ -33,6 +33,7 @@ TDNDStream::TDNDStream() : FLookup(&DefaultNameLookup()) {}
 
 TDNDStream::TDNDStream(std::string bytes, std::string fileName)
     : FData(std::move(bytes)),
+      FHeldTo(FData.size()),
       FSize(FData.size()),
       FFileName(std::move(fileName)),
       FReleaseStep(FSize >= ReleaseFrom ? ReleaseStep : NeverRelease),
@@ -40,36 +41,71 @@ TDNDStream::TDNDStream(std::string bytes, std::string fileName)
 
 TDNDStream TDNDStream::OpenRead(const std::string& path) {
   std::string why;
-  TMappedFile mapped;
-  if (MapWholeFile(path, mapped, &why)) {
+  TFileReader file;
+  if (OpenFileForReading(path, file, &why)) {
     TDNDStream s;
-    s.FSize = mapped.Size();
-    s.FMapped = std::move(mapped);
+    s.FSize = file.Size();
+    s.FFile = std::move(file);
     s.FFileName = path;
-    s.FReleaseStep = MappedReleaseStep;
     return s;
   }
   if (!why.empty()) throw EDNDFileError(path, why);
-  // Regular, but not to be mapped (empty, or on a file system without it).
+  // Regular, but without a size to go by (empty, or made up as it is read).
   std::string data;
   if (!ReadWholeFile(path, data, &why)) throw EDNDFileError(path, why);
   return TDNDStream(std::move(data), path);
 }
 
-void TDNDStream::Unmap() const {
-  // Copied over in full: pages already given back come again from the file.
-  FData.assign(FMapped.Bytes(), FSize);
-  FMapped.Unmap();
+void TDNDStream::HoldWhole() const {
+  std::string whole(FSize, '\0');
+  const long long got = FSize ? FFile.ReadAt(whole.data(), FSize, 0) : 0;
+  if (got < 0) FailToRead(0);
+  if (static_cast<std::size_t>(got) < FSize) FailAt("unexpected end of file", static_cast<std::size_t>(got));
+  FData.swap(whole);
+  FFile.Close();
+  FHeldFrom = 0;
+  FHeldTo = FSize;
   FReleaseStep = FSize >= ReleaseFrom ? ReleaseStep : NeverRelease;
   FReleased = FPosition;
 }
 
-void TDNDStream::ReleaseBeforePosition() {
-  if (FMapped.Bytes()) {
-    FMapped.Release(FReleased, FPosition);
-    FReleased = FPosition;
-    return;
+void TDNDStream::FailToRead(std::size_t offset) const {
+  FailAt(std::string("cannot read the file (") + std::strerror(errno) + ")", offset);
+}
+
+bool TDNDStream::Fill(std::size_t bytes) {
+  if (!FFile.IsOpen()) {
+    FHeldTo = FSize;  // bytes written since
+    return Held() >= bytes;
   }
+  // The bytes not read yet go to the front; the rest of the window is read
+  // from the file, never past the size it had when opened.
+  const std::size_t window = std::min(std::max(ReadWindow, bytes), FSize - FPosition);
+  const std::size_t kept = Held();
+  if (FData.size() < window) {
+    std::string larger(window, '\0');
+    std::memcpy(larger.data(), Here(), kept);
+    FData.swap(larger);
+  } else if (kept) {
+    std::memmove(FData.data(), Here(), kept);
+  }
+  FHeldFrom = FPosition;
+  FHeldTo = FPosition + kept;
+  while (FHeldTo - FHeldFrom < window) {
+    const long long got = FFile.ReadAt(FData.data() + (FHeldTo - FHeldFrom),
+                                       window - (FHeldTo - FHeldFrom), FHeldTo);
+    if (got < 0) FailToRead(FHeldTo);
+    if (got == 0) {
+      // Shorter now than when it was opened: it ends here.
+      FSize = FHeldTo;
+      break;
+    }
+    FHeldTo += static_cast<std::size_t>(got);
+  }
+  return Held() >= bytes;
+}
+
+void TDNDStream::ReleaseBeforePosition() {
   // Whole pages inside the data only: the allocator's own bytes around it
   // stay untouched, and a page given back reads as zeros from then on.
   static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -87,12 +123,12 @@ void TDNDStream::FailAt(const std::string& what, std::size_t offset) const {
 }
 
 void TDNDStream::Need(std::size_t bytes, const char* what) {
-  if (bytes > Remaining())
+  if (bytes > Remaining() || !Fill(bytes))
     Fail(std::string("unexpected end of file reading ") + what);
 }
 
 void TDNDStream::Grow(std::size_t count) {
-  if (FMapped.Bytes()) Unmap();
+  if (FFile.IsOpen()) HoldWhole();
   if (count > FData.max_size() - FSize) throw EIntOverflow();
   if (FShown) {
     FData.resize(FSize + count);
@@ -121,13 +157,45 @@ void TDNDStream::WriteString(const std::string& value) {
 }
 
 std::string TDNDStream::ReadString() {
-  std::size_t start = FPosition;
-  std::int32_t length = ReadInteger();
-  if (length < 0) FailAt("negative string length " + std::to_string(length), start);
-  if (static_cast<std::size_t>(length) > Remaining())
-    FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
-  std::string value(Bytes() + FPosition, static_cast<std::size_t>(length));
+  const std::size_t start = FPosition;
+  const std::int32_t length = ReadInteger();
+  // A negative length, as a size, is past anything held too.
+  if (static_cast<std::size_t>(length) > Held()) return ReadHeldLater(length, start);
+  const char* from = Here();
   FPosition += static_cast<std::size_t>(length);
+  return std::string(from, static_cast<std::size_t>(length));  // made in place, not moved
+}
+
+// A string that goes past the bytes held: read on into the window, or one
+// longer than the window straight from the file into the string; or none.
+std::string TDNDStream::ReadHeldLater(std::int32_t claimed, std::size_t start) {
+  if (claimed < 0) FailAt("negative string length " + std::to_string(claimed), start);
+  const std::size_t length = static_cast<std::size_t>(claimed);
+  auto beyond = [&] {
+    FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
+  };
+  if (length > Remaining()) beyond();
+  if (!FFile.IsOpen() || length <= ReadWindow) {
+    if (!Fill(length)) beyond();
+    const char* from = Here();
+    FPosition += length;
+    return std::string(from, length);
+  }
+  std::string value(length, '\0');
+  std::size_t have = Held();
+  std::memcpy(value.data(), Here(), have);
+  std::size_t at = FPosition + have;
+  while (have < length) {
+    const long long got = FFile.ReadAt(value.data() + have, length - have, at);
+    if (got < 0) FailToRead(at);
+    if (got == 0) {
+      FSize = at;  // shorter now than when it was opened
+      beyond();
+    }
+    have += static_cast<std::size_t>(got);
+    at += static_cast<std::size_t>(got);
+  }
+  FHeldFrom = FHeldTo = FPosition = at;
   return value;
 }
 

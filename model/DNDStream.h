@@ -1,7 +1,8 @@
 #pragma once
 // The file encoding: little-endian integers and doubles, bytes, strings with
-// a 4-byte length, string lists and references by name. Reading works on the
-// whole file held in memory; writing fills a memory buffer that the owner
+// a 4-byte length, string lists and references by name. Reading works on
+// bytes held in memory, the whole of them or, for a file, a window that the
+// next part of the file refills; writing fills a memory buffer that the owner
 // puts into a file.
 #include <algorithm>
 #include <bit>
@@ -53,9 +54,12 @@ public:
   TDNDStream();
   // A stream for reading the given bytes; `fileName` names them in errors.
   explicit TDNDStream(std::string bytes, std::string fileName = "<memory>");
-  // Reads the whole file; EDNDFileError when it cannot be read. A regular
-  // file is mapped rather than copied: its bytes come straight from the
-  // system's file cache, and ReleaseReadBytes lets those read go.
+  // Reads the file; EDNDFileError when it cannot be opened. A regular file
+  // is read a part at a time into a small window that is filled again as
+  // reading goes on, so that a file is never held whole; positions stay
+  // offsets in the file. A file that turns out shorter than it was when
+  // opened (cut by another program) fails with an end-of-file error where
+  // its bytes end.
   static TDNDStream OpenRead(const std::string& path);
 
   TDNDStream(TDNDStream&&) = default;
@@ -71,10 +75,11 @@ public:
   void SetLookup(TNameLookup& lookup) { FLookup = &lookup; }
 
   const std::string& FileName() const { return FFileName; }
-  // Written bytes (writing) or the whole data (reading).
+  // Written bytes (writing) or the whole data (reading; a file read in
+  // parts is read whole first).
   const std::string& Data() const {
-    if (FMapped.Bytes())
-      Unmap();
+    if (FFile.IsOpen())
+      HoldWhole();
     else if (FData.size() != FSize)
       FData.resize(FSize);  // drop the spare room
     FShown = true;
@@ -87,31 +92,31 @@ public:
   bool AtEnd() const { return FPosition >= FSize; }
   // Reading: the bytes before the read position are not read again, and
   // their memory goes back to the system as reading goes on, so that a file
-  // is not held twice over, as bytes and as what was made of them. A mapped
-  // file gives back its pages at any size (read again, they come back from
-  // the file). Of bytes held in memory only data of several megabytes does,
-  // a quarter megabyte at a time, and Data() no longer shows them (a small
-  // buffer is kept: its pages would only be faulted in again by the next
-  // buffer that takes its place).
+  // is not held twice over, as bytes and as what was made of them. A file
+  // read in parts has nothing to give back (its window is reused). Of bytes
+  // held in memory only data of several megabytes does, a quarter megabyte
+  // at a time, and Data() no longer shows them (a small buffer is kept: its
+  // pages would only be faulted in again by the next buffer that takes its
+  // place).
   void ReleaseReadBytes() {
     if (FPosition - FReleased >= FReleaseStep) ReleaseBeforePosition();
   }
 
   void WriteInteger(std::int32_t value) { PutLittleEndian(static_cast<std::uint32_t>(value)); }
   std::int32_t ReadInteger() {
-    if (Remaining() < 4) Need(4, "an integer");
+    if (Held() < 4) Need(4, "an integer");
     std::uint32_t u = GetLittleEndian<std::uint32_t>();
     return static_cast<std::int32_t>(u);
   }
   void WriteDouble(double value) { PutLittleEndian(std::bit_cast<std::uint64_t>(value)); }
   double ReadDouble() {
-    if (Remaining() < 8) Need(8, "a double");
+    if (Held() < 8) Need(8, "a double");
     return std::bit_cast<double>(GetLittleEndian<std::uint64_t>());
   }
   void WriteByte(std::uint8_t value) { *Room(1) = static_cast<char>(value); }
   std::uint8_t ReadByte() {
-    if (Remaining() < 1) Need(1, "a byte");
-    return static_cast<std::uint8_t>(Bytes()[FPosition++]);
+    if (Held() < 1) Need(1, "a byte");
+    return static_cast<std::uint8_t>(FData[FPosition++ - FHeldFrom]);
   }
   // Integers one after another, each as WriteInteger writes it.
   void WriteIntegers(const std::int32_t* values, std::size_t count) {
@@ -128,8 +133,8 @@ public:
   // remain they are read one by one, so that a short file fails where it ends.
   void ReadIntegers(std::int32_t* values, std::size_t count) {
     if constexpr (std::endian::native == std::endian::little) {
-      if (Remaining() / 4 >= count) {
-        if (count) std::memcpy(values, Bytes() + FPosition, 4 * count);
+      if (Remaining() / 4 >= count && (Held() >= 4 * count || Fill(4 * count))) {
+        if (count) std::memcpy(values, Here(), 4 * count);
         FPosition += 4 * count;
         return;
       }
@@ -146,8 +151,8 @@ public:
   // True, and the bytes skipped, when the data at the read position is
   // exactly `bytes`; otherwise nothing is read.
   bool SkipIfNext(const std::string& bytes) {
-    if (Remaining() < bytes.size() ||
-        std::memcmp(Bytes() + FPosition, bytes.data(), bytes.size()) != 0)
+    if (Remaining() < bytes.size() || (Held() < bytes.size() && !Fill(bytes.size())) ||
+        std::memcmp(Here(), bytes.data(), bytes.size()) != 0)
       return false;
     FPosition += bytes.size();
     return true;
@@ -180,9 +185,9 @@ public:
   // A count of elements each taking at least `minBytesEach` bytes; a
   // negative count or one that cannot fit in what is left is a read error.
   std::int32_t ReadCount(const char* what, std::size_t minBytesEach = 1) {
-    if (Remaining() >= 4) {
+    if (Held() >= 4) {
       std::int32_t count;
-      std::memcpy(&count, Bytes() + FPosition, 4);
+      std::memcpy(&count, Here(), 4);
       if constexpr (std::endian::native == std::endian::little) {
         // Counts are checked against the bytes left; only a bad one takes the long way.
         if (count >= 0 && static_cast<std::uint64_t>(count) * std::max<std::size_t>(minBytesEach, 1) <=
@@ -208,7 +213,16 @@ public:
   [[noreturn]] void FailAt(const std::string& what, std::size_t offset) const;
 
 private:
+  // Bytes held in memory from the read position on; the fast paths read
+  // these, the slow ones fill the window first.
+  std::size_t Held() const { return FHeldTo - FPosition; }
+  const char* Here() const { return FData.data() + (FPosition - FHeldFrom); }
+  // Reads on until `bytes` are held (the window grows for more than it
+  // holds); false when the data ends first.
+  bool Fill(std::size_t bytes);
+  // The bytes needed, or the end-of-file error naming `what`.
   void Need(std::size_t bytes, const char* what);
+  std::string ReadHeldLater(std::int32_t length, std::size_t start);
   std::size_t FMade = 0;
   std::int32_t ReadCountChecked(const char* what, std::size_t minBytesEach);
   // `count` writable bytes at the end of the data, growing the buffer
@@ -232,7 +246,7 @@ private:
   // The caller has checked that sizeof(U) bytes remain.
   template <class U>
   U GetLittleEndian() {
-    const char* p = Bytes() + FPosition;
+    const char* p = Here();
     FPosition += sizeof(U);
     U u;
     if constexpr (std::endian::native == std::endian::little) {
@@ -246,20 +260,22 @@ private:
   }
   // While writing, FData may be longer than the FSize bytes written so far;
   // Data() trims it. Once Data() has been handed out, writes keep FData
-  // exact, so that a reference to it always shows the written bytes.
+  // exact, so that a reference to it always shows the written bytes. A file
+  // read in parts holds its window here: the bytes from FHeldFrom to FHeldTo.
   mutable std::string FData;
-  // A file read by mapping holds its bytes here instead of in FData, until
-  // Data() or a write copies them over.
-  mutable TMappedFile FMapped;
-  const char* Bytes() const { return FMapped.Bytes() ? FMapped.Bytes() : FData.data(); }
-  void Unmap() const;
+  // Open while a file is read in parts, until Data() or a write reads it whole.
+  mutable TFileReader FFile;
+  mutable std::size_t FHeldFrom = 0;
+  mutable std::size_t FHeldTo = 0;
+  static constexpr std::size_t ReadWindow = std::size_t{64} << 10;
+  void HoldWhole() const;
+  [[noreturn]] void FailToRead(std::size_t offset) const;
   std::size_t FSize = 0;
   mutable bool FShown = false;
   std::string FFileName;
   std::size_t FPosition = 0;
   static constexpr std::size_t ReleaseFrom = std::size_t{8} << 20;
   static constexpr std::size_t ReleaseStep = std::size_t{256} << 10;
-  static constexpr std::size_t MappedReleaseStep = std::size_t{64} << 10;
   static constexpr std::size_t NeverRelease = ~std::size_t{0};
   mutable std::size_t FReleaseStep = NeverRelease;  // read bytes between two releases
   mutable std::size_t FReleased = 0;  // read bytes before this offset have gone back

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "ModelFixtures.h"
 #include "model/DNDClasses.h"
 #include "model/DNDItems.h"
@@ -521,11 +523,10 @@ TEST(Stream, OpenReadReadsTheWholeFileAndNamesItInErrors) {
   std::remove(path.c_str());
 }
 
-// A file is read through a mapping that gives back what has been read; its
-// bytes stay whole (pages given back come again from the file), and a
-// write after the reading has a buffer of its own.
-TEST(Stream, AMappedFileGivesBackWhatItReadAndKeepsEveryByte) {
-  const std::string path = ::testing::TempDir() + "stream_mapped.bin";
+// A file is read a window at a time; its bytes stay whole (Data() reads it
+// all), and a write after the reading has a buffer of its own.
+TEST(Stream, AFileReadInPartsKeepsEveryByte) {
+  const std::string path = ::testing::TempDir() + "stream_parts.bin";
   std::vector<std::string> texts;
   TDNDStream out;
   for (int i = 0; i < 5000; ++i) {
@@ -558,6 +559,156 @@ TEST(Stream, AMappedFileGivesBackWhatItReadAndKeepsEveryByte) {
   EXPECT_TRUE(empty.AtEnd());
   EXPECT_TRUE(empty.Data().empty());
   EXPECT_THROW(empty.ReadInteger(), EDNDReadError);
+  std::remove(path.c_str());
+}
+
+// A file laid out so that values of every kind cross the read window's
+// edges (every 64 KB, and one string longer than a window), with the
+// reading that goes with it.
+struct TPartsFile {
+  std::vector<std::string> Texts;
+  std::string Bytes;
+  TPartsFile() {
+    TDNDStream out;
+    for (int i = 0; out.Size() < (std::size_t{150} << 10); ++i) {
+      Texts.push_back(std::string(static_cast<std::size_t>(i * 7 % 301), static_cast<char>('a' + i % 26)));
+      out.WriteString(Texts.back());
+      out.WriteByte(static_cast<std::uint8_t>(i));  // moves the next edge by one
+      out.WriteDouble(i + 0.25);
+    }
+    Texts.push_back(std::string(std::size_t{200} << 10, 'L'));
+    for (std::size_t i = 0; i < Texts.back().size(); i += 4093) Texts.back()[i] = static_cast<char>(i % 251);
+    out.WriteString(Texts.back());
+    for (int i = 0; out.Size() < (std::size_t{460} << 10); ++i) {
+      std::int32_t block[47];
+      for (int k = 0; k < 47; ++k) block[k] = i * 100 + k;
+      out.WriteIntegers(block, 47);
+      out.WriteStringList({"x", std::string(static_cast<std::size_t>(i % 50), 'y')});
+    }
+    Bytes = out.Data();
+  }
+  // Reads what the constructor wrote; EXPECTs every value.
+  void ReadAll(TDNDStream& in) const {
+    for (std::size_t i = 0; i + 1 < Texts.size(); ++i) {
+      ASSERT_EQ(in.ReadString(), Texts[i]) << i;
+      ASSERT_EQ(in.ReadByte(), static_cast<std::uint8_t>(i));
+      ASSERT_EQ(in.ReadDouble(), static_cast<double>(i) + 0.25);
+    }
+    ASSERT_EQ(in.ReadString(), Texts.back());
+    for (int i = 0; !in.AtEnd(); ++i) {
+      std::int32_t block[47];
+      in.ReadIntegers(block, 47);
+      for (int k = 0; k < 47; ++k) ASSERT_EQ(block[k], i * 100 + k);
+      std::vector<std::string> list;
+      in.ReadStringList(list);
+      ASSERT_EQ(list.size(), 2u);
+      ASSERT_EQ(list[1].size(), static_cast<std::size_t>(i % 50));
+    }
+  }
+  static void Write(const std::string& path, const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+  }
+};
+
+// What reading `bytes` held in memory ends with: "" when all was read.
+template <class Read>
+std::string ErrorOf(Read&& read) {
+  try {
+    read();
+  } catch (const EDNDReadError& e) {
+    return e.What + " at byte " + std::to_string(e.Offset);
+  }
+  return "";
+}
+
+TEST(Stream, ValuesAcrossTheReadWindowsEdgesReadAsWritten) {
+  const TPartsFile parts;
+  const std::string path = ::testing::TempDir() + "stream_edges.bin";
+  TPartsFile::Write(path, parts.Bytes);
+  TDNDStream in = TDNDStream::OpenRead(path);
+  EXPECT_EQ(in.Size(), parts.Bytes.size());
+  parts.ReadAll(in);
+  EXPECT_EQ(in.Position(), parts.Bytes.size());
+  EXPECT_TRUE(in.AtEnd());
+  EXPECT_THROW(in.ReadByte(), EDNDReadError);
+
+  // SkipIfNext over an edge, and positions as offsets in the file.
+  TDNDStream again = TDNDStream::OpenRead(path);
+  while (again.Position() < (std::size_t{64} << 10) - 10) {
+    again.ReadString();
+    again.ReadByte();
+    again.ReadDouble();
+  }
+  const std::size_t at = again.Position();
+  EXPECT_FALSE(again.SkipIfNext(parts.Bytes.substr(at, 40) + "?"));
+  EXPECT_EQ(again.Position(), at);
+  EXPECT_TRUE(again.SkipIfNext(parts.Bytes.substr(at, 40)));
+  EXPECT_EQ(again.Position(), at + 40);
+  std::remove(path.c_str());
+}
+
+// A file cut anywhere near a window's edge, or inside the long string, fails
+// where and as the same bytes held in memory do.
+TEST(Stream, AShortFileFailsAsTheSameBytesInMemory) {
+  const TPartsFile parts;
+  const std::string path = ::testing::TempDir() + "stream_cut.bin";
+  std::vector<std::size_t> cuts = {1, 3, 5};
+  for (std::size_t edge : {std::size_t{64} << 10, std::size_t{128} << 10, std::size_t{192} << 10,
+                           std::size_t{320} << 10, parts.Bytes.size() - 2})
+    for (std::size_t d = 0; d < 9; ++d)
+      if (edge - 4 + d < parts.Bytes.size()) cuts.push_back(edge - 4 + d);
+  for (const std::size_t cut : cuts) {
+    const std::string bytes = parts.Bytes.substr(0, cut);
+    const std::string inMemory = ErrorOf([&] {
+      TDNDStream in(bytes, path);
+      parts.ReadAll(in);
+    });
+    TPartsFile::Write(path, bytes);
+    const std::string fromFile = ErrorOf([&] {
+      TDNDStream in = TDNDStream::OpenRead(path);
+      parts.ReadAll(in);
+    });
+    EXPECT_NE(inMemory, "") << cut;
+    EXPECT_EQ(fromFile, inMemory) << cut;
+  }
+  std::remove(path.c_str());
+}
+
+// Another program cuts the file while it is being read: the reading stops
+// with the error a file of the new length gives (a mapped file would have
+// brought the program down instead).
+TEST(Stream, AFileCutBetweenTwoWindowsFailsWhereItNowEnds) {
+  const TPartsFile parts;
+  const std::string path = ::testing::TempDir() + "stream_cut_later.bin";
+  const std::size_t firstWindow = std::size_t{64} << 10;
+  // After a window's edge, in the next window, and inside the long string
+  // that is read straight from the file.
+  for (const std::size_t cut : {firstWindow, firstWindow + 1, firstWindow + 5000, std::size_t{190} << 10}) {
+    TPartsFile::Write(path, parts.Bytes);
+    const std::string bytes = parts.Bytes.substr(0, cut);
+    const std::string inMemory = ErrorOf([&] {
+      TDNDStream in(bytes, path);
+      parts.ReadAll(in);
+    });
+    const std::string fromFile = ErrorOf([&] {
+      TDNDStream in = TDNDStream::OpenRead(path);
+      EXPECT_EQ(in.ReadString(), parts.Texts[0]);  // the first window is held now
+      ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0);
+      in.ReadByte();
+      in.ReadDouble();
+      for (std::size_t i = 1; i + 1 < parts.Texts.size(); ++i) {
+        ASSERT_EQ(in.ReadString(), parts.Texts[i]);
+        in.ReadByte();
+        in.ReadDouble();
+      }
+      in.ReadString();
+    });
+    EXPECT_NE(inMemory, "") << cut;
+    EXPECT_EQ(fromFile, inMemory) << cut;
+  }
   std::remove(path.c_str());
 }
 
