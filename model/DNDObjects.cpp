@@ -2,10 +2,15 @@
 
 #include <unordered_set>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 // ---- helpers -------------------------------------------------------------------
 
@@ -255,7 +260,33 @@ void TPrimalDNDList::SwapMembers(TPrimalDNDList& other) {
 // ---- store -----------------------------------------------------------------------
 
 namespace {
-constexpr std::size_t CatalogueBlockSize = 256 * 1024;
+constexpr std::size_t CatalogueBlockSize = 1024 * 1024;
+
+#if !defined(__SANITIZE_ADDRESS__)
+// A block's pages are faulted in a step at a time, just ahead of the objects
+// cut from them: one call instead of a fault for every page, and never much
+// more memory in use than the objects take.
+constexpr std::uintptr_t PopulateStep = 64 * 1024;
+
+std::uintptr_t StepEnd(const char* at) {
+  return (reinterpret_cast<std::uintptr_t>(at) / PopulateStep + 1) * PopulateStep;
+}
+
+// Faults in the pages of [from, to), kept inside the block ending at `end`.
+void Populate(std::uintptr_t from, std::uintptr_t to, const char* end) {
+#if defined(MADV_POPULATE_WRITE)
+  static std::atomic<bool> works{true};  // not on systems older than Linux 5.14
+  static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  from = from / page * page;
+  to = std::min(to, reinterpret_cast<std::uintptr_t>(end) / page * page);
+  if (to <= from || !works.load(std::memory_order_relaxed)) return;
+  if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
+    works.store(false, std::memory_order_relaxed);
+#else
+  (void)from, (void)to, (void)end;
+#endif
+}
+#endif
 }  // namespace
 
 void* TCatalogueStore::Allocate(std::size_t size, std::size_t alignment) {
@@ -275,11 +306,15 @@ void* TCatalogueStore::Allocate(std::size_t size, std::size_t alignment) {
     Blocks.push_back(block);
     FNext = static_cast<char*>(block);
     FLeft = blockSize;
+    Populate(reinterpret_cast<std::uintptr_t>(FNext), StepEnd(FNext), FNext + FLeft);
     return Allocate(size, alignment);
   }
   char* p = FNext + skip;
+  char* const end = FNext + FLeft;
+  const std::uintptr_t populated = StepEnd(FNext);
   FNext = p + size;
   FLeft -= skip + size;
+  if (StepEnd(FNext) > populated) Populate(populated, StepEnd(FNext), end);
   return p;
 #endif
 }
