@@ -243,7 +243,7 @@ bool TCharacter::NeedsBothHands(const TDNDItem* item) const {
   // The rules name bows and crossbows two-handed whatever their size; a
   // thrown weapon or a sling is used in one hand, and so is the hand crossbow.
   if (!(item->Flags & ifRangeWeapon) || (item->Flags & ifThrownWeapon)) return false;
-  const std::string kind = Lower(item->Proficiency.empty() ? item->GetName() : item->Proficiency);
+  const std::string kind = Lower(item->Proficiency.empty() ? item->GetName() : item->Proficiency.str());
   if (kind.find("bow") == std::string::npos) return false;
   return kind.find("crossbow") == std::string::npos || kind.find("hand") == std::string::npos;
 }

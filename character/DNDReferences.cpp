@@ -50,7 +50,7 @@ int RemoveFromEffects(TAffected& set, const TPrimalDNDObject* target) {
 }
 
 // A RaceLimit without `race`; each name in it is followed by ",".
-int RemoveFromNameList(std::string& names, const std::string& name) {
+int RemoveFromNameList(TText& names, const std::string& name) {
   std::string kept;
   int removed = 0;
   std::size_t start = 0;
@@ -68,7 +68,7 @@ int RemoveFromNameList(std::string& names, const std::string& name) {
   return removed;
 }
 
-int ClearName(std::string& field, const std::string& name) {
+int ClearName(TText& field, const std::string& name) {
   if (field.empty() || field != name) return 0;
   field.clear();
   return 1;

@@ -142,7 +142,7 @@ void TSpellEditor::SetSpell(TBaseSpell* s) {
   SelectIndex(resistance, s->SpellResistance);
   resistanceFlags[0]->setChecked(s->SpellResistanceFlags & 1);
   resistanceFlags[1]->setChecked(s->SpellResistanceFlags & 2);
-  const std::string* fields[] = {&s->Range, &s->CastingTime, &s->Area, &s->Duration, &s->Target, &s->Effect};
+  const TText* fields[] = {&s->Range, &s->CastingTime, &s->Area, &s->Duration, &s->Target, &s->Effect};
   for (int i = 0; i < 6; ++i) texts[i]->setText(ToQt(*fields[i]));
   SaveListChange();
   FillLevels();
@@ -171,7 +171,7 @@ void TSpellEditor::LevelMenuPopup(const QPoint& pos) {
 
 void TSpellEditor::AddLevelClick() {
   if (!spell) return;
-  spell->Levels.Add(std::make_unique<TSpellLevel>());
+  spell->Levels.Add(TSpellLevel());
   auto* row = new QTreeWidgetItem({QString(), QString()});
   levels->addTopLevelItem(row);
   levels->setCurrentItem(row);
@@ -219,7 +219,7 @@ void TSpellEditor::done(int result) {
     spell->SaveFlags = FlagBits(saveFlags);
     StoreIndex(resistance, spell->SpellResistance);
     spell->SpellResistanceFlags = FlagBits(resistanceFlags);
-    std::string* fields[] = {&spell->Range, &spell->CastingTime, &spell->Area, &spell->Duration, &spell->Target,
+    TText* fields[] = {&spell->Range, &spell->CastingTime, &spell->Area, &spell->Duration, &spell->Target,
                              &spell->Effect};
     for (int i = 0; i < 6; ++i) *fields[i] = FromQt(texts[i]->text());
   }

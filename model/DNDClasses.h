@@ -130,7 +130,7 @@ public:
   bool DivineSpells = false;
   std::int32_t ParentCaster = 0;  // 0 No, 1 Arcane, 2 Divine, 3 Any
   std::uint8_t Reserved = 0;
-  std::string RaceLimit;
+  TText RaceLimit;
   std::vector<std::string> PrestigeScript;
 
   // Level number 1..20; DNDException "Level out of Range" otherwise.
@@ -229,7 +229,7 @@ enum : std::int32_t {
 class TBaseRace : public TAffected {
 public:
   ~TBaseRace() override;
-  std::string FavoredClass;
+  TText FavoredClass;
   std::int32_t Size = 0;
   TRaceAbilityList RaceAbilities;  // owned
   std::int32_t RaceFlags = 0;

@@ -62,7 +62,7 @@ public:
   std::int32_t ItemType = 0;
   std::int32_t Size = 0;
   std::int32_t WearLocation = 0;
-  std::string Proficiency;
+  TText Proficiency;
   std::int32_t Flags = 0;
   std::int32_t DamageDice = 0;
   std::int32_t DamageDie = 0;
@@ -72,7 +72,7 @@ public:
   std::int32_t SecondCritMultiplier = 0;
   std::int32_t CritRange = 0;
   std::int32_t RangeIncrement = 0;
-  std::string ArmorFeat;
+  TText ArmorFeat;
   std::int32_t ArmorBonus = 0;
   std::int32_t MaxDexBonus = -1;  // -1: no limit
   std::int32_t CheckPenalty = 0;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 #include <utility>
 
 #include <sys/mman.h>
@@ -64,6 +65,8 @@ void TText::Init(const char* text, std::size_t count) {
   std::memcpy(FBytes + sizeof block, &size, sizeof size);
   FBytes[InPlace] = static_cast<char>(HeapMark);
 }
+
+std::ostream& operator<<(std::ostream& out, const TText& text) { return out << text.View(); }
 
 void TText::Assign(const char* text, std::size_t count) {
   // Made apart first: `text` may be this text's own bytes.

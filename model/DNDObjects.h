@@ -787,7 +787,7 @@ class TBaseFeat : public TAffected {
 public:
   std::vector<std::string> Parameters;
   std::int32_t ParameterSources = 0;
-  std::string DrawFromFeat;
+  TText DrawFromFeat;
 
   void SaveToStream(TDNDStream& stream) const override;
   void LoadFromStream(TDNDStream& stream) override;

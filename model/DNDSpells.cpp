@@ -28,22 +28,20 @@ void TSpellLevel::LoadFromStream(TDNDStream& s) {
 TSpellLevel* TSpellLevelList::Items(int index) const {
   if (index < 0 || index >= Count())
     throw DNDException("List index out of bounds (" + std::to_string(index) + ")");
-  return FItems[static_cast<std::size_t>(index)].get();
+  return &FItems[static_cast<std::size_t>(index)];
 }
 
-int TSpellLevelList::Add(std::unique_ptr<TSpellLevel> level) {
-  FItems.push_back(std::move(level));
-  return Count() - 1;
+TSpellLevel* TSpellLevelList::Add(const TSpellLevel& level) {
+  FItems.push_back(level);
+  return &FItems.back();
 }
 
 TSpellLevel* TSpellLevelList::Add(TBaseClass* cls, const std::string& domain, std::int32_t level) {
-  auto entry = std::make_unique<TSpellLevel>();
-  entry->Class = cls;
-  entry->Domain = domain;
-  entry->Level = level;
-  TSpellLevel* result = entry.get();
-  Add(std::move(entry));
-  return result;
+  TSpellLevel& entry = FItems.emplace_back();
+  entry.Class = cls;
+  entry.Domain = domain;
+  entry.Level = level;
+  return &entry;
 }
 
 void TSpellLevelList::Delete(int index) {
@@ -55,7 +53,7 @@ void TSpellLevelList::Clear() { FItems.clear(); }
 
 void TSpellLevelList::SaveToStream(TDNDStream& s) const {
   s.WriteInteger(Count());
-  for (const auto& l : FItems) l->SaveToStream(s);
+  for (const TSpellLevel& l : FItems) l.SaveToStream(s);
 }
 
 void TSpellLevelList::LoadFromStream(TDNDStream& s) {
@@ -64,9 +62,9 @@ void TSpellLevelList::LoadFromStream(TDNDStream& s) {
   Clear();
   FItems.reserve(static_cast<std::size_t>(count));
   for (std::int32_t i = 0; i < count; ++i) {
-    auto entry = std::make_unique<TSpellLevel>();
-    entry->LoadFromStream(s);
-    Add(std::move(entry));
+    TSpellLevel entry;  // a read that fails leaves no half entry behind
+    entry.LoadFromStream(s);
+    FItems.push_back(std::move(entry));
   }
 }
 

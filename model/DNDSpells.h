@@ -18,7 +18,7 @@ extern const std::array<const char*, 9> SchoolNames;  // "Abjuration" ... "Unive
 class TSpellLevel {
 public:
   TBaseClass* Class = nullptr;  // none when the entry belongs to a domain
-  std::string Domain;
+  TText Domain;
   std::int32_t Level = 0;
 
   // Class reference, Level, Domain.
@@ -26,35 +26,51 @@ public:
   void LoadFromStream(TDNDStream& stream);
 };
 
-// The one owning list of the model: it destroys its entries.
+// The one owning list of the model. Its entries are held by value, one block
+// for the spell: an entry's address holds until the next Add or Delete.
 class TSpellLevelList {
 public:
   int Count() const { return static_cast<int>(FItems.size()); }
   bool Empty() const { return FItems.empty(); }
   // DNDException "List index out of bounds (i)".
   TSpellLevel* Items(int index) const;
-  // Takes ownership; answers the position.
-  int Add(std::unique_ptr<TSpellLevel> level);
+  // A copy of `level`; answers the new entry.
+  TSpellLevel* Add(const TSpellLevel& level);
   TSpellLevel* Add(TBaseClass* cls, const std::string& domain, std::int32_t level);
   void Delete(int index);
   void Clear();
 
-  auto begin() const { return FItems.begin(); }
-  auto end() const { return FItems.end(); }
+  // Iterates the entries' addresses, as a list of objects does.
+  class const_iterator {
+  public:
+    explicit const_iterator(const TSpellLevel* at) : FAt(at) {}
+    const TSpellLevel* operator*() const { return FAt; }
+    const_iterator& operator++() {
+      ++FAt;
+      return *this;
+    }
+    bool operator==(const const_iterator& other) const { return FAt == other.FAt; }
+    bool operator!=(const const_iterator& other) const { return FAt != other.FAt; }
 
-  // Record list; reading destroys the old entries first.
+  private:
+    const TSpellLevel* FAt;
+  };
+  const_iterator begin() const { return const_iterator(FItems.data()); }
+  const_iterator end() const { return const_iterator(FItems.data() + FItems.size()); }
+
+  // Record list; reading replaces the old entries.
   void SaveToStream(TDNDStream& stream) const;
   void LoadFromStream(TDNDStream& stream);
 
 private:
-  std::vector<std::unique_ptr<TSpellLevel>> FItems;
+  mutable std::vector<TSpellLevel> FItems;
 };
 
 // Save effects, types and flag bits as the editor names them.
 class TBaseSpell : public TAffected {
 public:
   TSpellLevelList Levels;
-  std::string School;
+  TText School;
   std::int32_t SaveEffect = 0;
   std::int32_t SaveType = 0;
   std::int32_t SaveFlags = 0;
@@ -62,12 +78,12 @@ public:
   std::int32_t Reserved = 0;
   std::int32_t SpellResistanceFlags = 0;
   std::int32_t Components = 0;
-  std::string Range;
-  std::string CastingTime;
-  std::string Area;
-  std::string Duration;
-  std::string Target;
-  std::string Effect;
+  TText Range;
+  TText CastingTime;
+  TText Area;
+  TText Duration;
+  TText Target;
+  TText Effect;
 
   void SaveToStream(TDNDStream& stream) const override;
   void LoadFromStream(TDNDStream& stream) override;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <iosfwd>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -68,6 +69,15 @@ public:
     SetInPlace(0);
   }
 
+  static constexpr std::size_t npos = std::string::npos;
+  std::string substr(std::size_t pos, std::size_t count = npos) const {
+    return std::string(View().substr(pos, count));
+  }
+  std::size_t find(std::string_view what, std::size_t pos = 0) const noexcept {
+    return View().find(what, pos);
+  }
+  std::size_t find(char what, std::size_t pos = 0) const noexcept { return View().find(what, pos); }
+
   std::string_view View() const noexcept { return {data(), size()}; }
   std::string str() const { return std::string(data(), size()); }
   operator std::string() const { return str(); }
@@ -91,6 +101,8 @@ public:
   friend std::string operator+(const std::string& a, const TText& b) { return std::string_view(a) + b; }
   friend std::string operator+(const TText& a, const char* b) { return a + std::string_view(b); }
   friend std::string operator+(const char* a, const TText& b) { return std::string_view(a) + b; }
+
+  friend std::ostream& operator<<(std::ostream& out, const TText& text);
 
   // Whether the text is held in a heap block (for the tests of both forms).
   bool OnHeap() const noexcept { return static_cast<unsigned char>(FBytes[InPlace]) == HeapMark; }

@@ -104,6 +104,98 @@ TEST(ProhibitedChoices, TableByLowerCasedSchool) {
   EXPECT_EQ(ui.messages[0], "InitProhibited: Illegal Group (universal)");
 }
 
+// The levels of a spell are held by value in one block: adding, deleting
+// and clearing keep every other entry's fields, and the record is the same
+// bytes as ever (count, then class name, level, domain for each).
+TEST(SpellLevels, HeldByValueKeepTheirEntriesAndTheirBytes) {
+  TWorld w;
+  TBaseClass* wizard = w.FindOrCreateClass("Wizard");
+  TSpellLevelList levels;
+  EXPECT_TRUE(levels.Empty());
+  EXPECT_EQ(levels.begin(), levels.end());
+  levels.Add(wizard, "", 3);
+  TSpellLevel domainLevel;
+  domainLevel.Domain = "A domain with a long name";
+  domainLevel.Level = 5;
+  TSpellLevel* added = levels.Add(domainLevel);
+  EXPECT_EQ(added, levels.Items(1));
+  domainLevel.Domain = "changed after";  // the list holds its own copy
+  levels.Add(nullptr, "Fire", 1);
+  ASSERT_EQ(levels.Count(), 3);
+  std::vector<std::string> seen;
+  for (const auto& l : levels) seen.push_back(l->Domain.str() + "/" + std::to_string(l->Level));
+  EXPECT_EQ(seen, (std::vector<std::string>{"/3", "A domain with a long name/5", "Fire/1"}));
+
+  TDNDStream out;
+  levels.SaveToStream(out);
+  std::string expected = Bytes({3, 0, 0, 0});
+  expected += Bytes({6, 0, 0, 0}) + "Wizard" + Bytes({3, 0, 0, 0}) + Bytes({0, 0, 0, 0});
+  expected += Bytes({0, 0, 0, 0}) + Bytes({5, 0, 0, 0}) + Bytes({25, 0, 0, 0}) + "A domain with a long name";
+  expected += Bytes({0, 0, 0, 0}) + Bytes({1, 0, 0, 0}) + Bytes({4, 0, 0, 0}) + "Fire";
+  EXPECT_EQ(out.Data(), expected);
+
+  levels.Delete(0);
+  ASSERT_EQ(levels.Count(), 2);
+  EXPECT_EQ(levels.Items(0)->Domain, "A domain with a long name");
+  EXPECT_EQ(levels.Items(1)->Domain, "Fire");
+  EXPECT_THROW(levels.Items(2), DNDException);
+
+  // Read back over other entries: the old ones go, the read ones match.
+  TDNDStream in(out.Data(), "levels");
+  in.SetLookup(w);
+  levels.LoadFromStream(in);
+  EXPECT_TRUE(in.AtEnd());
+  ASSERT_EQ(levels.Count(), 3);
+  EXPECT_EQ(levels.Items(0)->Class, wizard);
+  EXPECT_EQ(levels.Items(1)->Class, nullptr);
+  EXPECT_EQ(levels.Items(1)->Level, 5);
+  TDNDStream again;
+  levels.SaveToStream(again);
+  EXPECT_EQ(again.Data(), out.Data());
+
+  // A record cut inside its second entry keeps the first whole and no half entry.
+  TDNDStream cut(out.Data().substr(0, 4 + 18 + 4 + 4 + 4 + 10), "cut");
+  cut.SetLookup(w);
+  EXPECT_THROW(levels.LoadFromStream(cut), DNDException);
+  ASSERT_EQ(levels.Count(), 1);
+  EXPECT_EQ(levels.Items(0)->Class, wizard);
+  levels.Clear();
+  EXPECT_TRUE(levels.Empty());
+}
+
+// Spell texts of every length (empty, in place, on the heap) come back as
+// they were, and the record saved again is the same bytes.
+TEST(SpellRecord, TextsOfEveryLengthKeepTheirBytes) {
+  TWorld w;
+  TBaseSpell spell;
+  spell.SetName("A spell whose name is long");
+  spell.School = "Transmutation";
+  spell.Range = "Medium (100 ft. + 10 ft./level)";
+  spell.CastingTime = "";
+  spell.Area = "Fifteen chars!!";
+  spell.Duration = "Sixteen chars!!!";
+  spell.Target = std::string("a\0b", 3);
+  spell.Effect = std::string(500, 'e');
+  TDNDStream first;
+  spell.SaveToStream(first);
+  TBaseSpell back;
+  back.Range = "stale and long enough to be on the heap";
+  TDNDStream in(first.Data(), "spell");
+  in.SetLookup(w);
+  back.LoadFromStream(in);
+  EXPECT_EQ(back.GetName(), "A spell whose name is long");
+  EXPECT_EQ(back.School, "Transmutation");
+  EXPECT_EQ(back.Range, "Medium (100 ft. + 10 ft./level)");
+  EXPECT_TRUE(back.CastingTime.empty());
+  EXPECT_EQ(back.Area, "Fifteen chars!!");
+  EXPECT_EQ(back.Duration, "Sixteen chars!!!");
+  EXPECT_EQ(back.Target, std::string("a\0b", 3));
+  EXPECT_EQ(back.Effect, std::string(500, 'e'));
+  TDNDStream second;
+  back.SaveToStream(second);
+  EXPECT_EQ(second.Data(), first.Data());
+}
+
 TEST(SpellRecord, RoundTrip) {
   TWorld w;
   TBaseClass* wizard = w.FindOrCreateClass("Wizard");
