@@ -75,7 +75,7 @@ QString StartUsage() {
       "  --screenshots DIR  save a picture of every page into DIR and quit; with\n"
       "                     FILE.tc3, of that character's pages\n"
       "  --quit-shown       quit as soon as the window has been shown and painted,\n"
-      "                     saving nothing (to time the start)\n"
+      "                     saving nothing; \"shown\" is written then (to time the start)\n"
       "  --help             this text\n"
       "  --version          the program's version\n"
       "Qt's own options (-platform, -style, ...) are understood as well.\n");

@@ -19,7 +19,8 @@ struct TStartOptions {
   bool Version = false;     // "--version"
   QString ScreenshotDir;    // set by "--screenshots DIR"
   QString ScreenshotCharacter;  // "--screenshots DIR FILE.tc3": opened before the pictures
-  bool QuitShown = false;   // "--quit-shown": end once the window has been shown and painted
+  bool QuitShown = false;   // "--quit-shown": end once the window has been shown and painted,
+                            // writing "shown" to the standard output then
   QStringList Files;        // the files named, in order; the first is opened
   QString Error;            // a wrong option: what is wrong (nothing else is set then)
 };

@@ -6,6 +6,9 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 #include <string>
 
@@ -42,7 +45,15 @@ public:
     if (event->type() == QEvent::Paint && !quitting) {
       quitting = true;
       // Not quit(): that would close the window, and a close saves the settings.
-      QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          qApp,
+          [] {
+            // The moment a start is timed to.
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }
@@ -74,6 +85,14 @@ bool AnswerInformation(int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+  // One malloc arena for every thread, set before there is a second one: the
+  // start world read on its own thread would otherwise get an arena of its
+  // own, whose growth in 64 MB heaps made that read some 10 % slower than on
+  // the main thread. The program does nearly all its work on one thread, so
+  // the arena's lock is not contended.
+  mallopt(M_ARENA_MAX, 1);
+#endif
   int status = 0;
   if (AnswerInformation(argc, argv, status)) return status;
   RandomizeFromClock();

@@ -1,11 +1,12 @@
 // The program's start as a process of its own, up to its first painted
-// window (tamsholt3e nosplash --quit-shown), against a plain Qt program
+// window (tamsholt3e nosplash --quit-shown says when), against a plain Qt program
 // with a main window of the same size and menus (startup_plain_window), run
 // alternately, with the core rules made N times as large as the last world.
 // Settings and folders are in a temporary directory; offscreen platform.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,33 +31,55 @@ struct TRun {
   int Status = -1;
 };
 
-// `program` with `args`, its output thrown away, with the settings and data
-// folders of the temporary home.
+// `program` with `args`, with the settings and data folders of the temporary
+// home, timed to the line "shown" on its standard output (its first painted
+// window; the taking down of a large world at its end is no part of a start).
+// Spawned, not forked: a fork would first copy the page tables of this
+// process, which holds the large worlds it made.
 TRun Start(const std::string& program, const std::vector<std::string>& args) {
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  const std::string config = home->filePath(QStringLiteral("config")).toStdString();
-  const std::string data = home->filePath(QStringLiteral("data")).toStdString();
-  const auto start = std::chrono::steady_clock::now();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-    const int null = ::open("/dev/null", O_WRONLY);
-    ::dup2(null, 1);
-    ::dup2(null, 2);
-    ::execv(program.c_str(), argv.data());
-    ::_exit(127);
+  std::vector<std::string> variables = {
+      "QT_QPA_PLATFORM=offscreen",
+      "XDG_CONFIG_HOME=" + home->filePath(QStringLiteral("config")).toStdString(),
+      "XDG_DATA_HOME=" + home->filePath(QStringLiteral("data")).toStdString()};
+  for (char** e = environ; *e; ++e) {
+    const std::string variable = *e;
+    const std::string name = variable.substr(0, variable.find('='));
+    if (name != "QT_QPA_PLATFORM" && name != "XDG_CONFIG_HOME" && name != "XDG_DATA_HOME")
+      variables.push_back(variable);
   }
+  std::vector<char*> envp;
+  for (const std::string& v : variables) envp.push_back(const_cast<char*>(v.c_str()));
+  envp.push_back(nullptr);
   TRun run;
+  int out[2];
+  if (::pipe(out) != 0) return run;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addclose(&actions, out[1]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const int spawned = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::string said;
+  char c = 0;
+  while (spawned == 0 && said.find('\n') == std::string::npos && ::read(out[0], &c, 1) == 1) said += c;
+  const auto shown = std::chrono::steady_clock::now();
+  while (spawned == 0 && ::read(out[0], &c, 1) == 1) {
+  }
+  ::close(out[0]);
   int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid) return run;
-  run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (spawned != 0 || ::waitpid(pid, &status, 0) != pid) return run;
+  run.Seconds = std::chrono::duration<double>(shown - start).count();
+  run.Status = WIFEXITED(status) && said == "shown\n" ? WEXITSTATUS(status) : -1;
   return run;
 }
 

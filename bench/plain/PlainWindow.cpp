@@ -18,7 +18,15 @@ public:
     if (event->type() == QEvent::Paint && !quitting) {
       quitting = true;
       // Not quit(), which would close the window first (tamsholt3e does the same).
-      QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          qApp,
+          [] {
+            // The moment a start is timed to.
+            std::fputs("shown\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+          },
+          Qt::QueuedConnection);
     }
     return false;
   }

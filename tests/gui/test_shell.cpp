@@ -261,8 +261,8 @@ private slots:
     QVERIFY(usage.contains(QStringLiteral("tamsholt3e [nosplash] --quit-shown\n")));
   }
 
-  // The program ends by itself once its window is painted, and leaves no
-  // settings or recovery copy behind.
+  // The program ends by itself once its window is painted, says so, and
+  // leaves no settings or recovery copy behind.
   void programQuitsOnceShown() {
     const QString program = QDir(TEST_BIN_DIR).filePath("tamsholt3e");
     if (!QFile::exists(program)) QSKIP("the program is not built");
@@ -277,6 +277,7 @@ private slots:
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray("shown\n"));
     QVERIFY(!QFile::exists(home.filePath("config/Tamsholt3e.conf")));
     QDirIterator written(home.path(), QDir::Files, QDirIterator::Subdirectories);
     QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
