@@ -166,21 +166,40 @@ std::string TDNDStream::ReadString() {
   return std::string(from, static_cast<std::size_t>(length));  // made in place, not moved
 }
 
+std::string_view TDNDStream::ReadStringView() {
+  const std::size_t start = FPosition;
+  const std::int32_t length = ReadInteger();
+  if (static_cast<std::size_t>(length) > Held()) HoldString(length, start, true);
+  const char* from = Here();
+  FPosition += static_cast<std::size_t>(length);
+  return {from, static_cast<std::size_t>(length)};
+}
+
+// Checks a string's length and fills the window to hold it, the window
+// growing only when `anyLength` asks for it; false for a string longer
+// than the window that is to be read straight from the file.
+bool TDNDStream::HoldString(std::int32_t claimed, std::size_t start, bool anyLength) {
+  if (claimed < 0) FailAt("negative string length " + std::to_string(claimed), start);
+  const std::size_t length = static_cast<std::size_t>(claimed);
+  if (length <= Remaining()) {
+    if (FFile.IsOpen() && length > ReadWindow && !anyLength) return false;
+    if (Fill(length)) return true;
+  }
+  FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
+}
+
 // A string that goes past the bytes held: read on into the window, or one
 // longer than the window straight from the file into the string; or none.
 std::string TDNDStream::ReadHeldLater(std::int32_t claimed, std::size_t start) {
-  if (claimed < 0) FailAt("negative string length " + std::to_string(claimed), start);
+  if (HoldString(claimed, start, false)) {
+    const char* from = Here();
+    FPosition += static_cast<std::size_t>(claimed);
+    return std::string(from, static_cast<std::size_t>(claimed));
+  }
   const std::size_t length = static_cast<std::size_t>(claimed);
   auto beyond = [&] {
     FailAt("string length " + std::to_string(length) + " beyond the end of the file", start);
   };
-  if (length > Remaining()) beyond();
-  if (!FFile.IsOpen() || length <= ReadWindow) {
-    if (!Fill(length)) beyond();
-    const char* from = Here();
-    FPosition += length;
-    return std::string(from, length);
-  }
   std::string value(length, '\0');
   std::size_t have = Held();
   std::memcpy(value.data(), Here(), have);
@@ -312,8 +331,10 @@ void TDNDObject::LoadFromStream(TDNDStream& stream) {
   Tag = stream.ReadInteger();
   Group = stream.ReadInteger();
   SetStoredValue(stream.ReadDouble());
-  SetName(stream.ReadString());
-  Description = stream.ReadString();
+  // Taken from the stream's bytes: no string made on the way. (SetName with
+  // the name the object has changes nothing.)
+  if (const std::string_view name = stream.ReadStringView(); Name != name) SetName(std::string(name));
+  Description = stream.ReadStringView();
 }
 
 template <class T>

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/DNDFile.h"
@@ -161,6 +162,9 @@ public:
   bool ReadBool() { return ReadByte() != 0; }
   void WriteString(const std::string& value);
   std::string ReadString();
+  // The same string's bytes, held by the stream until its next read (the
+  // window grows for a longer one): for copying them where they go.
+  std::string_view ReadStringView();
   void WriteStringList(const std::vector<std::string>& strings);
   // Empties `strings` first.
   void ReadStringList(std::vector<std::string>& strings);
@@ -222,6 +226,7 @@ private:
   bool Fill(std::size_t bytes);
   // The bytes needed, or the end-of-file error naming `what`.
   void Need(std::size_t bytes, const char* what);
+  bool HoldString(std::int32_t claimed, std::size_t start, bool anyLength);
   std::string ReadHeldLater(std::int32_t length, std::size_t start);
   std::size_t FMade = 0;
   std::int32_t ReadCountChecked(const char* what, std::size_t minBytesEach);

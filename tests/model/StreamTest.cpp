@@ -587,14 +587,21 @@ struct TPartsFile {
     }
     Bytes = out.Data();
   }
-  // Reads what the constructor wrote; EXPECTs every value.
-  void ReadAll(TDNDStream& in) const {
+  // Reads what the constructor wrote, every other text and, when asked, the
+  // long one as a view; ASSERTs every value.
+  void ReadAll(TDNDStream& in, bool longAsView = false) const {
     for (std::size_t i = 0; i + 1 < Texts.size(); ++i) {
-      ASSERT_EQ(in.ReadString(), Texts[i]) << i;
+      if (i % 2)
+        ASSERT_EQ(in.ReadStringView(), Texts[i]) << i;
+      else
+        ASSERT_EQ(in.ReadString(), Texts[i]) << i;
       ASSERT_EQ(in.ReadByte(), static_cast<std::uint8_t>(i));
       ASSERT_EQ(in.ReadDouble(), static_cast<double>(i) + 0.25);
     }
-    ASSERT_EQ(in.ReadString(), Texts.back());
+    if (longAsView)
+      ASSERT_EQ(in.ReadStringView(), Texts.back());
+    else
+      ASSERT_EQ(in.ReadString(), Texts.back());
     for (int i = 0; !in.AtEnd(); ++i) {
       std::int32_t block[47];
       in.ReadIntegers(block, 47);
@@ -634,6 +641,9 @@ TEST(Stream, ValuesAcrossTheReadWindowsEdgesReadAsWritten) {
   EXPECT_EQ(in.Position(), parts.Bytes.size());
   EXPECT_TRUE(in.AtEnd());
   EXPECT_THROW(in.ReadByte(), EDNDReadError);
+  TDNDStream views = TDNDStream::OpenRead(path);
+  parts.ReadAll(views, true);
+  EXPECT_TRUE(views.AtEnd());
 
   // SkipIfNext over an edge, and positions as offsets in the file.
   TDNDStream again = TDNDStream::OpenRead(path);
@@ -662,17 +672,19 @@ TEST(Stream, AShortFileFailsAsTheSameBytesInMemory) {
       if (edge - 4 + d < parts.Bytes.size()) cuts.push_back(edge - 4 + d);
   for (const std::size_t cut : cuts) {
     const std::string bytes = parts.Bytes.substr(0, cut);
-    const std::string inMemory = ErrorOf([&] {
-      TDNDStream in(bytes, path);
-      parts.ReadAll(in);
-    });
     TPartsFile::Write(path, bytes);
-    const std::string fromFile = ErrorOf([&] {
-      TDNDStream in = TDNDStream::OpenRead(path);
-      parts.ReadAll(in);
-    });
-    EXPECT_NE(inMemory, "") << cut;
-    EXPECT_EQ(fromFile, inMemory) << cut;
+    for (const bool longAsView : {false, true}) {
+      const std::string inMemory = ErrorOf([&] {
+        TDNDStream in(bytes, path);
+        parts.ReadAll(in, longAsView);
+      });
+      const std::string fromFile = ErrorOf([&] {
+        TDNDStream in = TDNDStream::OpenRead(path);
+        parts.ReadAll(in, longAsView);
+      });
+      EXPECT_NE(inMemory, "") << cut;
+      EXPECT_EQ(fromFile, inMemory) << cut;
+    }
   }
   std::remove(path.c_str());
 }
@@ -685,29 +697,34 @@ TEST(Stream, AFileCutBetweenTwoWindowsFailsWhereItNowEnds) {
   const std::string path = ::testing::TempDir() + "stream_cut_later.bin";
   const std::size_t firstWindow = std::size_t{64} << 10;
   // After a window's edge, in the next window, and inside the long string
-  // that is read straight from the file.
+  // (read straight from the file, or as a view through a grown window).
   for (const std::size_t cut : {firstWindow, firstWindow + 1, firstWindow + 5000, std::size_t{190} << 10}) {
-    TPartsFile::Write(path, parts.Bytes);
-    const std::string bytes = parts.Bytes.substr(0, cut);
-    const std::string inMemory = ErrorOf([&] {
-      TDNDStream in(bytes, path);
-      parts.ReadAll(in);
-    });
-    const std::string fromFile = ErrorOf([&] {
-      TDNDStream in = TDNDStream::OpenRead(path);
-      EXPECT_EQ(in.ReadString(), parts.Texts[0]);  // the first window is held now
-      ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0);
-      in.ReadByte();
-      in.ReadDouble();
-      for (std::size_t i = 1; i + 1 < parts.Texts.size(); ++i) {
-        ASSERT_EQ(in.ReadString(), parts.Texts[i]);
+    for (const bool longAsView : {false, true}) {
+      TPartsFile::Write(path, parts.Bytes);
+      const std::string bytes = parts.Bytes.substr(0, cut);
+      const std::string inMemory = ErrorOf([&] {
+        TDNDStream in(bytes, path);
+        parts.ReadAll(in);
+      });
+      const std::string fromFile = ErrorOf([&] {
+        TDNDStream in = TDNDStream::OpenRead(path);
+        EXPECT_EQ(in.ReadString(), parts.Texts[0]);  // the first window is held now
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut)), 0);
         in.ReadByte();
         in.ReadDouble();
-      }
-      in.ReadString();
-    });
-    EXPECT_NE(inMemory, "") << cut;
-    EXPECT_EQ(fromFile, inMemory) << cut;
+        for (std::size_t i = 1; i + 1 < parts.Texts.size(); ++i) {
+          ASSERT_EQ(in.ReadString(), parts.Texts[i]);
+          in.ReadByte();
+          in.ReadDouble();
+        }
+        if (longAsView)
+          in.ReadStringView();
+        else
+          in.ReadString();
+      });
+      EXPECT_NE(inMemory, "") << cut;
+      EXPECT_EQ(fromFile, inMemory) << cut;
+    }
   }
   std::remove(path.c_str());
 }
