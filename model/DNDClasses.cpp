@@ -294,7 +294,7 @@ void TBaseClass::LoadFromStream(TDNDStream& s) {
   DivineSpells = s.ReadBool();
   ParentCaster = s.ReadInteger();
   Reserved = s.ReadByte();
-  RaceLimit = s.ReadString();
+  RaceLimit = s.ReadStringView();
   s.ReadStringList(PrestigeScript);
 }
 
@@ -536,7 +536,7 @@ void TBaseRace::SaveToStream(TDNDStream& s) const {
 
 void TBaseRace::LoadFromStream(TDNDStream& s) {
   TAffected::LoadFromStream(s);
-  FavoredClass = s.ReadString();
+  FavoredClass = s.ReadStringView();
   Size = s.ReadInteger();
   RaceAbilities.LoadFromStream(s);
   RaceFlags = s.ReadInteger();

@@ -134,11 +134,11 @@ void TDNDItem::LoadFromStream(TDNDStream& s) {
   WearLocation = s.ReadInteger();
   Weight = s.ReadInteger();
   Size = s.ReadInteger();
-  Proficiency = s.ReadString();
+  Proficiency = s.ReadStringView();
   for (std::int32_t* v : {&Flags, &DamageDice, &DamageDie, &CritMultiplier, &SecondDamageDice,
                           &SecondDamageDie, &SecondCritMultiplier, &CritRange, &RangeIncrement})
     *v = s.ReadInteger();
-  ArmorFeat = s.ReadString();
+  ArmorFeat = s.ReadStringView();
   for (std::int32_t* v : {&ArmorBonus, &MaxDexBonus, &CheckPenalty, &SpellFailure,
                           &SpeedPenalty30, &SpeedPenalty20, &MaxCompositeBonus, &Enhancement})
     *v = s.ReadInteger();

@@ -175,7 +175,7 @@ void TBaseFeat::LoadFromStream(TDNDStream& s) {
   TAffected::LoadFromStream(s);
   s.ReadStringList(Parameters);
   ParameterSources = s.ReadInteger();
-  DrawFromFeat = s.ReadString();
+  DrawFromFeat = s.ReadStringView();
 }
 
 TTrainedFeat::TTrainedFeat(TBaseFeat* feat, TFeatList* owner) : Feat(feat), Owner(owner) {

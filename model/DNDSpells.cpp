@@ -22,7 +22,7 @@ void TSpellLevel::SaveToStream(TDNDStream& s) const {
 void TSpellLevel::LoadFromStream(TDNDStream& s) {
   Class = s.ReadClassReference();
   Level = s.ReadInteger();
-  Domain = s.ReadString();
+  Domain = s.ReadStringView();
 }
 
 TSpellLevel* TSpellLevelList::Items(int index) const {
@@ -92,7 +92,7 @@ void TBaseSpell::SaveToStream(TDNDStream& s) const {
 void TBaseSpell::LoadFromStream(TDNDStream& s) {
   TAffected::LoadFromStream(s);
   Levels.LoadFromStream(s);
-  School = s.ReadString();
+  School = s.ReadStringView();
   SaveEffect = s.ReadInteger();
   SaveType = s.ReadInteger();
   SaveFlags = s.ReadInteger();
@@ -100,12 +100,12 @@ void TBaseSpell::LoadFromStream(TDNDStream& s) {
   Reserved = s.ReadInteger();
   SpellResistanceFlags = s.ReadInteger();
   Components = s.ReadInteger();
-  Range = s.ReadString();
-  CastingTime = s.ReadString();
-  Area = s.ReadString();
-  Duration = s.ReadString();
-  Target = s.ReadString();
-  Effect = s.ReadString();
+  Range = s.ReadStringView();
+  CastingTime = s.ReadStringView();
+  Area = s.ReadStringView();
+  Duration = s.ReadStringView();
+  Target = s.ReadStringView();
+  Effect = s.ReadStringView();
 }
 
 // ---- trained spell -----------------------------------------------------------------------
