@@ -108,8 +108,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   ConfigureApplication();
-  // The start world is read while Qt and the window are set up.
-  const TStartWorldPreload preload;
   const QIcon icon = ProgramWindowIcon();
   QApplication::setWindowIcon(icon.isNull() ? QIcon(ProgramIcon(64)) : icon);
   QApplication::setFont(VerdanaFont(11));

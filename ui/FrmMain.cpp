@@ -102,8 +102,6 @@ TMain::TMain(QWidget* parent) : QMainWindow(parent) {
   client->resize(ClientWidth, ClientHeight);
   setCentralWidget(client);
   BuildFrame(client);
-  // The pages are the first part of the window to touch the core.
-  WaitForStartWorld();
   BuildPages();
   ensurePolished();
   menuBar()->ensurePolished();

@@ -246,9 +246,6 @@ private:
   void LoadSettings();
   void SaveSettings();
   void LoadStartCampaign();
-  // Waits for the start world being read on a thread of its own, if any
-  // (TStartWorldPreload): before the first touch of the core.
-  static void WaitForStartWorld();
   void PagesPageChanged(int index);
   void PrevBtnClick();
   void NextBtnClick();
@@ -283,19 +280,4 @@ private:
   // While the window is built or a refresh fills the pages: refreshes asked
   // for meanwhile are dropped.
   bool Filling = false;
-};
-
-// Reads the world the next main window starts with (its last campaign, else
-// the core rules) on a thread of its own while that window is being built;
-// the window then takes what was read instead of reading it again. main()
-// makes one once the settings and folders can be found, before its window.
-// From then on nothing may touch the core until a TMain is made: the window
-// waits for the thread before its pages, the first of it to touch the core.
-// The end of one no window took waits for its thread.
-class TStartWorldPreload {
-public:
-  TStartWorldPreload();
-  ~TStartWorldPreload();
-  TStartWorldPreload(const TStartWorldPreload&) = delete;
-  TStartWorldPreload& operator=(const TStartWorldPreload&) = delete;
 };

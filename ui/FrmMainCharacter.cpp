@@ -17,12 +17,8 @@
 #include <QToolButton>
 #include <QUrl>
 #include <algorithm>
-#include <array>
 #include <exception>
 #include <functional>
-#include <memory>
-#include <thread>
-#include <utility>
 
 #include "character/CharacterFileIO.h"
 #include "character/CharacterJson.h"
@@ -153,159 +149,33 @@ void TMain::FormCreate() {
   StartHistory(true);
 }
 
-namespace {
-// What the start chooses its world from: the last campaign, else (or when
-// that is refused) the user's own core rules, else the bundled ones.
-struct TStartPlan {
-  QString Last;
-  QString Core;
-  bool LastIsFile = false;
-  bool CoreIsFile = false;
-  bool CoreIsNotLast = false;
-  bool operator==(const TStartPlan&) const = default;
-};
-
-TStartPlan StartPlan(const QString& last, const QStringList& campaigns) {
-  TStartPlan plan;
-  plan.Last = last;
-  plan.Core = QDir(campaigns.first()).filePath(QStringLiteral("corerules.tw3"));
+void TMain::LoadStartCampaign() {
+  MakeUserFolders(ProgramFolders());  // usually there already; errors do not matter
+  const QString last = WorldFileName();
+  // The user's own core rules first, else the bundled ones.
+  const QStringList campaigns = CampaignFolders();
+  QString core = QDir(campaigns.first()).filePath(QStringLiteral("corerules.tw3"));
   for (const QString& folder : campaigns) {
     const QString candidate = QDir(folder).filePath(QStringLiteral("corerules.tw3"));
     if (QFileInfo(candidate).isFile()) {
-      plan.Core = candidate;
+      core = candidate;
       break;
     }
   }
-  plan.LastIsFile = !last.isEmpty() && QFileInfo(last).isFile();
-  plan.CoreIsFile = QFileInfo(plan.Core).isFile();
-  plan.CoreIsNotLast = QFileInfo(plan.Core) != QFileInfo(last);
-  return plan;
-}
-
-enum class TStartWorld { Last, Core };
-
-// The start's choice of world; `load` answers whether that world was loaded.
-// True when the core rules stand in for a refused last world.
-template <class Load>
-bool LoadStartWorld(const TStartPlan& plan, Load&& load) {
-  if (plan.LastIsFile) {
-    if (load(TStartWorld::Last)) return false;
+  bool loaded = false;
+  if (!last.isEmpty() && QFileInfo(last).isFile()) {
+    loaded = LoadWorld(last);
     // A damaged last world must not leave the player without races and classes.
-    return plan.CoreIsFile && plan.CoreIsNotLast && load(TStartWorld::Core);
-  }
-  if (plan.CoreIsFile) load(TStartWorld::Core);
-  return false;
-}
-
-// One world read of the start, made on the preload thread.
-struct TPreloadedRead {
-  TStartWorld Which = TStartWorld::Last;
-  bool Loaded = false;
-  TDeferredInterface Said;  // what the read said, passed on by the window
-  bool Threw = false;       // a failure the window's guard shows
-  std::string Failure;
-};
-
-// The read goes into a world of its own, not World(): until the window takes
-// it, World() stays as untouched as it is while a window is built without a
-// preload (the pages' constructors read it), and the window's swap is what
-// LoadFromFile itself ends with. What the thread does share with everything
-// else - the catalogue store, the list and name revisions, the loader's own
-// statics - is why nothing may touch the core until the thread is joined.
-// The thread uses nothing of Qt: its paths are converted before it starts.
-struct TStartPreload {
-  TStartPlan Plan;
-  std::string LastPath;
-  std::string CorePath;
-  std::int32_t Group = 0;
-  TWorld Preloaded;
-  std::array<TPreloadedRead, 2> Reads;
-  int ReadCount = 0;
-  std::thread Thread;
-
-  void Run() {
-    LoadStartWorld(Plan, [this](TStartWorld which) {
-      TPreloadedRead& read = Reads[ReadCount++];
-      read.Which = which;
-      const TThreadInterfaceScope scope(read.Said);
-      try {
-        read.Loaded = Preloaded.LoadFromFile(which == TStartWorld::Last ? LastPath : CorePath);
-      } catch (const std::exception& error) {
-        read.Threw = true;
-        read.Failure = error.what();
-      }
-      return read.Loaded;
-    });
-  }
-  void Wait() {
-    if (Thread.joinable()) Thread.join();
-  }
-};
-
-// Made, taken and dropped on the main thread only.
-TStartPreload* startPreload = nullptr;
-
-void DropStartPreload() {
-  const std::unique_ptr<TStartPreload> dropped(std::exchange(startPreload, nullptr));
-  if (dropped) dropped->Wait();
-}
-}  // namespace
-
-TStartWorldPreload::TStartWorldPreload() {
-  DropStartPreload();
-  auto preload = std::make_unique<TStartPreload>();
-  // As LoadSettings and LoadStartCampaign find them; the window checks
-  // them again before it takes the read.
-  const QString last =
-      PathFromCore(PathToCore(QSettings(QStringLiteral("Tamsholt3e")).value(QStringLiteral("lastcampaign")).toString()));
-  preload->Plan = StartPlan(last, CampaignFolders());
-  preload->LastPath = PathToCore(preload->Plan.Last);
-  preload->CorePath = PathToCore(preload->Plan.Core);
-  preload->Group = World().CurrentGroup;
-  TStartPreload* running = preload.get();
-  preload->Thread = std::thread([running] { running->Run(); });
-  startPreload = preload.release();
-}
-
-TStartWorldPreload::~TStartWorldPreload() { DropStartPreload(); }
-
-void TMain::WaitForStartWorld() {
-  if (startPreload) startPreload->Wait();
-}
-
-void TMain::LoadStartCampaign() {
-  MakeUserFolders(ProgramFolders());  // usually there already; errors do not matter
-  const TStartPlan plan = StartPlan(WorldFileName(), CampaignFolders());
-  std::unique_ptr<TStartPreload> preload(std::exchange(startPreload, nullptr));
-  if (preload) preload->Wait();
-  // Read for another start (other settings or folders since): read again.
-  // Its objects stay in the catalogue store, as a replaced world's do.
-  if (preload && (preload->Plan != plan || preload->Group != World().CurrentGroup)) preload.reset();
-  int taken = 0;
-  const bool coreInstead = LoadStartWorld(plan, [&](TStartWorld which) {
-    // A read the thread did not make (its world was refused here) is made now.
-    if (!preload || taken >= preload->ReadCount || preload->Reads[taken].Which != which)
-      return LoadWorld(which == TStartWorld::Last ? plan.Last : plan.Core);
-    // What LoadWorld would have said and done, in the same order.
-    const TPreloadedRead& read = preload->Reads[taken++];
-    read.Said.PassOn(UserInterface());
-    if (read.Threw) {
-      Dialogs::Error(this, ToQt(read.Failure));
-      return false;
+    if (!loaded && QFileInfo(core).isFile() && QFileInfo(core) != QFileInfo(last)) {
+      loaded = LoadWorld(core);
+      if (loaded)
+        Dialogs::Message(this, QStringLiteral("The last campaign could not be loaded; the core "
+                                              "rules campaign %1 is loaded instead.")
+                                   .arg(QDir::toNativeSeparators(core)));
     }
-    if (!read.Loaded) return false;
-    bool ok = false;
-    Guarded([&] {
-      World().SwapContents(preload->Preloaded);
-      if (World().OnLoaded) World().OnLoaded();
-      ok = true;
-    });
-    return ok;
-  });
-  if (coreInstead)
-    Dialogs::Message(this, QStringLiteral("The last campaign could not be loaded; the core "
-                                          "rules campaign %1 is loaded instead.")
-                               .arg(QDir::toNativeSeparators(plan.Core)));
+  } else if (QFileInfo(core).isFile()) {
+    LoadWorld(core);
+  }
   FillRaces();
   ShowCampaignStatus();
   FillBooklets();
