@@ -6,9 +6,6 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <exception>
 #include <string>
 
@@ -85,14 +82,6 @@ bool AnswerInformation(int argc, char** argv, int& status) {
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef __GLIBC__
-  // One malloc arena for every thread, set before there is a second one: the
-  // start world read on its own thread would otherwise get an arena of its
-  // own, whose growth in 64 MB heaps made that read some 10 % slower than on
-  // the main thread. The program does nearly all its work on one thread, so
-  // the arena's lock is not contended.
-  mallopt(M_ARENA_MAX, 1);
-#endif
   int status = 0;
   if (AnswerInformation(argc, argv, status)) return status;
   RandomizeFromClock();
