@@ -5,12 +5,7 @@
 namespace {
 TConsoleUserInterface consoleInterface;
 TUserInterface* currentInterface = &consoleInterface;
-TNoticeState programNotice;
-// Set on a thread by its TThreadInterfaceScope.
-thread_local TUserInterface* threadInterface = nullptr;
-thread_local TNoticeState* threadNotice = nullptr;
-
-TNoticeState& Notice() { return threadNotice ? *threadNotice : programNotice; }
+TNoticeState notice;
 const char* const NoticeTitle = "Unmet Requirements";
 }  // namespace
 
@@ -28,14 +23,13 @@ TAnswer TConsoleUserInterface::Ask(const std::string& text, TQuestionKind kind) 
   return kind == TQuestionKind::ConfirmYesNo ? TAnswer::No : TAnswer::Cancel;
 }
 
-TUserInterface& UserInterface() { return threadInterface ? *threadInterface : *currentInterface; }
+TUserInterface& UserInterface() { return *currentInterface; }
 
 void SetUserInterface(TUserInterface* ui) {
   currentInterface = ui ? ui : &consoleInterface;
 }
 
 void PostNotice(const std::string& text) {
-  TNoticeState& notice = Notice();
   if (text.empty()) {
     notice.Title.clear();
     notice.Visible = false;  // the text stays until the next first notice
@@ -48,10 +42,10 @@ void PostNotice(const std::string& text) {
     notice.Text += text;
     notice.Visible = true;
   }
-  UserInterface().NoticeChanged(notice);
+  currentInterface->NoticeChanged(notice);
 }
 
-const TNoticeState& NoticeState() { return Notice(); }
+const TNoticeState& NoticeState() { return notice; }
 
 std::string NoticeLine(const std::string& text) {
   return text.empty() ? std::string(NoticeTitle) : std::string(NoticeTitle) + ": " + text;
@@ -77,29 +71,4 @@ void TCollectingInterface::ShowMessage(const std::string& text) { Message = text
 TAnswer TCollectingInterface::Ask(const std::string&, TQuestionKind kind) {
   return kind == TQuestionKind::ConfirmOkCancel || kind == TQuestionKind::WarningOkCancel ? TAnswer::Ok
                                                                                           : TAnswer::Yes;
-}
-
-TThreadInterfaceScope::TThreadInterfaceScope(TUserInterface& ui)
-    : Previous(threadInterface), PreviousNotice(threadNotice) {
-  threadInterface = &ui;
-  threadNotice = &Notice;
-}
-
-TThreadInterfaceScope::~TThreadInterfaceScope() {
-  threadInterface = Previous;
-  threadNotice = PreviousNotice;
-}
-
-TAnswer TDeferredInterface::Ask(const std::string& text, TQuestionKind kind) {
-  Questions.push_back(text);
-  return kind == TQuestionKind::ConfirmYesNo ? TAnswer::No : TAnswer::Cancel;
-}
-
-void TDeferredInterface::PassOn(TUserInterface& ui) const {
-  for (const TSaid& said : Said) {
-    if (said.Error)
-      ui.ShowError(said.Text);
-    else
-      ui.ShowMessage(said.Text);
-  }
 }

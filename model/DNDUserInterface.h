@@ -3,7 +3,6 @@
 // questions. The window layer installs its own implementation; tests install a
 // recorder. Without one, the console implementation answers (used by the CLI).
 #include <string>
-#include <vector>
 
 enum class TQuestionKind {
   WarningOkCancel,     // destructive resets
@@ -42,50 +41,9 @@ public:
   TAnswer Ask(const std::string& text, TQuestionKind kind) override;
 };
 
-// The calling thread's own interface while a TThreadInterfaceScope holds
-// one, else the program's.
 TUserInterface& UserInterface();
-// The program's interface; nullptr puts the console implementation back.
+// nullptr puts the console implementation back.
 void SetUserInterface(TUserInterface* ui);
-
-// Core work on a thread of its own must not reach the windows from there:
-// while this lives, UserInterface() on the thread that made it answers `ui`
-// and PostNotice keeps a panel of that thread's own; every other thread
-// keeps the program's interface and panel. Made and ended on one thread.
-class TThreadInterfaceScope {
-public:
-  explicit TThreadInterfaceScope(TUserInterface& ui);
-  ~TThreadInterfaceScope();
-  TThreadInterfaceScope(const TThreadInterfaceScope&) = delete;
-  TThreadInterfaceScope& operator=(const TThreadInterfaceScope&) = delete;
-
-private:
-  TUserInterface* Previous;
-  TNoticeState* PreviousNotice;
-  TNoticeState Notice;
-};
-
-// Keeps what the core says, in order, to be passed on later (from the
-// thread that owns the windows): messages and errors. A question is
-// answered with its cautious choice (Cancel, or No where there is no
-// Cancel) and only its text kept; notices are kept as the panel's last state.
-class TDeferredInterface : public TUserInterface {
-public:
-  struct TSaid {
-    bool Error = false;  // ShowError, else ShowMessage
-    std::string Text;
-  };
-  void NoticeChanged(const TNoticeState& state) override { Notice = state; }
-  void ShowMessage(const std::string& text) override { Said.push_back({false, text}); }
-  void ShowError(const std::string& text) override { Said.push_back({true, text}); }
-  TAnswer Ask(const std::string& text, TQuestionKind kind) override;
-  // Every message and error kept, in order, to `ui`.
-  void PassOn(TUserInterface& ui) const;
-
-  std::vector<TSaid> Said;
-  std::vector<std::string> Questions;
-  TNoticeState Notice;
-};
 
 // The notice routine: an empty text resets the panel; a text is appended to
 // the panel under the title "Unmet Requirements", joined by ", ".
