@@ -92,23 +92,11 @@ const std::array<const char*, 9> AlignmentNames = {
 // ---- objects ---------------------------------------------------------------------
 
 namespace {
-// A world can be read on a thread of its own while the window makes its
-// lists, so both counters are shared between threads.
-std::atomic<std::uint64_t> nameRevision{1};
-std::atomic<std::uint64_t> listRevisionBlocks{0};
-
-// Lists are made by the hundred thousand: each thread counts revisions in a
-// block of its own, so no two lists share one and no count is shared.
-std::uint64_t NextListRevision() {
-  constexpr int BlockBits = 40;
-  thread_local std::uint64_t last = 0;
-  if ((last & ((std::uint64_t{1} << BlockBits) - 1)) == 0)
-    last = (listRevisionBlocks.fetch_add(1, std::memory_order_relaxed) + 1) << BlockBits;
-  return ++last;
-}
+std::uint64_t nameRevision = 1;
+std::uint64_t listRevisionCounter = 0;
 }  // namespace
 
-std::uint64_t NameRevision() { return nameRevision.load(std::memory_order_relaxed); }
+std::uint64_t NameRevision() { return nameRevision; }
 
 TPrimalDNDObject::TNumbers& TPrimalDNDObject::MadeNumbers() {
   if (!FNumbers) FNumbers = std::make_unique<TNumbers>();
@@ -139,7 +127,7 @@ void TPrimalDNDObject::SetValue(double value) { SetStoredValue(value); }
 void TPrimalDNDObject::SetName(const std::string& name) {
   if (name == Name) return;
   Name = name;
-  if (FInNameIndex) nameRevision.fetch_add(1, std::memory_order_relaxed);
+  if (FInNameIndex) ++nameRevision;
 }
 
 void TPrimalDNDObject::SetDescription(const std::string& description) {
@@ -171,9 +159,9 @@ bool TPrimalDNDObject::AtMinimum() const { return !(GetValue() > GetMinimum()); 
 
 const std::vector<TPrimalDNDObject*> TPrimalDNDList::NoMembers;
 
-TPrimalDNDList::TPrimalDNDList() : FRevision(NextListRevision()) {}
+TPrimalDNDList::TPrimalDNDList() : FRevision(++listRevisionCounter) {}
 
-void TPrimalDNDList::Touch() { FRevision = NextListRevision(); }
+void TPrimalDNDList::Touch() { FRevision = ++listRevisionCounter; }
 
 TPrimalDNDObject* TPrimalDNDList::Items(int index) const {
   if (index < 0 || index >= Count())

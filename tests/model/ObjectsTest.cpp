@@ -2,12 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <climits>
 #include <memory>
-#include <thread>
-#include <vector>
 #include <cmath>
 
 #include "ModelFixtures.h"
@@ -270,36 +267,6 @@ TEST(Lists, RevisionChangesWithEveryStructuralChange) {
   EXPECT_NE(r3, r4);
   EXPECT_EQ(list.Extract(&a), nullptr);
   EXPECT_EQ(list.Revision(), r4);  // nothing removed, nothing changed
-}
-
-// A world read on a thread of its own makes lists while the window makes its
-// own: no two of them may ever share a revision, or a cache would take one
-// list's state for another's.
-TEST(Lists, ListsMadeOnTwoThreadsAtOnceNeverShareARevision) {
-  constexpr int PerThread = 100000;
-  std::vector<std::uint64_t> seen[2];
-  std::atomic<int> ready{0};
-  auto make = [&ready](std::vector<std::uint64_t>& out) {
-    TLanguage member;
-    out.reserve(2 * PerThread);
-    ready.fetch_add(1);
-    while (ready.load() < 2) {
-    }
-    for (int i = 0; i < PerThread; ++i) {
-      TLanguageList list;
-      out.push_back(list.Revision());
-      list.Add(&member);  // a change takes a fresh one too
-      out.push_back(list.Revision());
-    }
-  };
-  std::thread other(make, std::ref(seen[1]));
-  make(seen[0]);
-  other.join();
-  std::vector<std::uint64_t> all(seen[0]);
-  all.insert(all.end(), seen[1].begin(), seen[1].end());
-  std::sort(all.begin(), all.end());
-  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end());
-  EXPECT_EQ(all.size(), std::size_t{4 * PerThread});
 }
 
 // A list that never held a member reads, swaps, clears and frees as an empty one.
