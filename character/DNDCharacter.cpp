@@ -512,24 +512,6 @@ std::int32_t TCharacter::SaveBonusFromCharisma() const {
   return 0;
 }
 
-namespace {
-
-std::int32_t SaveOf(const TSavingThrows& saves, int save) {
-  return save == 0 ? saves.Fortitude : save == 1 ? saves.Reflex : saves.Willpower;
-}
-
-}  // namespace
-
-std::int32_t TCharacter::ClassBaseSave(int save) const {
-  std::int32_t base = 0;
-  for (const TTrainedClass* cls : Classes) base = CheckedAdd(base, SaveOf(cls->Saves, save));
-  return base;
-}
-
-std::int32_t TCharacter::SaveMisc(int save) const {
-  return CheckedAdd(CheckedSub(SaveOf(Saves, save), ClassBaseSave(save)), SaveBonusFromCharisma());
-}
-
 std::int32_t TCharacter::FortitudeSave() const {
   return CheckedAdd(CheckedAdd(AbilityModifier(2), Saves.Fortitude), SaveBonusFromCharisma());
 }

@@ -191,12 +191,6 @@ public:
   int32_t ReflexSave() const;
   int32_t WillSave() const;
   int32_t SaveBonusFromCharisma() const;
-  // The base save bonus of the class tables, summed over the classes
-  // (0 Fortitude, 1 Reflex, 2 Will); race, feat and item bonuses are not in it.
-  int32_t ClassBaseSave(int save) const;
-  // What the save adds beyond the class base and the ability: the race's
-  // (the halfling's +1), feats', items' and divine grace.
-  int32_t SaveMisc(int save) const;
   int32_t InitiativeBonus() const;
   int32_t InitiativeMisc() const;
   int32_t HitPointsBase() const;

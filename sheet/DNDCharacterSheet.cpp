@@ -323,16 +323,13 @@ private:
             StartPage();
             started = true;
           }
-          // A long name goes on under itself; the page takes all its rows.
-          const std::vector<std::string> name = SpellNameLines(spell);
-          const int more = static_cast<int>(name.size()) - 1;
-          if (R + more > 57) {
+          if (R > 57) {
             StartPage();
             forceHeader = true;
           }
           ++R;
           if (group.Slots.Level != lastLevel || forceHeader) {
-            if (R + more > 54) {
+            if (R > 54) {
               StartPage();
               ++R;
             }
@@ -349,7 +346,7 @@ private:
             ++R;
             lastLevel = group.Slots.Level;
           }
-          SpellRow(spell, name);
+          SpellRow(spell);
         }
     }
   }
@@ -362,22 +359,15 @@ private:
            " )";
   }
 
-  // The name in its 25 columns, indented under itself as the feats wrap.
-  static std::vector<std::string> SpellNameLines(const TSheetSpell& spell) {
-    if (!spell.Known) return {std::string()};
-    return HangingWrap(spell.Name, 25, 2);
-  }
-
-  void SpellRow(const TSheetSpell& spell, const std::vector<std::string>& name) {
+  void SpellRow(const TSheetSpell& spell) {
     Text(2, R, "__ __");
     if (spell.Known) {
-      Text(8, R, name.front());
+      Text(8, R, spell.Name.substr(0, 25));
       Text(34, R, spell.School.substr(0, 4));
       Text(40, R, spell.Save);
       Text(54, R, spell.Components);
     }
     Text(76, R, "____");
-    for (std::size_t i = 1; i < name.size(); ++i) Text(8, ++R, name[i]);
   }
 
   // ---- appearance, history, goals ----------------------------------------

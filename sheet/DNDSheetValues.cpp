@@ -78,11 +78,10 @@ private:
     ac.Shield = C.ShieldAC();
     V.HitPoints = {C.HitPointsTotal(), C.HitPointsBase(), C.HitPointsFromConstitution(),
                    C.HitPointsMisc()};
-    // Base is the class tables' alone; the race's bonus (the halfling's +1),
-    // feats, items and divine grace are misc, as on the printed 3.0 sheet.
-    V.Saves[0] = {C.FortitudeSave(), C.ClassBaseSave(0), C.AbilityModifier(2), C.SaveMisc(0)};
-    V.Saves[1] = {C.ReflexSave(), C.ClassBaseSave(1), C.AbilityModifier(1), C.SaveMisc(1)};
-    V.Saves[2] = {C.WillSave(), C.ClassBaseSave(2), C.AbilityModifier(4), C.SaveMisc(2)};
+    const int32_t charisma = C.SaveBonusFromCharisma();
+    V.Saves[0] = {C.FortitudeSave(), C.Saves.Fortitude, C.AbilityModifier(2), charisma};
+    V.Saves[1] = {C.ReflexSave(), C.Saves.Reflex, C.AbilityModifier(1), charisma};
+    V.Saves[2] = {C.WillSave(), C.Saves.Willpower, C.AbilityModifier(4), charisma};
     V.Initiative = {C.InitiativeBonus(), C.AbilityModifier(1), C.InitiativeMisc()};
     V.Armor = Worn(C.WornArmor());
     V.Shield = Worn(C.WornShield());

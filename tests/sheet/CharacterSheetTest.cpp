@@ -447,58 +447,6 @@ TEST_F(CharacterSheet, SpellHeaderWithKnownSpellLimit) {
                                   std::string(17, ' ') + "____");
 }
 
-// A spell name longer than its 25 columns goes on under itself, indented,
-// as long feat names do: the school, save, components and page stay on the
-// first row, the spells after it move down, and a name that would not fit
-// above the page's foot starts the next page under its header.
-TEST_F(CharacterSheet, LongSpellNamesWrapInTheirColumn) {
-  sheettest::DefineSpell({"Minor Globe of Invulnerability", "Abjuration", 0, 0, 0, 3, "Sorcerer", 1});
-  sheettest::DefineSpell({"Extraordinarily Protracted Summoning of the Lesser Planes", "Conjuration", 3, 2, 1, 7,
-                          "Sorcerer", 1});
-  TCharacter c;
-  c.SetRace(sheettest::Race("Human"));
-  sheettest::SetAbilities(c, {10, 10, 10, 10, 10, 14});
-  sheettest::GiveClass(c, "Sorcerer", 1, 4);
-  sheettest::GiveSpell(c, "Sorcerer", "Light", 0);
-  sheettest::GiveSpell(c, "Sorcerer", "Minor Globe of Invulnerability", 1);
-  sheettest::GiveSpell(c, "Sorcerer", "Extraordinarily Protracted Summoning of the Lesser Planes", 1);
-  sheettest::GiveSpell(c, "Sorcerer", "Sleep", 1);
-  const TSheetPages s(Sheet(c));
-  ASSERT_EQ(s.Count(), 4);
-  // Name at 8, school at 34, save at 40, components at 54, page at 76, as for a short name.
-  EXPECT_EQ(s.At(3, 11, 2, 32), "__ __ Minor Globe of            ");
-  EXPECT_EQ(s.At(3, 11, 34, 4), "Abju");
-  EXPECT_EQ(s.At(3, 11, 54, 3), "v,s");
-  EXPECT_EQ(s.At(3, 11, 76, 4), "____");
-  EXPECT_EQ(s.Trimmed(3, 12), "         Invulnerability");
-  EXPECT_EQ(s.At(3, 13, 2, 32), "__ __ Extraordinarily           ");
-  EXPECT_EQ(s.At(3, 13, 34, 25), "Conj  Will Half,MR  v,s,m");
-  EXPECT_EQ(s.At(3, 13, 76, 4), "____");
-  EXPECT_EQ(s.Trimmed(3, 14), "         Protracted Summoning of");
-  EXPECT_EQ(s.Trimmed(3, 15), "         the Lesser Planes");
-  EXPECT_EQ(s.Trimmed(3, 16), " __ __ Sleep" + std::string(21, ' ') + "Ench  Will Nega,MR  v,s,m" +
-                                  std::string(17, ' ') + "____");
-  // Each row's name stays within its 25 columns.
-  for (int r = 11; r <= 16; ++r) EXPECT_EQ(s.At(3, r, 33, 1), " ") << r;
-}
-
-// The archmage's list with one long name: the spell that would have taken
-// the last rows of the page starts the next one under its header instead.
-TEST_F(CharacterSheet, ALongSpellNameAtThePageFootMovesToTheNextPage) {
-  TCharacter c;
-  sheettest::MakeArchmage(c);
-  World().FindSpell("Arcane study 4.5")->SetName("Arcane study 4.5 of the long winter nights by the sea");
-  const TSheetPages s(Sheet(c));
-  ASSERT_EQ(s.Count(), 6);  // the two rows more spill the last spells onto a page of their own
-  EXPECT_EQ(s.At(3, 57, 2, 24), "__ __ Arcane study 4.4  ");
-  EXPECT_EQ(s.Trimmed(3, 58), "");
-  EXPECT_EQ(s.Trimmed(4, 3), " Wizard Spells - Level 4 (DC: 20, castable per day: 4+1 )");
-  EXPECT_EQ(s.At(4, 6, 2, 31), "__ __ Arcane study 4.5 of the  ");
-  EXPECT_EQ(s.At(4, 7, 2, 31), "        long winter nights by  ");
-  EXPECT_EQ(s.At(4, 8, 2, 31), "        the sea                ");
-  EXPECT_EQ(s.At(4, 9, 2, 24), "__ __ Arcane study 4.6  ");
-}
-
 TEST_F(CharacterSheet, KnownSpellsKeepTheirOrder) {
   TCharacter c;
   sheettest::MakeSpellcaster(c);
