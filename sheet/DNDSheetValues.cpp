@@ -141,7 +141,7 @@ private:
       for (TTrainedFeat* entry : cls->LearnedBonusFeats) V.Feats.push_back(entry->GetName());
     // The player sees the condition whatever is worn now: armour changes at the table.
     for (TBaseFeat* free : C.FreeFeats)
-      V.Feats.push_back(free->GetName() + (C.FeatOnlyInLightArmour(free) ? " (light or no armour only)" : ""));
+      V.Feats.push_back(free->GetName() + (C.FeatOnlyInLightArmour(free) ? " (light or no armor only)" : ""));
     for (TLanguage* language : C.FreeLanguages) V.Languages.push_back(language->GetName());
   }
 

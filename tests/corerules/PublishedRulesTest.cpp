@@ -1129,14 +1129,14 @@ TEST_F(PublishedRules, TheSheetNamesTheTwoWeaponStylesCondition) {
     Wear(armour);
     const TSheetValues values = GatherSheetValues(hero);
     for (const char* feat : {"Ambidexterity", "Two-Weapon Fighting", "Improved Two-Weapon Fighting"})
-      EXPECT_NE(std::find(values.Feats.begin(), values.Feats.end(), std::string(feat) + " (light or no armour only)"),
+      EXPECT_NE(std::find(values.Feats.begin(), values.Feats.end(), std::string(feat) + " (light or no armor only)"),
                 values.Feats.end())
           << feat;
     EXPECT_NE(std::find(values.Feats.begin(), values.Feats.end(), "Track"), values.Feats.end());
     std::string text;
     for (const std::string& line : SheetLines(hero)) text += line + "\n";
     EXPECT_NE(text.find("| Ambidexterity (light or no"), std::string::npos) << text;
-    EXPECT_NE(text.find("|   armour only)"), std::string::npos) << text;
+    EXPECT_NE(text.find("|   armor only)"), std::string::npos) << text;
   }
 }
 
