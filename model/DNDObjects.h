@@ -203,6 +203,9 @@ public:
   virtual void SetDescription(const std::string& description);
   virtual double GetValue() const;
   virtual std::string GetName() const;
+  // The stored name without a copy: what GetName answers for every object
+  // but one that answers another (a trained skill or feat).
+  std::string_view NameView() const noexcept { return Name.View(); }
   virtual std::string GetDescription() const;
   virtual double GetDisplayValue() const;
   virtual void Increase();

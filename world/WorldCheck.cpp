@@ -1,9 +1,12 @@
 #include "world/WorldCheck.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <set>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -85,12 +88,12 @@ public:
   // places); an object without a name is passed over unless `unnamedToo`.
   void Add(TKind kind, const TPrimalDNDObject* object, const TPlace& place, bool unnamedToo = true) {
     const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(object) | kind;
-    auto [at, made] = FByObject.try_emplace(key, None);
+    auto [referred, made] = FByObject.Find(key);
     if (made) {
       const std::string name = object->GetName();
-      if (unnamedToo || !name.empty()) at->second = IndexOf(KindNames[kind], name);
+      if (unnamedToo || !name.empty()) *referred = IndexOf(KindNames[kind], name);
     }
-    if (at->second != None) AddPlace(at->second, place);
+    if (*referred != None) AddPlace(*referred, place);
   }
   // "Race "Elf", Class "Wizard" level 1".
   std::string Where(const TReferred& referred) const {
@@ -141,32 +144,77 @@ private:
     if (places.empty() || (places.back() != id && PlaceTexts[places.back()] != PlaceTexts[id]))
       places.push_back(id);
   }
+  // Object and kind (in the low bits of the address) to a number in
+  // Referred. Asked once for every reference a world makes, which runs to
+  // hundreds of thousands in a large one: open addressing, no node per key.
+  class TByObject {
+  public:
+    // The slot of `key` and whether it was just made (then holding None).
+    std::pair<std::size_t*, bool> Find(std::uintptr_t key) {
+      if (2 * (FUsed + 1) > FSlots.size()) Grow();
+      std::size_t at = Home(key);
+      while (FSlots[at].Key != Empty) {
+        if (FSlots[at].Key == key) return {&FSlots[at].Value, false};
+        at = (at + 1) & (FSlots.size() - 1);
+      }
+      FSlots[at] = {key, None};
+      ++FUsed;
+      return {&FSlots[at].Value, true};
+    }
+
+  private:
+    static constexpr std::uintptr_t Empty = 0;  // no object lives at address 0
+    struct TSlot {
+      std::uintptr_t Key = Empty;
+      std::size_t Value = None;
+    };
+    std::size_t Home(std::uintptr_t key) const {
+      return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> FShift);
+    }
+    void Grow() {
+      std::vector<TSlot> old(std::max<std::size_t>(1024, 2 * FSlots.size()));
+      old.swap(FSlots);
+      FShift = 64 - std::countr_zero(FSlots.size());
+      for (const TSlot& slot : old) {
+        if (slot.Key == Empty) continue;
+        std::size_t at = Home(slot.Key);
+        while (FSlots[at].Key != Empty) at = (at + 1) & (FSlots.size() - 1);
+        FSlots[at] = slot;
+      }
+    }
+    std::vector<TSlot> FSlots;
+    std::size_t FUsed = 0;
+    int FShift = 64;
+  };
+
   std::string FKey;  // kind, a zero byte, name
   std::unordered_map<std::string, std::size_t> FIndex;
-  // By object and kind (in the low bits of the address).
-  std::unordered_map<std::uintptr_t, std::size_t> FByObject;
+  TByObject FByObject;
 };
 
+// The names of a catalogue, viewed in its entries: the world is not changed
+// while it is checked.
+using TNameSet = std::unordered_set<std::string_view>;
+
 template <class L>
-std::unordered_set<std::string> Names(const L& list) {
-  std::unordered_set<std::string> names;
+TNameSet Names(const L& list) {
+  TNameSet names;
   names.reserve(static_cast<std::size_t>(list.Count()));
-  for (const auto* member : list) names.insert(member->GetName());
+  for (const auto* member : list) names.insert(member->NameView());
   return names;
 }
 
 // `names`: those of the list, each once.
 template <class L>
-void Duplicates(const char* kind, const L& list, const std::unordered_set<std::string>& names,
-                std::vector<std::string>& out) {
+void Duplicates(const char* kind, const L& list, const TNameSet& names, std::vector<std::string>& out) {
   if (names.size() == static_cast<std::size_t>(list.Count())) return;  // every name once
-  std::unordered_map<std::string, int> count;
-  std::vector<std::string> order;
+  std::unordered_map<std::string_view, int> count;
+  std::vector<std::string_view> order;
   for (const auto* member : list)
-    if (count[member->GetName()]++ == 0) order.push_back(member->GetName());
-  for (const std::string& n : order)
+    if (count[member->NameView()]++ == 0) order.push_back(member->NameView());
+  for (const std::string_view n : order)
     if (count[n] > 1)
-      out.push_back(std::string(kind) + " " + Quoted(n) + " is defined " +
+      out.push_back(std::string(kind) + " " + Quoted(std::string(n)) + " is defined " +
                     std::to_string(count[n]) + " times");
 }
 
@@ -195,10 +243,10 @@ private:
 
 // Names of entries that hold nothing but their name.
 template <class L>
-std::unordered_set<std::string> NameOnly(const L& list) {
-  std::unordered_set<std::string> names;
+TNameSet NameOnly(const L& list) {
+  TNameSet names;
   for (const auto* member : list)
-    if (HoldsOnlyName(*member)) names.insert(member->GetName());
+    if (HoldsOnlyName(*member)) names.insert(member->NameView());
   return names;
 }
 
@@ -223,10 +271,10 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   for (const TBaseSpell* s : w.Spells) refs.AddEffects(*s, TPlace("Spell", *s));
   for (const TDNDItem* it : w.Items) refs.AddEffects(*it, TPlace("Item", *it));
 
-  const std::map<std::string, std::unordered_set<std::string>> defined = {
+  const std::map<std::string, TNameSet> defined = {
       {"Skill", Names(w.Skills)},       {"Feat", Names(w.Feats)},
       {"Language", Names(w.Languages)}, {"Weapon", Names(w.Weapons)}};
-  const std::map<std::string, std::unordered_set<std::string>> nameOnly = {
+  const std::map<std::string, TNameSet> nameOnly = {
       {"Skill", NameOnly(w.Skills)},
       {"Feat", NameOnly(w.Feats)}};
   TSuggestions suggest;
@@ -267,11 +315,11 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   Duplicates("Item", w.Items, Names(w.Items), out);
 
   for (const TBaseFeat* f : w.Feats)
-    if (!f->DrawFromFeat.empty() && !feats.count(f->DrawFromFeat))
+    if (!f->DrawFromFeat.empty() && !feats.count(f->DrawFromFeat.View()))
       out.push_back("Feat " + Quoted(f->GetName()) + ": DrawFromFeat names no feat (" +
                     Quoted(f->DrawFromFeat) + ")" + suggest.For(f->DrawFromFeat, w.Feats));
   for (const TBaseRace* r : w.Races)
-    if (!r->FavoredClass.empty() && !classes.count(r->FavoredClass))
+    if (!r->FavoredClass.empty() && !classes.count(r->FavoredClass.View()))
       out.push_back("Race " + Quoted(r->GetName()) + ": FavoredClass names no class (" +
                     Quoted(r->FavoredClass) + ")" + suggest.For(r->FavoredClass, w.Classes));
   for (const TBaseClass* c : w.Classes) {
@@ -290,22 +338,22 @@ std::vector<std::string> CheckWorld(const TWorld& w) {
   }
   for (const TBaseSpell* s : w.Spells) {
     for (const auto& level : s->Levels) {
-      if (level->Class && !level->Class->GetName().empty() &&
-          !classes.count(level->Class->GetName()))
+      if (level->Class && !level->Class->NameView().empty() &&
+          !classes.count(level->Class->NameView()))
         out.push_back("Spell " + Quoted(s->GetName()) + ": level " +
                       std::to_string(level->Level) + " names no class of the world (" +
                       Quoted(level->Class->GetName()) + ")" + suggest.For(level->Class->GetName(), w.Classes));
-      if (!level->Domain.empty() && !domains.count(level->Domain))
+      if (!level->Domain.empty() && !domains.count(level->Domain.View()))
         out.push_back("Spell " + Quoted(s->GetName()) + ": level " +
                       std::to_string(level->Level) + " names no domain of the world (" +
                       Quoted(level->Domain) + ")" + suggest.For(level->Domain, w.Domains));
     }
   }
   for (const TDNDItem* it : w.Items) {
-    if (!it->Proficiency.empty() && !weapons.count(it->Proficiency))
+    if (!it->Proficiency.empty() && !weapons.count(it->Proficiency.View()))
       out.push_back("Item " + Quoted(it->GetName()) + ": Proficiency names no weapon (" +
                     Quoted(it->Proficiency) + ")" + suggest.For(it->Proficiency, w.Weapons));
-    if (!it->ArmorFeat.empty() && !feats.count(it->ArmorFeat))
+    if (!it->ArmorFeat.empty() && !feats.count(it->ArmorFeat.View()))
       out.push_back("Item " + Quoted(it->GetName()) + ": ArmorFeat names no feat (" +
                     Quoted(it->ArmorFeat) + ")" + suggest.For(it->ArmorFeat, w.Feats));
   }
