@@ -11,6 +11,7 @@
 
 #include "TamsholtVersion.h"
 #include "app/FrmSplashg.h"
+#include "app/QuitWhenPainted.h"
 #include "model/DNDRandom.h"
 #include "ui/FrmMain.h"
 #include "ui/kit/Dialogs.h"
@@ -31,32 +32,6 @@ public:
     }
     return false;
   }
-};
-
-// Ends the program once `window` has been painted the first time: the
-// queued quit runs after the whole first paint.
-class TQuitWhenPainted : public QObject {
-public:
-  explicit TQuitWhenPainted(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !quitting) {
-      quitting = true;
-      // Not quit(): that would close the window, and a close saves the settings.
-      QMetaObject::invokeMethod(
-          qApp,
-          [] {
-            // The moment a start is timed to.
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-          },
-          Qt::QueuedConnection);
-    }
-    return false;
-  }
-
-private:
-  bool quitting = false;
 };
 
 void PrintUsage(std::FILE* out) { std::fputs(qPrintable(StartUsage()), out); }

@@ -3,38 +3,13 @@
 // titles, shown; it ends once the window has been painted the first time,
 // as tamsholt3e does with --quit-shown.
 #include <QApplication>
-#include <QEvent>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-class TQuitWhenPainted : public QObject {
-public:
-  explicit TQuitWhenPainted(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !quitting) {
-      quitting = true;
-      // Not quit(), which would close the window first (tamsholt3e does the same).
-      QMetaObject::invokeMethod(
-          qApp,
-          [] {
-            // The moment a start is timed to.
-            std::fputs("shown\n", stdout);
-            std::fflush(stdout);
-            QCoreApplication::exit(0);
-          },
-          Qt::QueuedConnection);
-    }
-    return false;
-  }
-
-private:
-  bool quitting = false;
-};
-}  // namespace
+#include "app/QuitWhenPainted.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
