@@ -29,6 +29,18 @@ public slots:
   void Open(const QUrl& url) { opened << url; }
 };
 
+// Starts the program as a user would, offscreen, its settings under `home`
+// (and its data folders too when `ownData`).
+void StartProgram(QProcess& process, const QString& program, const QTemporaryDir& home,
+                  const QStringList& arguments, bool ownData = false) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+  if (ownData) env.insert("XDG_DATA_HOME", home.filePath("data"));
+  env.insert("QT_QPA_PLATFORM", "offscreen");
+  process.setProcessEnvironment(env);
+  process.start(program, arguments);
+}
+
 class TestShell : public TGuiTest {
   Q_OBJECT
 
@@ -268,12 +280,7 @@ private slots:
     if (!QFile::exists(program)) QSKIP("the program is not built");
     QTemporaryDir home;
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("XDG_DATA_HOME", home.filePath("data"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.start(program, {"nosplash", "--quit-shown"});
+    StartProgram(process, program, home, {"nosplash", "--quit-shown"}, true);
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
@@ -289,11 +296,7 @@ private slots:
     if (!QFile::exists(program)) QSKIP("the program is not built");
     QTemporaryDir home;
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-    env.insert("QT_QPA_PLATFORM", "offscreen");
-    process.setProcessEnvironment(env);
-    process.start(program, {"nosplash", "--screenshots", home.filePath("shots")});
+    StartProgram(process, program, home, {"nosplash", "--screenshots", home.filePath("shots")});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 0);
@@ -327,11 +330,7 @@ private slots:
     World().Clear();
     auto run = [&](const QStringList& arguments, QByteArray* errors = nullptr) {
       QProcess process;
-      QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-      env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-      env.insert("QT_QPA_PLATFORM", "offscreen");
-      process.setProcessEnvironment(env);
-      process.start(program, arguments);
+      StartProgram(process, program, home, arguments);
       if (!process.waitForFinished(60000)) return -1;
       if (errors) *errors = process.readAllStandardError();
       return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
