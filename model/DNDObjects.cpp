@@ -2,7 +2,6 @@
 
 #include <unordered_set>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -278,13 +277,13 @@ std::uintptr_t StepEnd(const char* at) {
 // Faults in the pages of [from, to), kept inside the block ending at `end`.
 void Populate(std::uintptr_t from, std::uintptr_t to, const char* end) {
 #if defined(MADV_POPULATE_WRITE)
-  static std::atomic<bool> works{true};  // not on systems older than Linux 5.14
+  static bool works = true;  // not on systems older than Linux 5.14
   static const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   from = from / page * page;
   to = std::min(to, reinterpret_cast<std::uintptr_t>(end) / page * page);
-  if (to <= from || !works.load(std::memory_order_relaxed)) return;
+  if (to <= from || !works) return;
   if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0 && errno == EINVAL)
-    works.store(false, std::memory_order_relaxed);
+    works = false;
 #else
   (void)from, (void)to, (void)end;
 #endif
