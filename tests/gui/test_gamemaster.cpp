@@ -37,18 +37,6 @@ QAction* MenuAction(QMainWindow& w, const QString& text) {
   return nullptr;
 }
 
-// Chooses an entry in the opened drop-down list with a click.
-void ChooseEntry(QComboBox* box, const QString& text) {
-  const int target = box->findText(text);
-  QVERIFY2(target >= 0, qPrintable(text));
-  box->showPopup();
-  QAbstractItemView* view = box->view();
-  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-  const QRect r = view->visualRect(box->model()->index(target, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  QTRY_VERIFY(!view->isVisible());
-}
-
 const TSheetSkill* SheetSkill(const TSheetValues& v, const std::string& name) {
   for (const TSheetSkillGroup& group : v.Skills)
     for (const TSheetSkill& skill : group.Rows)

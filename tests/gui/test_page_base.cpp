@@ -10,12 +10,14 @@
 #include <set>
 
 #include "PointsPageSupport.h"
+#include "support/EditorTestSupport.h"
 #include "support/GuiTestMain.h"
 #include "character/DNDClassRules.h"
 #include "ui/FrmBaseClassSelect.h"
 #include "ui/PageBase.h"
 
 using namespace pagetest;
+using editortest::ChooseEntry;
 
 namespace {
 // Answers the next base class window: picks `entry` and clicks "&Ok", or
@@ -42,18 +44,6 @@ QStringList AlignmentEntries(const QComboBox* box) {
   QStringList entries;
   for (int i = 0; i < box->count(); ++i) entries << box->itemText(i);
   return entries;
-}
-
-// Chooses an entry in the opened drop-down list with a click, as a user does.
-void ChooseEntry(QComboBox* box, const QString& text) {
-  const int target = box->findText(text);
-  QVERIFY2(target >= 0, qPrintable(text));
-  box->showPopup();
-  QAbstractItemView* view = box->view();
-  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
-  const QRect r = view->visualRect(box->model()->index(target, 0));
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
-  QTRY_VERIFY(!view->isVisible());
 }
 
 // Dark blue ink (anti-aliased on the grey row): far more blue than red.

@@ -40,6 +40,18 @@ inline void Choose(QComboBox* list, int index) {
   for (int i = 0; i < index; ++i) QTest::keyClick(list, Qt::Key_Down);
 }
 
+// Chooses an entry in the opened drop-down list with a click, as a user does.
+inline void ChooseEntry(QComboBox* box, const QString& text) {
+  const int target = box->findText(text);
+  QVERIFY2(target >= 0, qPrintable(text));
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  QVERIFY(QTest::qWaitForWindowExposed(view->window()));
+  const QRect r = view->visualRect(box->model()->index(target, 0));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+  QTRY_VERIFY(!view->isVisible());
+}
+
 // Checks or unchecks a box with the space bar, when it is not so already.
 inline void SetChecked(QCheckBox* box, bool checked) {
   if (box->isChecked() != checked) QTest::keyClick(box, Qt::Key_Space);
